@@ -15,7 +15,7 @@ import re
 import sys
 
 RESOURCE_SCRIPT = "resources/terminal_frame/terminal_frame.rc"
-COMMAND_TABLE = "terminal/frame/menu_resource_data.cpp"
+COMMAND_TABLE = "terminal/frame/bars/menu_resource_data.cpp"
 FOLDERS = ("terminal/frame", "terminal/view", "terminal/document", "terminal/app")
 NAMED_ID = re.compile(r"^#define\s+(IDM_\w+)\s+(\d+)", re.MULTILINE)
 CONSTANT = re.compile(

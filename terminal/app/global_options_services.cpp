@@ -10,7 +10,7 @@
 #include "platform/window/window_caret.h"
 #include "profile/url_protocol_handler.h"
 #include "terminal/app/file_type_icons.h"
-#include "terminal/frame/global_options_command.h"
+#include "terminal/frame/main/global_options_command.h"
 
 using namespace platform;
 

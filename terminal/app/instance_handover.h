@@ -1,14 +1,14 @@
 // Hand-over to a running instance: a later start of the program gives its work to a window
 // of a running one (message 1057, its command line, to open as tabs; message 1058, session
 // paths, to open in a new window), through the user's own named shared memory
-// (terminal/frame/handover_buffer.h) and the messages windows of the user's processes
+// (terminal/frame/main/handover_buffer.h) and the messages windows of the user's processes
 // exchange.
 //
 // The sender relies on the window's answer: only a window that answers 1 has taken the
 // request, and a window takes it only while the sender still waits (it claims the message,
 // platform/window/message_queue.h). The sessions are named as in the sender's
 // configuration folder, so only an instance of the same folder is asked
-// (terminal/frame/instance_config_folder.h). No window, one of another folder, a window
+// (terminal/frame/main/instance_config_folder.h). No window, one of another folder, a window
 // that answers 0, a mapping that cannot be made: the sender does the work itself. The whole
 // hand-over (waiting for another sender, finding the window, bringing it to the front, the window's
 // answer) ends within kAnswerTimeout, however the other processes behave; one not done by then was

@@ -7,8 +7,8 @@
 #include "platform/framework/wnd.h"
 #include "terminal/app/app_web_pages.h"
 #include "terminal/app/term_app.h"
-#include "terminal/frame/frame_commands.h"
-#include "terminal/frame/frame_window_list.h"
+#include "terminal/frame/main/frame_commands.h"
+#include "terminal/frame/main/frame_window_list.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 namespace {

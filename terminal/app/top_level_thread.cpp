@@ -18,7 +18,7 @@
 #include "terminal/app/plugin_services.h"
 #include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread_list.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/term_view.h"

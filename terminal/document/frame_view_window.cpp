@@ -9,8 +9,8 @@
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/frame/main_frame.h"
-#include "terminal/frame/session_lock_dialogs.h"
+#include "terminal/frame/dialogs/session_lock_dialogs.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/view/term_view.h"
 
 TermView* FrameViewWindow::View() {
@@ -30,7 +30,7 @@ void FrameViewWindow::AddTab(const std::u16string& label, int image) {
     MainFrame* frame = Frame();
     TermSession* session = SessionAt(document_.GetSessionCount() - 1);
     if (frame != nullptr && session != nullptr) {
-        frame->AddTab(*session, label);
+        frame->GetTabs().AddTab(*session, label);
         SetTabImage(document_.GetSessionCount() - 1, image);
     }
 }
@@ -39,7 +39,7 @@ void FrameViewWindow::InsertTab(int index, const std::u16string& label, int imag
     MainFrame* frame = Frame();
     TermSession* session = SessionAt(index);
     if (frame != nullptr && session != nullptr) {
-        frame->InsertTab(index, *session, label);
+        frame->GetTabs().InsertTab(index, *session, label);
         SetTabImage(index, image);
     }
 }
@@ -47,14 +47,14 @@ void FrameViewWindow::InsertTab(int index, const std::u16string& label, int imag
 void FrameViewWindow::RemoveTab(int index) {
     MainFrame* frame = Frame();
     if (TermSession* session = SessionAt(index); frame != nullptr && session != nullptr) {
-        frame->RemoveTab(*session);
+        frame->GetTabs().RemoveTab(*session);
     }
 }
 
 void FrameViewWindow::SetTabText(int index, const std::u16string& text) {
     MainFrame* frame = Frame();
     if (TermSession* session = SessionAt(index); frame != nullptr && session != nullptr) {
-        frame->GetTabBar().SetTabText(session, text);
+        frame->GetTabs().GetTabBar().SetTabText(session, text);
     }
 }
 
@@ -65,31 +65,31 @@ void FrameViewWindow::SetTabImage(int index, int image) {
         return;
     }
     if (image == kImageDisconnected) {
-        frame->MarkTabDisconnected(*session);
+        frame->GetTabs().MarkTabDisconnected(*session);
     } else if (image == kImageConnected) {
-        frame->MarkTabConnected(*session);
+        frame->GetTabs().MarkTabConnected(*session);
     } else if (image > kImageConnected) {
-        frame->MarkTabActivity(*session);
+        frame->GetTabs().MarkTabActivity(*session);
     }
 }
 
 void FrameViewWindow::SelectTab(int index) {
     MainFrame* frame = Frame();
     if (TermSession* session = SessionAt(index); frame != nullptr && session != nullptr) {
-        frame->SelectTab(*session);
+        frame->GetTabs().SelectTab(*session);
     }
 }
 
 void FrameViewWindow::AlertTab(int index) {
     MainFrame* frame = Frame();
     if (TermSession* session = SessionAt(index); frame != nullptr && session != nullptr) {
-        frame->AlertTab(*session);
+        frame->GetTabs().AlertTab(*session);
     }
 }
 
 void FrameViewWindow::UpdateTabBar() {
     if (MainFrame* frame = Frame()) {
-        frame->UpdateTabBarVisibility();
+        frame->GetTabs().UpdateTabBarVisibility();
     }
 }
 
@@ -110,7 +110,7 @@ void FrameViewWindow::SetIcon(int resourceId) {
 
 void FrameViewWindow::FlashIfEnabled() {
     if (MainFrame* frame = Frame()) {
-        frame->FlashIfEnabled();
+        frame->GetModes().FlashIfEnabled();
     }
 }
 
@@ -120,24 +120,24 @@ bool FrameViewWindow::IsMaximized() {
 
 bool FrameViewWindow::IsFullScreen() {
     MainFrame* frame = Frame();
-    return frame != nullptr && frame->IsFullScreen();
+    return frame != nullptr && frame->GetModes().IsFullScreen();
 }
 
 void FrameViewWindow::SetAlwaysOnTop(bool on) {
     if (MainFrame* frame = Frame()) {
-        frame->SetAlwaysOnTop(on);
+        frame->GetModes().SetAlwaysOnTop(on);
     }
 }
 
 void FrameViewWindow::UpdateTrayMode() {
     if (MainFrame* frame = Frame()) {
-        frame->UpdateTrayMode();
+        frame->GetModes().UpdateTrayMode();
     }
 }
 
 void FrameViewWindow::SetWindowPlacementFromConfig(bool usePosition) {
     if (MainFrame* frame = Frame()) {
-        frame->SetWindowPlacementFromConfig(usePosition);
+        frame->GetSizing().SetWindowPlacementFromConfig(usePosition);
     }
 }
 
@@ -223,7 +223,7 @@ void FrameViewWindow::SetAccelerators(const std::vector<platform::ACCEL>& entrie
 
 std::vector<platform::ACCEL> FrameViewWindow::GetCustomAccelerators() {
     MainFrame* frame = Frame();
-    return frame != nullptr ? frame->GetCustomCommands().GetAccelerators()
+    return frame != nullptr ? frame->GetMenus().GetCustomCommands().GetAccelerators()
                             : std::vector<platform::ACCEL>();
 }
 
@@ -249,19 +249,19 @@ bool FrameViewWindow::AskUnlockPassword(bool& allSessions, YUnicodeString& passw
 
 void FrameViewWindow::SetMaximizeBox(bool offered) {
     if (MainFrame* frame = Frame()) {
-        frame->SetMaximizeBox(offered);
+        frame->GetModes().SetMaximizeBox(offered);
     }
 }
 
 void FrameViewWindow::RenameTab(int index) {
     if (MainFrame* frame = Frame()) {
-        frame->RenameTab(index);
+        frame->GetTabs().RenameTab(index);
     }
 }
 
 void FrameViewWindow::SetStatusPaneText(platform::UINT paneId, const std::u16string& text) {
     if (MainFrame* frame = Frame()) {
-        frame->SetStatusPaneText(paneId, text);
+        frame->GetStatusBar().SetStatusPaneText(paneId, text);
     }
 }
 

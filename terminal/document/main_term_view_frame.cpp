@@ -5,8 +5,8 @@
 #include "platform/commandbars/menus.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/window/window.h"
-#include "terminal/frame/main_frame.h"
-#include "terminal/frame/right_click_popup.h"
+#include "terminal/frame/dialogs/right_click_popup.h"
+#include "terminal/frame/main/main_frame.h"
 
 namespace {
 
@@ -33,24 +33,25 @@ MainFrame* MainTermViewFrame::Frame() const {
 
 void MainTermViewFrame::SetStatusText(const char16_t* text) {
     if (MainFrame* frame = Frame()) {
-        frame->SetStatusText(text);
+        frame->GetStatusBar().SetStatusText(text);
     }
 }
 
 YUnicodeString MainTermViewFrame::GetStatusText() {
     MainFrame* frame = Frame();
-    return frame != nullptr ? ToYUnicodeString(frame->GetStatusText()) : YUnicodeString();
+    return frame != nullptr ? ToYUnicodeString(frame->GetStatusBar().GetStatusText())
+                            : YUnicodeString();
 }
 
 void MainTermViewFrame::SetStatusCursorPosition(int rows, int columns) {
     if (MainFrame* frame = Frame()) {
-        frame->SetStatusWindowSize(rows, columns);
+        frame->GetStatusBar().SetStatusWindowSize(rows, columns);
     }
 }
 
 void MainTermViewFrame::ShowCursorPosition(int row, int column) {
     if (MainFrame* frame = Frame()) {
-        frame->SetStatusCursorPosition(row, column);
+        frame->GetStatusBar().SetStatusCursorPosition(row, column);
     }
 }
 
@@ -61,41 +62,42 @@ bool MainTermViewFrame::GetResizeFlag() {
 
 bool MainTermViewFrame::IsPlacing() {
     MainFrame* frame = Frame();
-    return frame != nullptr && frame->IsPlacing();
+    return frame != nullptr && frame->GetSizing().IsPlacing();
 }
 
 void MainTermViewFrame::ResizeToTerminal(int width, int height, int flag) {
     if (MainFrame* frame = Frame()) {
-        frame->ResizeToTerminal(width, height, flag != 0);
+        frame->GetSizing().ResizeToTerminal(width, height, flag != 0);
     }
 }
 
 int MainTermViewFrame::CalcFrameHeightForTerminal(int clientHeight) {
     MainFrame* frame = Frame();
-    return frame != nullptr ? frame->CalcFrameSizeForTerminal(0, clientHeight).cy : clientHeight;
+    return frame != nullptr ? frame->GetSizing().CalcFrameSizeForTerminal(0, clientHeight).cy
+                            : clientHeight;
 }
 
 void MainTermViewFrame::RefitToTerminal() {
     if (MainFrame* frame = Frame()) {
-        frame->RefitToTerminal();
+        frame->GetSizing().RefitToTerminal();
     }
 }
 
 void MainTermViewFrame::UpdateBars() {
     if (MainFrame* frame = Frame()) {
-        frame->UpdateBars();
+        frame->GetGlobalOptions().UpdateBars();
     }
 }
 
 void MainTermViewFrame::UpdateTrayMode() {
     if (MainFrame* frame = Frame()) {
-        frame->UpdateTrayMode();
+        frame->GetModes().UpdateTrayMode();
     }
 }
 
 void MainTermViewFrame::ApplyTransparency() {
     if (MainFrame* frame = Frame()) {
-        frame->ApplyTransparency();
+        frame->GetModes().ApplyTransparency();
     }
 }
 
@@ -109,9 +111,9 @@ int MainTermViewFrame::GetBarsHeight() {
         bars != nullptr && bars->GetStatusBar().visible) {
         height += bars->GetStatusBar().rect.bottom - bars->GetStatusBar().rect.top;
     }
-    if (frame->IsTabBarVisible()) {
+    if (frame->GetTabs().IsTabBarVisible()) {
         platform::RECT tabBar{};
-        platform::GetWindowRect(frame->GetTabBar().GetSafeHwnd(), &tabBar);
+        platform::GetWindowRect(frame->GetTabs().GetTabBar().GetSafeHwnd(), &tabBar);
         height += tabBar.bottom - tabBar.top;
     }
     return height;
@@ -119,19 +121,19 @@ int MainTermViewFrame::GetBarsHeight() {
 
 void MainTermViewFrame::ShowMouseCursor(bool show) {
     if (MainFrame* frame = Frame()) {
-        frame->ShowMouseCursor(show);
+        frame->GetModes().ShowMouseCursor(show);
     }
 }
 
 void MainTermViewFrame::FlashIfEnabled() {
     if (MainFrame* frame = Frame()) {
-        frame->FlashIfEnabled();
+        frame->GetModes().FlashIfEnabled();
     }
 }
 
 void MainTermViewFrame::TrackContextMenu(int screenX, int screenY) {
     MainFrame* frame = Frame();
-    platform::CommandBar* menu = frame != nullptr ? frame->GetContextMenuBar() : nullptr;
+    platform::CommandBar* menu = frame != nullptr ? frame->GetMenus().GetContextMenuBar() : nullptr;
     if (menu == nullptr) {
         return;
     }
@@ -153,47 +155,47 @@ bool MainTermViewFrame::ShowRightClickPopupDialog() {
 
 bool MainTermViewFrame::ChatCanCopy() {
     MainFrame* frame = Frame();
-    if (frame == nullptr || !frame->GetChatBar().EditHasFocus()) {
+    if (frame == nullptr || !frame->GetChat().GetChatBar().EditHasFocus()) {
         return false;
     }
     platform::CmdUI ui;
-    frame->GetChatBar().OnUpdateEditCopy(ui);
+    frame->GetChat().GetChatBar().OnUpdateEditCopy(ui);
     return ui.enabled;
 }
 
 void MainTermViewFrame::ChatCopy() {
     if (MainFrame* frame = Frame()) {
-        frame->GetChatBar().OnEditCopy();
+        frame->GetChat().GetChatBar().OnEditCopy();
     }
 }
 
 void MainTermViewFrame::ChatPaste() {
     if (MainFrame* frame = Frame()) {
-        frame->GetChatBar().OnEditPaste();
+        frame->GetChat().GetChatBar().OnEditPaste();
     }
 }
 
 void MainTermViewFrame::ChatSelectAll() {
     if (MainFrame* frame = Frame()) {
-        frame->GetChatBar().OnSelectAll();
+        frame->GetChat().GetChatBar().OnSelectAll();
     }
 }
 
 void MainTermViewFrame::SetChatFont(platform::HFONT font) {
     if (MainFrame* frame = Frame()) {
-        frame->GetChatBar().SetEditFont(font);
+        frame->GetChat().GetChatBar().SetEditFont(font);
     }
 }
 
 bool MainTermViewFrame::CanAcceptTab(platform::OleDataObject* data, platform::HWND view) {
     MainFrame* frame = Frame();
-    return frame != nullptr && frame->GetTabControl().CanAcceptTab(data, view);
+    return frame != nullptr && frame->GetTabs().GetTabStrip().CanAcceptTab(data, view);
 }
 
 bool MainTermViewFrame::DropTab(platform::OleDataObject* data) {
     // A tab dropped on the view goes after the window's last tab.
     MainFrame* frame = Frame();
-    return frame != nullptr && frame->GetTabControl().DropTab(data, -1);
+    return frame != nullptr && frame->GetTabs().GetTabStrip().DropTab(data, -1);
 }
 
 void MainTermViewFrame::SelectButtonMap(const YUnicodeString& name) {

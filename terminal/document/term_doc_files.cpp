@@ -13,8 +13,8 @@
 #include "platform/framework/message_box.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
+#include "terminal/frame/dialogs/transfer_file_list_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
-#include "terminal/frame/transfer_file_list_dialog.h"
 #include "terminal/scripting/script_engine_lookup.h"
 #include "terminal/session/send/paced_text_sender.h"
 

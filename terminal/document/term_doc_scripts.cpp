@@ -4,7 +4,7 @@
 
 #include "platform/framework/clipboard.h"
 #include "platform/text.h"
-#include "terminal/frame/prompt_dialog.h"
+#include "terminal/frame/dialogs/prompt_dialog.h"
 #include "terminal/view/term_view.h"
 #include "terminal/view/view_clipboard.h"
 

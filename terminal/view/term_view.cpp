@@ -15,7 +15,7 @@
 #include "platform/window/window_scroll_bars.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_timers.h"
-#include "terminal/frame/frame_view_hints.h"
+#include "terminal/frame/main/frame_view_hints.h"
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/host/view_document.h"
 #include "terminal/session/term_session.h"

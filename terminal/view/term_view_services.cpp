@@ -10,7 +10,7 @@
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/menu_functions.h"
+#include "terminal/frame/bars/menu_functions.h"
 #include "terminal/session/host/view_document.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/term_view.h"

@@ -26,8 +26,8 @@
 #include "platform/window/window_styles.h"
 #include "terminal/app/app_web_pages.h"
 #include "terminal/app/term_app.h"
-#include "terminal/frame/frame_window_list.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/frame_window_list.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 namespace {

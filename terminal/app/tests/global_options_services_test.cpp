@@ -12,7 +12,7 @@
 #include "platform/framework/modal_responder.h"
 #include "profile/tests/registry_raw_values.h"
 #include "terminal/app/global_options_services.h"
-#include "terminal/frame/global_options_command.h"
+#include "terminal/frame/main/global_options_command.h"
 
 using namespace platform;
 

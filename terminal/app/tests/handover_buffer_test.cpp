@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/frame/handover_buffer.h"
+#include "terminal/frame/main/handover_buffer.h"
 
 namespace {
 

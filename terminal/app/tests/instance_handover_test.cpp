@@ -34,9 +34,9 @@
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
 #include "terminal/app/instance_handover.h"
-#include "terminal/frame/handover_buffer.h"
-#include "terminal/frame/instance_config_folder.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/handover_buffer.h"
+#include "terminal/frame/main/instance_config_folder.h"
+#include "terminal/frame/main/main_frame.h"
 
 namespace {
 

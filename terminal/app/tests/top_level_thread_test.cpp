@@ -34,7 +34,7 @@
 #include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread.h"
 #include "terminal/app/top_level_thread_list.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/session/term_session.h"
 #include "terminal/session/testing/leftover_programs.h"
 #include "terminal/session/testing/message_pump.h"

@@ -30,7 +30,7 @@
 #include "terminal/document/main_term_view_frame.h"
 #include "terminal/document/tests/document_fixture.h"
 #include "terminal/emulation/screen/term_line.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/view/term_view.h"
 
@@ -325,7 +325,7 @@ TEST_F(ShownSessionTest, TheFramesShortcutsAreTheSessionsCopyAndPasteKeys) {
 }
 
 TEST_F(ShownSessionTest, TheViewTakesTabsOfOtherWindowsOfTheProcessOnly) {
-    const HWND ownStrip = frame_->GetTabControl().GetSafeHwnd();
+    const HWND ownStrip = frame_->GetTabs().GetTabStrip().GetSafeHwnd();
     struct Case {
         const char* name;
         HWND strip;
@@ -340,8 +340,7 @@ TEST_F(ShownSessionTest, TheViewTakesTabsOfOtherWindowsOfTheProcessOnly) {
         SCOPED_TRACE(c.name);
         OleDataSource source;
         const TabInfo info{c.strip, c.processId};
-        source.CacheGlobalData(TabControl::TabClipboardFormat(),
-                               GlobalFromBytes(&info, sizeof info));
+        source.CacheGlobalData(TabStrip::TabClipboardFormat(), GlobalFromBytes(&info, sizeof info));
         OleDataObject data;
         data.Attach(source.GetDataObject(), false);
         EXPECT_EQ(view_->OnDragEnter(&data, 0, POINT{10, 10}), c.effect);

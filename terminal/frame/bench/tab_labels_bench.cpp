@@ -58,9 +58,10 @@ void OpenTabs(benchmark::State& state) {
         auto bench = std::make_unique<BenchFrame>(count);
         state.ResumeTiming();
         for (int i = 0; i < count; ++i) {
-            bench->frame_->AddTab(bench->document_.Token(i), bench->document_.StateOf(i).title);
+            bench->frame_->GetTabs().AddTab(bench->document_.Token(i),
+                                            bench->document_.StateOf(i).title);
         }
-        benchmark::DoNotOptimize(bench->frame_->GetTabBar().GetTabCount());
+        benchmark::DoNotOptimize(bench->frame_->GetTabs().GetTabBar().GetTabCount());
         state.PauseTiming();
         bench.reset();
         state.ResumeTiming();
@@ -78,7 +79,7 @@ void LongTitles(benchmark::State& state) {
     const int titles = static_cast<int>(state.range(0));
     BenchFrame bench(8);
     for (int i = 0; i < 8; ++i) {
-        bench.frame_->AddTab(bench.document_.Token(i), bench.document_.StateOf(i).title);
+        bench.frame_->GetTabs().AddTab(bench.document_.Token(i), bench.document_.StateOf(i).title);
     }
     int sent = 0;
     for (auto _ : state) {
@@ -87,9 +88,9 @@ void LongTitles(benchmark::State& state) {
             std::u16string title = BenchFrame::Number(++sent) + u" ";
             title.resize(4096, u'w');
             bench.document_.StateOf(0).title = title;
-            bench.frame_->GetTabBar().SetTabText(&bench.document_.Token(0), title);
+            bench.frame_->GetTabs().GetTabBar().SetTabText(&bench.document_.Token(0), title);
         }
-        benchmark::DoNotOptimize(bench.frame_->GetTabBar().GetTabText(0));
+        benchmark::DoNotOptimize(bench.frame_->GetTabs().GetTabBar().GetTabText(0));
     }
     state.SetComplexityN(titles);
 }

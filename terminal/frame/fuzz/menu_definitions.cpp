@@ -11,9 +11,9 @@
 #include "foundation/messages.h"
 #include "platform/fuzz/fuzz_support.h"
 #include "platform/module.h"
+#include "terminal/frame/bars/menu_resource_data.h"
+#include "terminal/frame/bars/menu_toolbar_rep.h"
 #include "terminal/frame/frame_messages.h"
-#include "terminal/frame/menu_resource_data.h"
-#include "terminal/frame/menu_toolbar_rep.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/window/window_messages.h"
 #include "profile/ini_file_store.h"
 #include "profile/profile_store.h"
-#include "terminal/frame/button_bar_dialog.h"
-#include "terminal/frame/menu_functions.h"
+#include "terminal/frame/bars/button_bar_dialog.h"
+#include "terminal/frame/bars/menu_functions.h"
 
 using namespace platform;
 

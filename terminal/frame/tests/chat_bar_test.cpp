@@ -23,8 +23,8 @@
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/chat_dialog_bar.h"
-#include "terminal/frame/chat_host.h"
+#include "terminal/frame/chat/chat_dialog_bar.h"
+#include "terminal/frame/chat/chat_host.h"
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/window/chat_history.h"
 

@@ -25,7 +25,7 @@
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
 #include "profile/xml_file_store.h"
-#include "terminal/frame/customize_commands.h"
+#include "terminal/frame/customize/customize_commands.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;

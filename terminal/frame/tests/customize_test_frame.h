@@ -10,7 +10,7 @@
 #include "platform/commandbars/command_bars.h"
 #include "platform/framework/message_map.h"
 #include "platform/framework/wnd.h"
-#include "terminal/frame/customization_dialog.h"
+#include "terminal/frame/customize/customization_dialog.h"
 
 constexpr platform::UINT kTestMainMenu = 9128;
 constexpr platform::UINT kTestMainToolbar = 133;

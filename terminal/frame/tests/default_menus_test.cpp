@@ -10,7 +10,7 @@
 #include "main_frame_fixture.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/window/virtual_keys.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 
 using namespace platform;
 
@@ -156,7 +156,7 @@ TEST_F(MainFrameTest, TheDefaultMenuBarHoldsEveryCommandOfItsTable) {
 TEST_F(MainFrameTest, TheTerminalsContextMenuHoldsItsCommands) {
     MainFrame* frame = Open(document_, {u"alpha"});
     ASSERT_NE(frame, nullptr);
-    const CommandBar* context = frame->GetContextMenuBar();
+    const CommandBar* context = frame->GetMenus().GetContextMenuBar();
     ASSERT_NE(context, nullptr);
     std::vector<std::string> lines;
     OutlineControls(*context, lines);
@@ -172,23 +172,24 @@ TEST_F(MainFrameTest, TheTerminalsContextMenuHoldsItsCommands) {
 TEST_F(MainFrameTest, TheHighlightedItemsPromptShowsInTheStatusBar) {
     MainFrame* frame = Open(document_, {u"alpha"});
     ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(frame->GetStatusText(), u"Ready");
+    ASSERT_EQ(frame->GetStatusBar().GetStatusText(), u"Ready");
     // Edit opens with its first item highlighted; Down goes on to the next.
     TypeFrameKey('E', true);
-    EXPECT_EQ(frame->GetStatusText(), u"Copy the selection and put it on the Clipboard");
+    EXPECT_EQ(frame->GetStatusBar().GetStatusText(),
+              u"Copy the selection and put it on the Clipboard");
     TypeFrameKey(VK_DOWN);
-    EXPECT_EQ(frame->GetStatusText(), u"Insert Clipboard contents");
+    EXPECT_EQ(frame->GetStatusBar().GetStatusText(), u"Insert Clipboard contents");
     // A sub-popup's own item has no prompt.
     TypeFrameKey(VK_ESCAPE);
     TypeFrameKey(VK_ESCAPE);
-    EXPECT_EQ(frame->GetStatusText(), u"Ready");
+    EXPECT_EQ(frame->GetStatusBar().GetStatusText(), u"Ready");
     TypeFrameKey('V', true);
     TypeFrameKey('E');
-    EXPECT_EQ(frame->GetStatusText(), u"Draw the bars shaded");
+    EXPECT_EQ(frame->GetStatusBar().GetStatusText(), u"Draw the bars shaded");
     TypeFrameKey(VK_ESCAPE);
     TypeFrameKey(VK_ESCAPE);
     TypeFrameKey(VK_ESCAPE);
-    EXPECT_EQ(frame->GetStatusText(), u"Ready");
+    EXPECT_EQ(frame->GetStatusBar().GetStatusText(), u"Ready");
 }
 
 }  // namespace

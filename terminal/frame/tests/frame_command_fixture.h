@@ -14,7 +14,7 @@
 #include "platform/framework/cmd_ui.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 
 class FrameCommandFixture : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ protected:
         EXPECT_NE(frame_, nullptr);
         window_ = frame_->GetSafeHwnd();
         for (int i = 0; i < static_cast<int>(titles.size()); ++i) {
-            frame_->AddTab(document_.Token(i), titles[static_cast<std::size_t>(i)]);
+            frame_->GetTabs().AddTab(document_.Token(i), titles[static_cast<std::size_t>(i)]);
         }
         if (!titles.empty()) {
             document_.SetActiveSession(document_.Token(0));

@@ -17,8 +17,8 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/frame_commands.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/frame_commands.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
@@ -98,47 +98,47 @@ TEST_F(FrameCommandsTest, TheBarsFollowTheTogglesAndTheSessionsAreSavedWhenTheSt
 
 TEST_F(FrameCommandsTest, TheChatWindowShowsByItsToggleAndSendsToTheActiveTab) {
     MainFrame& frame = Open({u"alpha", u"beta"});
-    EXPECT_FALSE(frame.IsChatBarVisible()) << "off by default";
+    EXPECT_FALSE(frame.GetChat().IsChatBarVisible()) << "off by default";
     ActiveTerminal().Set(opt::ShowChatWindow, YTriStateOff);
     Run(IDM_FRAME_VIEW_CHAT_WINDOW);
-    ASSERT_TRUE(frame.IsChatBarVisible());
+    ASSERT_TRUE(frame.GetChat().IsChatBarVisible());
     EXPECT_EQ(Update(IDM_FRAME_VIEW_CHAT_WINDOW).check, 1);
 
     // The focus moves to the chat window and back to the view.
-    frame.SetFocusToSessionOrChat();
-    EXPECT_EQ(GetFocus(), frame.GetChatBar().GetEditWindow());
-    frame.SetFocusToSessionOrChat();
+    frame.GetChat().SetFocusToSessionOrChat();
+    EXPECT_EQ(GetFocus(), frame.GetChat().GetChatBar().GetEditWindow());
+    frame.GetChat().SetFocusToSessionOrChat();
     EXPECT_EQ(GetFocus(), frame.GetActiveView()->GetSafeHwnd());
 
     document_.SetActiveSession(document_.Token(1));
     document_.TakeCalls();
-    SetWindowTextW(frame.GetChatBar().GetEditWindow(), u"ls");
-    frame.GetChatBar().Send();
+    SetWindowTextW(frame.GetChat().GetChatBar().GetEditWindow(), u"ls");
+    frame.GetChat().GetChatBar().Send();
     EXPECT_EQ(document_.TakeCalls(),
               (std::vector<std::string>{"chat tab1 ls\r\n", "history tab1 ls"}));
 
     // A session still sending keeps the line in the chat window, and the user is told.
     DialogResponder responder;
     document_.busy = true;
-    SetWindowTextW(frame.GetChatBar().GetEditWindow(), u"pwd");
-    frame.GetChatBar().Send();
+    SetWindowTextW(frame.GetChat().GetChatBar().GetEditWindow(), u"pwd");
+    frame.GetChat().GetChatBar().Send();
     char16_t text[16]{};
-    GetWindowTextW(frame.GetChatBar().GetEditWindow(), text, 16);
+    GetWindowTextW(frame.GetChat().GetChatBar().GetEditWindow(), text, 16);
     EXPECT_EQ(std::u16string(text), u"pwd");
     EXPECT_EQ(responder.boxes.size(), 1u);
 
     // Hidden again from the first tab, whose own setting showed it.
     document_.SetActiveSession(document_.Token(0));
     Run(IDM_FRAME_VIEW_CHAT_WINDOW);
-    EXPECT_FALSE(frame.IsChatBarVisible());
+    EXPECT_FALSE(frame.GetChat().IsChatBarVisible());
 }
 
 TEST_F(FrameCommandsTest, GoToChatSwitchesTheFocusAndTheChatGetsItBackOnActivation) {
     MainFrame& frame = Open({u"alpha"});
     ActiveTerminal().Set(opt::ShowChatWindow, YTriStateOn);
-    frame.UpdateBars();
-    ASSERT_TRUE(frame.IsChatBarVisible());
-    const HWND edit = frame.GetChatBar().GetEditWindow();
+    frame.GetGlobalOptions().UpdateBars();
+    ASSERT_TRUE(frame.GetChat().IsChatBarVisible());
+    const HWND edit = frame.GetChat().GetChatBar().GetEditWindow();
     const HWND view = frame.GetActiveView()->GetSafeHwnd();
     SetFocus(view);
 
@@ -197,7 +197,7 @@ TEST_F(FrameCommandsTest, TheButtonBarShowsByTheActiveSessionsOptionAndItsToggle
             ->GetTerminalConfig()
             .Set(opt::UserButtonBar, c.session);
         GetGlobalConfig()->Set(opt::global::UserButtonBar, c.global ? 1 : 0);
-        frame.UpdateBars();
+        frame.GetGlobalOptions().UpdateBars();
         EXPECT_EQ(frame.IsButtonBarVisible(), c.shown);
         EXPECT_EQ(IsWindowVisible(bar) != FALSE, c.shown);
         EXPECT_EQ(Update(IDM_FRAME_VIEW_BUTTON_BAR).check, c.shown ? 1 : 0);
@@ -221,14 +221,14 @@ TEST_F(FrameCommandsTest, TheBarsFollowTheirSessionsAndFullScreenKeepsThemHidden
     terminal(1).Set(opt::ShowChatWindow, YTriStateOn);
 
     // The status bar goes by the first tab, whichever tab is active.
-    frame.SelectTabAt(1);
+    frame.GetTabs().SelectTabAt(1);
     EXPECT_FALSE(bars.GetStatusBar().visible);
     // The chat window follows the newly selected tab, there and back.
-    EXPECT_TRUE(frame.IsChatBarVisible());
-    frame.SetFocusToSessionOrChat();
-    ASSERT_EQ(GetFocus(), frame.GetChatBar().GetEditWindow());
-    frame.SelectTabAt(0);
-    EXPECT_FALSE(frame.IsChatBarVisible());
+    EXPECT_TRUE(frame.GetChat().IsChatBarVisible());
+    frame.GetChat().SetFocusToSessionOrChat();
+    ASSERT_EQ(GetFocus(), frame.GetChat().GetChatBar().GetEditWindow());
+    frame.GetTabs().SelectTabAt(0);
+    EXPECT_FALSE(frame.GetChat().IsChatBarVisible());
     EXPECT_EQ(GetFocus(), frame.GetActiveView()->GetSafeHwnd()) << "the keys go to the view";
 
     // Bars that full screen took away stay away when the options are applied meanwhile (the
@@ -237,11 +237,11 @@ TEST_F(FrameCommandsTest, TheBarsFollowTheirSessionsAndFullScreenKeepsThemHidden
     GetGlobalConfig()->Set(opt::global::ActiveWindowAlphaTransparency, 200);
     ASSERT_TRUE(Update(IDM_FRAME_VIEW_TRANSPARENCY).enabled);
     ASSERT_TRUE(bars.GetMenuBar()->visible);
-    frame.ToggleFullScreen();
+    frame.GetModes().ToggleFullScreen();
     Run(IDM_FRAME_VIEW_TRANSPARENCY);
     EXPECT_FALSE(bars.GetMenuBar()->visible);
     EXPECT_FALSE(bars.GetStatusBar().visible);
-    frame.ToggleFullScreen();
+    frame.GetModes().ToggleFullScreen();
     EXPECT_TRUE(bars.GetMenuBar()->visible);
     EXPECT_TRUE(bars.GetStatusBar().visible);
 }
@@ -316,7 +316,7 @@ TEST_F(FrameCommandsTest, TheTabListNamesTheFirstTenTabsWithTheirDigits) {
         titles.push_back(u"tab" + std::u16string(1, static_cast<char16_t>(u'a' + i - 1)));
     }
     MainFrame& frame = Open(titles);
-    frame.GetTabBar().SelectTabAt(2);
+    frame.GetTabs().GetTabBar().SelectTabAt(2);
     const CmdUI first = Update(IDM_FRAME_WINDOW_TAB_LIST);
     EXPECT_EQ(first.text, u"&1 taba");
     EXPECT_EQ(first.check, 0);
@@ -325,7 +325,7 @@ TEST_F(FrameCommandsTest, TheTabListNamesTheFirstTenTabsWithTheirDigits) {
     EXPECT_EQ(Update(IDM_FRAME_WINDOW_TAB_LIST_LAST).text, u"&0 tabj");
 
     Run(IDM_FRAME_WINDOW_TAB_LIST + 9);
-    EXPECT_EQ(frame.GetTabBar().GetCurSel(), 9);
+    EXPECT_EQ(frame.GetTabs().GetTabBar().GetCurSel(), 9);
     EXPECT_EQ(document_.GetActiveSession(), &document_.Token(9));
 }
 
@@ -359,7 +359,7 @@ TEST_F(FrameCommandsTest, TheWindowMenuMakesTheTabListsItemsAndHidesTheUnused) {
                                 u"&1 taba", u"&2 tabb", u"&3 tabc", u"&4 tabd", u"&5 tabe",
                                 u"&6 tabf", u"&7 tabg", u"&8 tabh", u"&9 tabi", u"&0 tabj"}));
     for (int i = 11; i >= 2; --i) {
-        frame.RemoveTab(document_.Token(i));
+        frame.GetTabs().RemoveTab(document_.Token(i));
     }
     EXPECT_EQ(shownItems(), (std::vector<std::u16string>{u"&1 taba", u"&2 tabb"}));
 }
@@ -392,7 +392,7 @@ TEST_F(FrameCommandsTest, TheSystemMenuCarriesTheFramesItemsBeforeCloseAndRunsTh
     EXPECT_EQ(SystemMenuTexts(), expected);
     // Added again, once, after a tab is added.
     document_.AddSession(u"beta");
-    frame.AddTab(document_.Token(1), u"beta");
+    frame.GetTabs().AddTab(document_.Token(1), u"beta");
     EXPECT_EQ(SystemMenuTexts(), expected);
 
     ActiveTerminal().Set(opt::ShowMenuBar, YTriStateOn);

@@ -19,8 +19,8 @@
 #include "platform/window/window_input.h"
 #include "platform/window/window_styles.h"
 #include "platform/x11/x11_backend.h"
-#include "terminal/frame/keymap_editor_dialog.h"
-#include "terminal/frame/keymap_editor_layout.h"
+#include "terminal/frame/keymap_editor/keymap_editor_dialog.h"
+#include "terminal/frame/keymap_editor/keymap_editor_layout.h"
 
 // Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
 #include "platform/x11/testing/x11_test_support.h"

@@ -25,7 +25,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
@@ -178,20 +178,20 @@ TEST_F(FrameMenuDefinitionsTest, AnItemsPromptFromTheFileShowsInTheStatusBar) {
                        "END\n"));
     ASSERT_NE(frame, nullptr);
     TypeFrameKey('A', true);
-    EXPECT_EQ(frame->GetStatusText(), u"Says hello");
+    EXPECT_EQ(frame->GetStatusBar().GetStatusText(), u"Says hello");
     // A built-in command of the file has its own prompt.
     TypeFrameKey(VK_DOWN);
-    EXPECT_EQ(frame->GetStatusText(), u"Connect to remote host");
+    EXPECT_EQ(frame->GetStatusBar().GetStatusText(), u"Connect to remote host");
     TypeFrameKey(VK_ESCAPE);
     TypeFrameKey(VK_ESCAPE);
-    EXPECT_EQ(frame->GetStatusText(), u"Ready");
+    EXPECT_EQ(frame->GetStatusBar().GetStatusText(), u"Ready");
 }
 
 TEST_F(FrameMenuDefinitionsTest, TheFilesSectionsMakeTheBarsWithCustomIdsInBuildOrder) {
     MainFrame* frame = Open(WriteFile("bars.mnu", kDefinitions));
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(boxes_.empty());
-    EXPECT_FALSE(frame->UsesDefaultMenus());
+    EXPECT_FALSE(frame->GetMenus().UsesDefaultMenus());
     CommandBars& bars = *frame->GetCommandBars();
 
     // A separator before a popup on the bar starts no group; inside a popup two separators
@@ -201,7 +201,7 @@ TEST_F(FrameMenuDefinitionsTest, TheFilesSectionsMakeTheBarsWithCustomIdsInBuild
               "0 '&File' [32816 '&Connect...' |0 '&More' [57665 'E&xit'] 32832 'Windows' "
               "~32833 ~32834 ~32835 ~32836 ~32837 ~32838 ~32839 ~32840 ~32841] "
               "10000 'Say &hello\tCtrl+H' 32832 'Win'");
-    EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57634 '&Copy' 10001 'Say bye'");
+    EXPECT_EQ(Outline(*frame->GetMenus().GetContextMenuBar()), "57634 '&Copy' 10001 'Say bye'");
     EXPECT_EQ(MenuOutline(GetSystemMenu(frame->GetSafeHwnd(), FALSE)),
               "61536 '&Close' - 10002 'Say yes'");
     const CommandBar& toolbar = *bars.FindCommandBar(MainFrame::kMainToolbarId);
@@ -223,9 +223,9 @@ TEST_F(FrameMenuDefinitionsTest, TheFilesSectionsMakeTheBarsWithCustomIdsInBuild
     }
     EXPECT_TRUE(accelerated);
     YMenuToolbarItem item;
-    ASSERT_TRUE(frame->GetCustomCommands().LookupItem(10003, item));
+    ASSERT_TRUE(frame->GetMenus().GetCustomCommands().LookupItem(10003, item));
     EXPECT_EQ(ToU16String(item.GetArgument()), u"ls\\r");
-    EXPECT_FALSE(frame->GetCustomCommands().LookupItem(10004, item));
+    EXPECT_FALSE(frame->GetMenus().GetCustomCommands().LookupItem(10004, item));
 
     // The items run from the menu bar and from the system menu alike.
     document_.TakeCalls();
@@ -263,7 +263,7 @@ TEST_F(FrameMenuDefinitionsTest, MissingSectionsKeepTheDefaultBars) {
     ASSERT_NE(frame, nullptr);
     CommandBars& bars = *frame->GetCommandBars();
     EXPECT_EQ(bars.GetMenuBar()->GetAt(0)->caption, u"&File");
-    EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57637 '&Paste'");
+    EXPECT_EQ(Outline(*frame->GetMenus().GetContextMenuBar()), "57637 '&Paste'");
     EXPECT_NE(bars.FindCommandBar(MainFrame::kMainToolbarId)->FindControl(32816), nullptr);
     EXPECT_EQ(GetMenuItemID(GetSystemMenu(frame->GetSafeHwnd(), FALSE), 0), UINT{SC_RESTORE});
 }
@@ -323,7 +323,7 @@ TEST_F(FrameMenuDefinitionsTest, ToolbarButtonsShowThePicturesOfTheirImageFiles)
     frame_test::WriteBitmapFile(folder_.Path() + "/deploy.bmp", 16, 16, framed(kBlue));
     YMenuResourceData table;
     table.AddBuiltinRows();
-    ASSERT_EQ(frame->GetCustomCommands().LoadDefinitions(
+    ASSERT_EQ(frame->GetMenus().GetCustomCommands().LoadDefinitions(
                   YUnicodeString(WriteFile("again.mnu",
                                            "TOOLBAR \"[toolbar]\"\n"
                                            "  TOOLBARITEM \"deploy.bmp\", \"SEND\", \"x\"\n"
@@ -332,7 +332,7 @@ TEST_F(FrameMenuDefinitionsTest, ToolbarButtonsShowThePicturesOfTheirImageFiles)
                                      .c_str()),
                   &table),
               0);
-    YCustomToolbar rebuild(frame->GetCustomCommands());
+    YCustomToolbar rebuild(frame->GetMenus().GetCustomCommands());
     ASSERT_TRUE(rebuild.Build(bars, toolbar, table, SIZE{17, 16}, u"[toolbar]"));
     EXPECT_EQ(centreAndCorner(10000), (std::vector<DWORD>{0xFF000000 | kBlue, 0}));
     EXPECT_FALSE(images.HasOwnIcon(32816));
@@ -380,7 +380,7 @@ TEST_F(FrameMenuDefinitionsTest, TheUserHearsOfFatalErrorsAndWarnings) {
             }
         }
         EXPECT_EQ(boxes_, std::vector<std::u16string>{expected});
-        EXPECT_EQ(frame->UsesDefaultMenus(), c.defaults);
+        EXPECT_EQ(frame->GetMenus().UsesDefaultMenus(), c.defaults);
         EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetAt(0)->caption,
                   c.defaults ? u"&File" : u"b");
         DestroyWindow(frame->GetSafeHwnd());
@@ -410,23 +410,23 @@ TEST_F(FrameMenuDefinitionsTest, AReloadOfAFileWithAFatalErrorKeepsTheBarsInUse)
     MainFrame* frame =
         Open(WriteFile("good.mnu", "MENU \"[main]\"\nMENUITEM \"b\", \"MENU_COPY\"\nEND\n"));
     ASSERT_NE(frame, nullptr);
-    ASSERT_FALSE(frame->UsesDefaultMenus());
+    ASSERT_FALSE(frame->GetMenus().UsesDefaultMenus());
     const std::u16string bad = WriteFile("bad.mnu", "// nothing here\n");
     boxes_.clear();
-    frame->ReloadMenus(bad);
+    frame->GetMenus().ReloadMenus(bad);
     EXPECT_EQ(boxes_, std::vector<std::u16string>{
                           u"The following fatal error occurred while parsing the custom menu "
                           u"toolbar file:\n\n\"" +
                           bad +
                           u"\" file is empty or does not contain any valid menu or toolbar "
                           u"definitions.\r\n\nThe menus and toolbars in use are kept."});
-    EXPECT_FALSE(frame->UsesDefaultMenus());
+    EXPECT_FALSE(frame->GetMenus().UsesDefaultMenus());
     const CommandBar& menuBar = *frame->GetCommandBars()->GetMenuBar();
     ASSERT_EQ(menuBar.GetCount(), 1);
     EXPECT_EQ(menuBar.GetAt(0)->caption, u"b");
 
     // A good file replaces them.
-    frame->ReloadMenus(
+    frame->GetMenus().ReloadMenus(
         WriteFile("other.mnu", "MENU \"[main]\"\nMENUITEM \"c\", \"MENU_PASTE\"\nEND\n"));
     EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetAt(0)->caption, u"c");
 }
@@ -476,16 +476,16 @@ TEST_F(FrameMenuDefinitionsTest, EachResetCommandGivesItsBarTheDefaultBack) {
     const std::string customSystemMenu = "61536 '&Close' - 10002 'Say yes'";
 
     SendMessageW(window, WM_COMMAND, 32939, 0);
-    EXPECT_TRUE(frame->UsesDefaultMenus());
+    EXPECT_TRUE(frame->GetMenus().UsesDefaultMenus());
     EXPECT_EQ(bars.GetMenuBar()->GetAt(0)->caption, u"&File");
     YMenuToolbarItem item;
-    EXPECT_FALSE(frame->GetCustomCommands().LookupItem(10000, item));
+    EXPECT_FALSE(frame->GetMenus().GetCustomCommands().LookupItem(10000, item));
     // The other bars keep what the file made until their own command.
-    EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57634 '&Copy' 10001 'Say bye'");
+    EXPECT_EQ(Outline(*frame->GetMenus().GetContextMenuBar()), "57634 '&Copy' 10001 'Say bye'");
     EXPECT_EQ(MenuOutline(GetSystemMenu(window, FALSE)), customSystemMenu);
 
     SendMessageW(window, WM_COMMAND, 32106, 0);
-    EXPECT_EQ(frame->GetContextMenuBar()->GetAt(1)->id, 57637U);
+    EXPECT_EQ(frame->GetMenus().GetContextMenuBar()->GetAt(1)->id, 57637U);
     SendMessageW(window, WM_COMMAND, 32942, 0);
     EXPECT_EQ(bars.FindCommandBar(MainFrame::kMainToolbarId)->GetAt(1)->id, 32897U);
     SendMessageW(window, WM_COMMAND, 32940, 0);
@@ -505,28 +505,28 @@ TEST_F(FrameMenuDefinitionsTest, AnotherDefinitionFileInTheGlobalOptionsRemakesT
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
 
     config->Set(opt::global::MenuToolbarFile, ToYUnicodeString(file));
-    frame->ApplyGlobalOptionsToFrame();
-    EXPECT_FALSE(frame->UsesDefaultMenus());
-    EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57634 '&Copy' 10001 'Say bye'");
+    frame->GetGlobalOptions().ApplyGlobalOptionsToFrame();
+    EXPECT_FALSE(frame->GetMenus().UsesDefaultMenus());
+    EXPECT_EQ(Outline(*frame->GetMenus().GetContextMenuBar()), "57634 '&Copy' 10001 'Say bye'");
 
     // A file without a menu bar of its own leaves the default one, not the last file's.
     config->Set(opt::global::MenuToolbarFile, ToYUnicodeString(context));
-    frame->ApplyGlobalOptionsToFrame();
+    frame->GetGlobalOptions().ApplyGlobalOptionsToFrame();
     EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetAt(0)->caption, u"&File");
-    EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57637 '&Paste'");
+    EXPECT_EQ(Outline(*frame->GetMenus().GetContextMenuBar()), "57637 '&Paste'");
 
     config->Set(opt::global::MenuToolbarFile, YUnicodeString());
-    frame->ApplyGlobalOptionsToFrame();
-    EXPECT_TRUE(frame->UsesDefaultMenus());
-    EXPECT_EQ(frame->GetContextMenuBar()->GetAt(0)->id, 57634U);
-    EXPECT_EQ(frame->GetContextMenuBar()->GetAt(1)->id, 57637U);
+    frame->GetGlobalOptions().ApplyGlobalOptionsToFrame();
+    EXPECT_TRUE(frame->GetMenus().UsesDefaultMenus());
+    EXPECT_EQ(frame->GetMenus().GetContextMenuBar()->GetAt(0)->id, 57634U);
+    EXPECT_EQ(frame->GetMenus().GetContextMenuBar()->GetAt(1)->id, 57637U);
 
     // A window started with "/MENU_TOOLBAR" keeps its file.
     MainFrame* named = Open(context);
     ASSERT_NE(named, nullptr);
     config->Set(opt::global::MenuToolbarFile, ToYUnicodeString(file));
-    named->ApplyGlobalOptionsToFrame();
-    EXPECT_EQ(Outline(*named->GetContextMenuBar()), "57637 '&Paste'");
+    named->GetGlobalOptions().ApplyGlobalOptionsToFrame();
+    EXPECT_EQ(Outline(*named->GetMenus().GetContextMenuBar()), "57637 '&Paste'");
     EXPECT_TRUE(boxes_.empty());
 }
 

@@ -21,9 +21,9 @@
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/frame_commands.h"
-#include "terminal/frame/frame_geometry.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/frame_commands.h"
+#include "terminal/frame/main/frame_geometry.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
@@ -215,8 +215,8 @@ protected:
 
     // The frame fits a terminal of rows x columns cells of 8 x 16 pixels with a margin of 2.
     void FitTerminal(int rows, int columns) {
-        frame_->SetStatusWindowSize(rows, columns);
-        frame_->ResizeToTerminal(columns * 8 + 2, rows * 16, false);
+        frame_->GetStatusBar().SetStatusWindowSize(rows, columns);
+        frame_->GetSizing().ResizeToTerminal(columns * 8 + 2, rows * 16, false);
         PumpUntilIdle();
     }
 
@@ -246,7 +246,7 @@ protected:
         TopLevelAttributes attributes{};
         ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
         EXPECT_TRUE(attributes.fullScreen);
-        EXPECT_TRUE(frame.IsFullScreen());
+        EXPECT_TRUE(frame.GetModes().IsFullScreen());
         RECT window{};
         GetWindowRect(Window(), &window);
         EXPECT_EQ(window.left, 0);
@@ -295,7 +295,7 @@ TEST_F(FrameSizingTest, TheWindowFitsTheTerminalThroughEveryBarChange) {
 
     // Minimized, nothing is computed or moved.
     ShowWindow(Window(), SW_MINIMIZE);
-    const SIZE none = frame.CalcFrameSizeForTerminal(640, 384);
+    const SIZE none = frame.GetSizing().CalcFrameSizeForTerminal(640, 384);
     EXPECT_EQ(none.cx, 0);
     EXPECT_EQ(none.cy, 0);
 }
@@ -345,7 +345,7 @@ TEST_F(FrameSizingTest, DisableResizeFixesTheSizeAndRemovesMaximizeAndFullScreen
 
     // The session's own "off" overrides the global option.
     document_.ConfigOf(0).Set(opt::DisableResize, YTriStateOff);
-    frame.ApplyDisableResize();
+    frame.GetModes().ApplyDisableResize();
     EXPECT_NE(static_cast<DWORD>(GetWindowLongW(Window(), GWL_STYLE)) & WS_MAXIMIZEBOX, 0U);
     EXPECT_TRUE(Updated(IDM_FRAME_VIEW_FULL_SCREEN));
 }
@@ -385,10 +385,10 @@ TEST_F(FrameSizingTest, FullScreenCoversTheMonitorAndComesBack) {
 TEST_F(FrameSizingTest, AWindowMaximizedBeforeFullScreenIsMaximizedAfter) {
     MainFrame& frame = Open();
     ShowWindow(Window(), SW_SHOWMAXIMIZED);
-    frame.ToggleFullScreen();
-    frame.ToggleFullScreen();
+    frame.GetModes().ToggleFullScreen();
+    frame.GetModes().ToggleFullScreen();
     EXPECT_NE(IsZoomed(Window()), FALSE);
-    EXPECT_FALSE(frame.IsFullScreen());
+    EXPECT_FALSE(frame.GetModes().IsFullScreen());
 }
 
 TEST_F(FrameSizingTest, AlwaysOnTopFollowsTheCommandAndIsKeptInTheSession) {
@@ -425,7 +425,7 @@ TEST_F(FrameSizingTest, OpacityByTheAlphaOptionsAndTheFocus) {
         Global().Set(opt::global::ActiveWindowAlphaTransparency, c.active);
         Global().Set(opt::global::InactiveWindowAlphaTransparency, c.inactive);
         SetFocus(c.focused ? frame.GetActiveView()->GetSafeHwnd() : nullptr);
-        frame.ApplyTransparency();
+        frame.GetModes().ApplyTransparency();
         TopLevelAttributes attributes{};
         ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
         EXPECT_EQ(attributes.opacity, c.expected < 0 ? 255 : c.expected);
@@ -438,10 +438,10 @@ TEST_F(FrameSizingTest, TheTrayWordFollowsTheFirstSession) {
     Global().Set(opt::global::MinimizeToTray, true);
     document_.ConfigOf(0).Set(opt::MinimizeToTray, YTriStateUseGlobal);
     document_.ConfigOf(1).Set(opt::MinimizeToTray, YTriStateOff);
-    frame.UpdateTrayMode();
+    frame.GetModes().UpdateTrayMode();
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(Window(), 0)), MainFrame::kTrayModeOn);
     document_.ConfigOf(0).Set(opt::MinimizeToTray, YTriStateOff);
-    frame.UpdateTrayMode();
+    frame.GetModes().UpdateTrayMode();
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(Window(), 0)), MainFrame::kTrayModeOff);
     // No tray launcher: a minimize in tray mode leaves the window minimized, not hidden.
     document_.ConfigOf(0).Set(opt::MinimizeToTray, YTriStateOn);
@@ -499,9 +499,9 @@ TEST_F(FrameSizingTest, MovesAreSavedAndASavedPlacementComesBack) {
     session.Set(opt::XPosition, 40);
     session.Set(opt::YPosition, 50);
     session.Set(opt::IsFullScreen, true);
-    frame.SetWindowPlacementFromConfig(true);
-    EXPECT_TRUE(frame.IsFullScreen());
-    frame.ToggleFullScreen();
+    frame.GetSizing().SetWindowPlacementFromConfig(true);
+    EXPECT_TRUE(frame.GetModes().IsFullScreen());
+    frame.GetModes().ToggleFullScreen();
     RECT window{};
     GetWindowRect(Window(), &window);
     EXPECT_EQ(window.left, 40);
@@ -515,7 +515,7 @@ TEST_F(FrameSizingTest, MovesAreSavedAndASavedPlacementComesBack) {
     session.SetCommandLine(true);
     session.Set(opt::IsFullScreen, false);
     MoveWindow(Window(), 10, 10, 300, 200, TRUE);
-    frame.SetWindowPlacementFromConfig(true);
+    frame.GetSizing().SetWindowPlacementFromConfig(true);
     GetWindowRect(Window(), &window);
     EXPECT_EQ(window.left, 10);
 }
@@ -532,7 +532,7 @@ TEST_F(FrameSizingTest, ASavedPlacementTallerThanTheScreenIsFittedToTheWorkArea)
     saved.showCmd = SW_SHOWNORMAL;
     saved.rcNormalPosition = RECT{-4, 4, 1028, 812};
     document_.ConfigOf(0).Set(opt::WindowPlacement, saved);
-    frame.SetWindowPlacementFromConfig(false);
+    frame.GetSizing().SetWindowPlacementFromConfig(false);
     RECT window{};
     GetWindowRect(Window(), &window);
     EXPECT_GE(window.left, 0);
@@ -603,7 +603,7 @@ TEST_F(FrameSizingTest, APlacementAskedForBeforeTheWindowShowsIsTakenWhenItDoes)
     EXPECT_EQ(window.left, 200);
     saved.rcNormalPosition = RECT{300, 310, 940, 790};
     document_.ConfigOf(0).Set(opt::WindowPlacement, saved);
-    frame->SetWindowPlacementFromConfig(false);
+    frame->GetSizing().SetWindowPlacementFromConfig(false);
     GetWindowRect(Window(), &window);
     EXPECT_EQ(window.left, 200);
     frame->ActivateFrame(SW_SHOWNORMAL);

@@ -12,7 +12,7 @@
 #include "linkdesk/config/session_config.h"
 #include "platform/framework/document.h"
 #include "platform/framework/view.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/session/host/chat_document.h"
 #include "terminal/session/host/find_document.h"
 #include "terminal/session/host/frame_commands_document.h"

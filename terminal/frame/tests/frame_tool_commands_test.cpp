@@ -20,8 +20,8 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/frame_tool_commands.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/frame_tool_commands.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;

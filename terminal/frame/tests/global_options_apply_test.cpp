@@ -13,8 +13,8 @@
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/frame_view_hints.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/frame_view_hints.h"
+#include "terminal/frame/main/main_frame.h"
 
 using namespace platform;
 
@@ -57,7 +57,7 @@ TEST_F(GlobalOptionsApplyTest, AChangeInOneWindowReachesTheOther) {
     config->Set(opt::global::AlphaTransparency, true);
     config->Set(opt::global::ActiveWindowAlphaTransparency, 200);
     config->Set(opt::global::InactiveWindowAlphaTransparency, 150);
-    one_->ApplyGlobalOptions(false);
+    one_->GetGlobalOptions().ApplyGlobalOptions(false);
     EXPECT_FALSE(one_->GetCommandBars()->GetStatusBar().visible);
     // The other window follows once the announcement arrives.
     EXPECT_TRUE(two_->GetCommandBars()->GetStatusBar().visible);
@@ -84,14 +84,14 @@ TEST_F(GlobalOptionsApplyTest, AWindowDoesNotAnswerItsOwnAnnouncement) {
 }
 
 TEST_F(GlobalOptionsApplyTest, ASmallerRecentSessionCountShortensTheOtherWindowsList) {
-    YXTToolkitRecentFileList* list = two_->GetRecentSessionList();
+    YXTToolkitRecentFileList* list = two_->GetRecentLists().GetSessionList();
     ASSERT_NE(list, nullptr);
     for (const char16_t* path : {u"Lab\\a", u"Lab\\b", u"Lab\\c", u"Lab\\d"}) {
         list->Add(YUnicodeString(path));
     }
     ASSERT_EQ(list->GetCount(), 4);
     GetGlobalConfig()->Set(opt::global::MruCount, 2);
-    one_->ApplyGlobalOptions(false);
+    one_->GetGlobalOptions().ApplyGlobalOptions(false);
     PumpUntilIdle();
     EXPECT_EQ(list->GetCount(), 2);
     EXPECT_EQ(ToU16String(list->GetItem(0)), u"Lab\\d");
@@ -105,7 +105,7 @@ TEST_F(GlobalOptionsApplyTest, OtherColoursOfTheActiveSessionsSchemeReachTheView
         return std::count(view.hints.begin(), view.hints.end(), kColorSchemeChangedHint);
     };
     // Options applied without a change to the scheme leave the view alone.
-    one_->ApplyGlobalOptions(false);
+    one_->GetGlobalOptions().ApplyGlobalOptions(false);
     PumpUntilIdle();
     EXPECT_EQ(schemeHints(), 0);
 
@@ -120,7 +120,7 @@ TEST_F(GlobalOptionsApplyTest, OtherColoursOfTheActiveSessionsSchemeReachTheView
     ColorScheme colours = scheme.GetValue();
     colours.foreground[0] ^= 0x00FF00;
     schemes.SetAt(index, ProfileColorScheme(name, colours), nullptr);
-    one_->ApplyGlobalOptions(false);
+    one_->GetGlobalOptions().ApplyGlobalOptions(false);
     PumpUntilIdle();
     EXPECT_EQ(schemeHints(), 1);
 }

@@ -13,9 +13,9 @@
 #include "linkdesk/config/global_config.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/window/window.h"
-#include "terminal/frame/frame_commands.h"
-#include "terminal/frame/global_options_command.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/frame_commands.h"
+#include "terminal/frame/main/global_options_command.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
@@ -115,7 +115,7 @@ TEST_F(GlobalOptionsCommandTest, AChangeFromAnotherWindowEndsTheDialogWhichOpens
     dialog = [this](int run) -> LONG_PTR {
         if (run == 1) {
             GetGlobalConfig()->Set(opt::global::ShowStatusBar, false);
-            two_->ApplyGlobalOptions(false);
+            two_->GetGlobalOptions().ApplyGlobalOptions(false);
             PumpUntilIdle();
             return IDOK;  // overridden by the end the frame asked for
         }

@@ -26,8 +26,8 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/keymap_editor_dialog.h"
-#include "terminal/frame/keymap_editor_layout.h"
+#include "terminal/frame/keymap_editor/keymap_editor_dialog.h"
+#include "terminal/frame/keymap_editor/keymap_editor_layout.h"
 
 using namespace platform;
 

@@ -20,7 +20,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 
 class MainFrameTest : public ::testing::Test {
 protected:
@@ -59,7 +59,7 @@ protected:
         }
         windows_.push_back(frame->GetSafeHwnd());
         for (int i = 0; i < static_cast<int>(titles.size()); ++i) {
-            frame->AddTab(document.Token(i), titles[static_cast<std::size_t>(i)]);
+            frame->GetTabs().AddTab(document.Token(i), titles[static_cast<std::size_t>(i)]);
         }
         platform::PumpUntilIdle();
         document.TakeCalls();
@@ -81,9 +81,9 @@ protected:
 
     platform::RECT TabRect(MainFrame& frame, int index) {
         platform::RECT rect{};
-        frame.GetTabControl().SendMessage(platform::TCM_GETITEMRECT,
-                                          static_cast<platform::WPARAM>(index),
-                                          reinterpret_cast<platform::LPARAM>(&rect));
+        frame.GetTabs().GetTabStrip().SendMessage(platform::TCM_GETITEMRECT,
+                                                  static_cast<platform::WPARAM>(index),
+                                                  reinterpret_cast<platform::LPARAM>(&rect));
         return rect;
     }
 

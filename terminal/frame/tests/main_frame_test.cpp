@@ -40,8 +40,8 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/keymap_editor_dialog.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/keymap_editor/keymap_editor_dialog.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
@@ -114,8 +114,9 @@ TEST_F(MainFrameTest, TheBarsComeFromTheFramesResources) {
     EXPECT_NE(GetWindowLongPtrW(frame->GetSafeHwnd(), GWLP_USERDATA), 0);
     EXPECT_TRUE(frame->GetResizeFlag());
     // The rebar holds the tab bar and, hidden, the flat toolbar 256.
-    ASSERT_EQ(frame->GetRebar().GetBandCount(), 2);
-    const HWND hidden = GetDlgItem(frame->GetRebar().GetSafeHwnd(), MainFrame::kHiddenToolbarId);
+    ASSERT_EQ(frame->GetTabs().GetRebar().GetBandCount(), 2);
+    const HWND hidden =
+        GetDlgItem(frame->GetTabs().GetRebar().GetSafeHwnd(), FrameTabs::kHiddenToolbarId);
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(IsWindowVisible(hidden), FALSE);
 }
@@ -162,17 +163,17 @@ TEST_F(MainFrameTest, TheIdlePromptTellsTheActiveSessionsFirstState) {
         SCOPED_TRACE(testing::Message() << std::string(c.prompt, c.prompt + 4));
         document_.idleState = c.state;
         // A menu prompt, then back to the idle message.
-        frame->SetStatusText(u"Connect to remote host");
+        frame->GetStatusBar().SetStatusText(u"Connect to remote host");
         frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
-        EXPECT_EQ(frame->GetStatusText(), u"Connect to remote host");
-        frame->SetStatusText(nullptr);
+        EXPECT_EQ(frame->GetStatusBar().GetStatusText(), u"Connect to remote host");
+        frame->GetStatusBar().SetStatusText(nullptr);
         frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
-        EXPECT_EQ(frame->GetStatusText(), c.prompt);
+        EXPECT_EQ(frame->GetStatusBar().GetStatusText(), c.prompt);
     }
     // Only a change of the prompt brings the idle prompt up again.
     document_.idleState = {};
     frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
-    EXPECT_EQ(frame->GetStatusText(), u"Monitor server ready (127.0.0.1:22)");
+    EXPECT_EQ(frame->GetStatusBar().GetStatusText(), u"Monitor server ready (127.0.0.1:22)");
 }
 
 // The status bar tells what the highlighted menu item does, in a submenu too.
@@ -188,7 +189,7 @@ TEST_F(MainFrameTest, TheHighlightedMenuItemsPromptShowsOnTheStatusBar) {
     ASSERT_EQ(open.size(), 2u);
     ASSERT_GE(open.back().selected, 0);
     EXPECT_EQ(open.back().bar->GetAt(open.back().selected)->id, 32803u);
-    EXPECT_EQ(frame->GetStatusText(), u"Print the current screen");
+    EXPECT_EQ(frame->GetStatusBar().GetStatusText(), u"Print the current screen");
     PressFrameKey(VK_ESCAPE);
     PressFrameKey(VK_ESCAPE);
     PressFrameKey(VK_ESCAPE);
@@ -199,50 +200,50 @@ TEST_F(MainFrameTest, TheHighlightedMenuItemsPromptShowsOnTheStatusBar) {
 TEST_F(MainFrameTest, ALockedOrUnlockedSessionShowsItsStateWithoutAMenuPrompt) {
     MainFrame* frame = Open(document_, {u"alpha"});
     ASSERT_NE(frame, nullptr);
-    frame->SetStatusText(nullptr);
+    frame->GetStatusBar().SetStatusText(nullptr);
     frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
-    EXPECT_EQ(frame->GetStatusText(), u"Ready");
+    EXPECT_EQ(frame->GetStatusBar().GetStatusText(), u"Ready");
     for (const bool locked : {true, false}) {
         SCOPED_TRACE(locked ? "locked" : "unlocked");
         document_.idleState.locked = locked;
-        frame->UpdateBars();
+        frame->GetGlobalOptions().UpdateBars();
         frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
-        EXPECT_EQ(frame->GetStatusText(), locked ? u"Locked" : u"Ready");
+        EXPECT_EQ(frame->GetStatusBar().GetStatusText(), locked ? u"Locked" : u"Ready");
     }
     // A menu prompt shown at the time stays.
     document_.idleState.locked = true;
-    frame->SetStatusText(u"Connect to remote host");
-    frame->UpdateBars();
+    frame->GetStatusBar().SetStatusText(u"Connect to remote host");
+    frame->GetGlobalOptions().UpdateBars();
     frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
-    EXPECT_EQ(frame->GetStatusText(), u"Connect to remote host");
+    EXPECT_EQ(frame->GetStatusBar().GetStatusText(), u"Connect to remote host");
 }
 
 TEST_F(MainFrameTest, TheViewFindsItsFrameAndItsWindowServices) {
     MainFrame* frame = Open(document_, {u"alpha"});
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(GetTopLevelMainFrame(frame->GetActiveView()->GetSafeHwnd()), frame);
-    EXPECT_EQ(GetTopLevelMainFrame(frame->GetTabControl().GetSafeHwnd()), frame);
-    const CommandBar* context = frame->GetContextMenuBar();
+    EXPECT_EQ(GetTopLevelMainFrame(frame->GetTabs().GetTabStrip().GetSafeHwnd()), frame);
+    const CommandBar* context = frame->GetMenus().GetContextMenuBar();
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->GetAt(0)->caption, u"&Copy");
     EXPECT_NE(context->FindControl(32876), nullptr) << "Open URL";
 
     // A hidden pointer comes back once the mouse moves to a new place.
-    frame->ShowMouseCursor(false);
-    EXPECT_FALSE(frame->IsMouseCursorShown());
+    frame->GetModes().ShowMouseCursor(false);
+    EXPECT_FALSE(frame->GetModes().IsMouseCursorShown());
     InjectMouseInput(frame->GetActiveView()->GetSafeHwnd(), WM_MOUSEMOVE, 30, 40);
     PumpAsTheProgram();
-    EXPECT_TRUE(frame->IsMouseCursorShown());
+    EXPECT_TRUE(frame->GetModes().IsMouseCursorShown());
 
     // Attention is asked for only while another window is active.
     SetForegroundWindow(frame->GetSafeHwnd());
-    frame->FlashIfEnabled();
+    frame->GetModes().FlashIfEnabled();
     EXPECT_EQ(FlashWindow(frame->GetSafeHwnd(), FALSE), FALSE);
     FrameTestDocument other;
     MainFrame* second = Open(other, {u"one"}, 0, {}, 900);
     ASSERT_NE(second, nullptr);
     SetForegroundWindow(second->GetSafeHwnd());
-    frame->FlashIfEnabled();
+    frame->GetModes().FlashIfEnabled();
     EXPECT_NE(FlashWindow(frame->GetSafeHwnd(), FALSE), FALSE);
 }
 
@@ -253,7 +254,7 @@ TEST_F(MainFrameTest, TheLaunchersSelectionShowsTheWindowAndItsTab) {
     ShowWindow(frame->GetSafeHwnd(), SW_MINIMIZE);
     EXPECT_EQ(SendMessageW(frame->GetSafeHwnd(), selection, 0, 1), 0);
     EXPECT_FALSE(IsIconic(frame->GetSafeHwnd()) != FALSE);
-    EXPECT_EQ(frame->GetTabBar().GetCurSel(), 1);
+    EXPECT_EQ(frame->GetTabs().GetTabBar().GetCurSel(), 1);
     EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"active tab1", "unseen tab1"}));
 
     // An index beyond the last tab only shows the window.
@@ -261,7 +262,7 @@ TEST_F(MainFrameTest, TheLaunchersSelectionShowsTheWindowAndItsTab) {
     SendMessageW(frame->GetSafeHwnd(), selection, 0, 3);
     SendMessageW(frame->GetSafeHwnd(), selection, 0, -1);
     EXPECT_FALSE(IsIconic(frame->GetSafeHwnd()) != FALSE);
-    EXPECT_EQ(frame->GetTabBar().GetCurSel(), 1);
+    EXPECT_EQ(frame->GetTabs().GetTabBar().GetCurSel(), 1);
     EXPECT_TRUE(document_.TakeCalls().empty());
 }
 
@@ -280,16 +281,16 @@ TEST_F(MainFrameTest, CommandLineAndScriptingSettingsTakeBarsAway) {
 }
 
 TEST_F(MainFrameTest, StatusPanesShowTheirFieldsWhileTheirIndicatorsAreOn) {
-    EXPECT_EQ(MainFrame::FormatCursorPosition(0, 0), u"  1,   1");
-    EXPECT_EQ(MainFrame::FormatWindowSize(24, 80), u" 24 Rows,  80 Cols");
-    EXPECT_EQ(MainFrame::FormatWindowSize(100, 132), u"100 Rows, 132 Cols");
+    EXPECT_EQ(FrameStatusBar::FormatCursorPosition(0, 0), u"  1,   1");
+    EXPECT_EQ(FrameStatusBar::FormatWindowSize(24, 80), u" 24 Rows,  80 Cols");
+    EXPECT_EQ(FrameStatusBar::FormatWindowSize(100, 132), u"100 Rows, 132 Cols");
 
     MainFrame* frame = Open(document_, {u"alpha"});
     ASSERT_NE(frame, nullptr);
-    frame->SetStatusWindowSize(24, 80);
-    frame->SetStatusCursorPosition(4, 9);
-    frame->SetStatusPaneText(IDM_FRAME_PANE_EMULATION, u"VT100");
-    frame->SetStatusPaneText(IDM_FRAME_PANE_ELAPSED, u"   02:03:04");
+    frame->GetStatusBar().SetStatusWindowSize(24, 80);
+    frame->GetStatusBar().SetStatusCursorPosition(4, 9);
+    frame->GetStatusBar().SetStatusPaneText(IDM_FRAME_PANE_EMULATION, u"VT100");
+    frame->GetStatusBar().SetStatusPaneText(IDM_FRAME_PANE_ELAPSED, u"   02:03:04");
     frame->GetCommandBars()->UpdateCommandUI();
     const StatusBarPanes& status = frame->GetCommandBars()->GetStatusBar();
     auto shown = [&](UINT id) { return status.GetShownText(status.CommandToIndex(id)); };
@@ -310,9 +311,9 @@ TEST_F(MainFrameTest, StatusPanesShowTheirFieldsWhileTheirIndicatorsAreOn) {
 TEST_F(MainFrameTest, TabsShowTheirSessionsMarks) {
     MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
     ASSERT_NE(frame, nullptr);
-    TabDialogBar& bar = frame->GetTabBar();
+    TabDialogBar& bar = frame->GetTabs().GetTabBar();
     ASSERT_EQ(bar.GetTabCount(), 3);
-    EXPECT_TRUE(frame->IsTabBarVisible());
+    EXPECT_TRUE(frame->GetTabs().IsTabBarVisible());
     EXPECT_EQ(bar.GetTabText(1), u"beta");
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(bar.GetTabImage(i), 0) << "a new tab is not connected";
@@ -320,13 +321,13 @@ TEST_F(MainFrameTest, TabsShowTheirSessionsMarks) {
     // The last tab added is selected.
     EXPECT_EQ(bar.GetCurSel(), 2);
 
-    frame->MarkTabConnected(document_.Token(0));
-    frame->MarkTabActivity(document_.Token(1));
+    frame->GetTabs().MarkTabConnected(document_.Token(0));
+    frame->GetTabs().MarkTabActivity(document_.Token(1));
     EXPECT_EQ(bar.GetTabImage(0), 1);
     EXPECT_EQ(bar.GetTabImage(1), 2);
     // Selecting a connected tab takes its new-output mark away.
     document_.StateOf(1).connected = true;
-    frame->SelectTab(document_.Token(1));
+    frame->GetTabs().SelectTab(document_.Token(1));
     EXPECT_EQ(bar.GetTabImage(1), 1);
     EXPECT_EQ(bar.GetCurSel(), 1);
 
@@ -340,7 +341,7 @@ TEST_F(MainFrameTest, TabsShowTheirSessionsMarks) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(bar.GetTabImage(i), -1);
     }
-    frame->MarkTabConnected(document_.Token(2));
+    frame->GetTabs().MarkTabConnected(document_.Token(2));
     EXPECT_EQ(bar.GetTabImage(2), -1) << "no mark while the indicators are off";
     Config().Set(opt::global::ShowStatusIndicators, true);
     bar.ApplyOptions(Config());
@@ -351,9 +352,9 @@ TEST_F(MainFrameTest, TabsShowTheirSessionsMarks) {
     // A renamed session shows its new title; "&" shows as itself; a removed tab selects
     // the first.
     document_.StateOf(2).title = u"R&D";
-    frame->GetTabBar().SetTabText(&document_.Token(2), u"R&D");
+    frame->GetTabs().GetTabBar().SetTabText(&document_.Token(2), u"R&D");
     EXPECT_EQ(bar.GetTabText(2), u"R&&D");
-    frame->RemoveTab(document_.Token(1));
+    frame->GetTabs().RemoveTab(document_.Token(1));
     EXPECT_EQ(bar.GetTabCount(), 2);
     EXPECT_EQ(bar.GetCurSel(), 0);
     EXPECT_EQ(bar.GetTabText(1), u"R&&D");
@@ -363,26 +364,26 @@ TEST_F(MainFrameTest, TheTabBarShowsByTheTabOptions) {
     Config().Set(opt::global::ShowMultipleTabsOnly, true);
     MainFrame* frame = Open(document_, {u"alpha"});
     ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(frame->IsTabBarVisible()) << "one tab and \"Show Multiple Tabs Only\"";
+    EXPECT_FALSE(frame->GetTabs().IsTabBarVisible()) << "one tab and \"Show Multiple Tabs Only\"";
     const RECT before = [&] {
         RECT rect{};
         GetWindowRect(frame->GetActiveView()->GetSafeHwnd(), &rect);
         return rect;
     }();
     document_.AddSession(u"beta");
-    frame->AddTab(document_.Token(1), u"beta");
-    EXPECT_TRUE(frame->IsTabBarVisible());
+    frame->GetTabs().AddTab(document_.Token(1), u"beta");
+    EXPECT_TRUE(frame->GetTabs().IsTabBarVisible());
     RECT after{};
     GetWindowRect(frame->GetActiveView()->GetSafeHwnd(), &after);
     EXPECT_GT(after.top, before.top) << "the view makes room for the bar";
-    frame->RemoveTab(document_.Token(1));
-    EXPECT_EQ(frame->GetTabBar().GetTabCount(), 1);
-    EXPECT_TRUE(frame->IsTabBarVisible()) << "the document still counts two sessions";
+    frame->GetTabs().RemoveTab(document_.Token(1));
+    EXPECT_EQ(frame->GetTabs().GetTabBar().GetTabCount(), 1);
+    EXPECT_TRUE(frame->GetTabs().IsTabBarVisible()) << "the document still counts two sessions";
 
     // "Show Session Tabs" off hides the bar whatever the document needs.
     Config().Set(opt::global::ShowSessionTabs, 0);
-    frame->UpdateTabBarVisibility();
-    EXPECT_FALSE(frame->IsTabBarVisible());
+    frame->GetTabs().UpdateTabBarVisibility();
+    EXPECT_FALSE(frame->GetTabs().IsTabBarVisible());
 }
 
 TEST_F(MainFrameTest, LongTitlesShareTheStripWhileShortOnesStayWhole) {
@@ -394,9 +395,9 @@ TEST_F(MainFrameTest, LongTitlesShareTheStripWhileShortOnesStayWhole) {
     }
     MainFrame* frame = Open(document_, titles);
     ASSERT_NE(frame, nullptr);
-    TabDialogBar& bar = frame->GetTabBar();
+    TabDialogBar& bar = frame->GetTabs().GetTabBar();
     RECT strip{};
-    GetClientRect(frame->GetTabControl().GetSafeHwnd(), &strip);
+    GetClientRect(frame->GetTabs().GetTabStrip().GetSafeHwnd(), &strip);
     ASSERT_LT(strip.right, 1000);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
@@ -419,8 +420,8 @@ TEST_F(MainFrameTest, AnAlertBlinksFiveTimesAndEndsAtTheTenthTick) {
     VirtualClock clock;
     MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
     ASSERT_NE(frame, nullptr);
-    TabDialogBar& bar = frame->GetTabBar();
-    frame->AlertTab(document_.Token(1));
+    TabDialogBar& bar = frame->GetTabs().GetTabBar();
+    frame->GetTabs().AlertTab(document_.Token(1));
     EXPECT_EQ(beeps_, 1);
     std::vector<int> lit;
     for (int tick = 1; tick <= 12; ++tick) {
@@ -438,42 +439,42 @@ TEST_F(MainFrameTest, AnAlertBlinksFiveTimesAndEndsAtTheTenthTick) {
     EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"unseen tab1"}));
 
     // Two alerts share the timer; selecting a blinking tab ends its alert at once.
-    frame->AlertTab(document_.Token(0));
+    frame->GetTabs().AlertTab(document_.Token(0));
     clock.Advance(TabDialogBar::kAlertPeriod);
     PumpUntilIdle();
-    frame->AlertTab(document_.Token(2));
+    frame->GetTabs().AlertTab(document_.Token(2));
     EXPECT_EQ(beeps_, 3);
-    frame->SelectTab(document_.Token(0));
+    frame->GetTabs().SelectTab(document_.Token(0));
     EXPECT_FALSE(bar.IsTabAlerting(&document_.Token(0)));
     EXPECT_FALSE(bar.IsTabHighlighted(0));
     EXPECT_TRUE(bar.IsTabAlerting(&document_.Token(2)));
     EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"unseen tab0"}));
 
     // A removed tab's alert ends with it.
-    frame->RemoveTab(document_.Token(2));
+    frame->GetTabs().RemoveTab(document_.Token(2));
     EXPECT_FALSE(bar.IsTabAlerting(&document_.Token(2)));
 }
 
 TEST_F(MainFrameTest, TabsAreChosenByClickCommandAndAltDigit) {
     MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
     ASSERT_NE(frame, nullptr);
-    const HWND strip = frame->GetTabControl().GetSafeHwnd();
+    const HWND strip = frame->GetTabs().GetTabStrip().GetSafeHwnd();
     const RECT first = TabRect(*frame, 0);
     InjectMouseInput(strip, WM_LBUTTONDOWN, first.left + 5, first.top + 5);
     InjectMouseInput(strip, WM_LBUTTONUP, first.left + 5, first.top + 5);
     PumpUntilIdle();
     // The chosen tab's session is told that the user looks at it.
     EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"active tab0", "unseen tab0"}));
-    EXPECT_EQ(frame->GetTabBar().GetCurSel(), 0);
+    EXPECT_EQ(frame->GetTabs().GetTabBar().GetCurSel(), 0);
 
     SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, IDM_FRAME_TAB_SELECT_1 + 1, 0);
     EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"active tab1", "unseen tab1"}));
-    EXPECT_EQ(frame->GetTabBar().GetCurSel(), 1);
+    EXPECT_EQ(frame->GetTabs().GetTabBar().GetCurSel(), 1);
 
     SetFocus(frame->GetActiveView()->GetSafeHwnd());
     PressAlt('3');
     EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"active tab2", "unseen tab2"}));
-    EXPECT_EQ(frame->GetTabBar().GetCurSel(), 2);
+    EXPECT_EQ(frame->GetTabs().GetTabBar().GetCurSel(), 2);
 
     // There is no tenth tab: Alt+0 does nothing.
     PressAlt('0');
@@ -493,10 +494,10 @@ TEST_F(MainFrameTest, ATabsMenuActsOnTheTabUnderThePointer) {
         menus.push_back(prompt.text);
         return static_cast<int>(answer);
     });
-    const HWND strip = frame->GetTabControl().GetSafeHwnd();
+    const HWND strip = frame->GetTabs().GetTabStrip().GetSafeHwnd();
     auto rightClick = [&](POINT point) {
         ClientToScreen(strip, &point);
-        SendMessageW(frame->GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU,
+        SendMessageW(frame->GetTabs().GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU,
                      reinterpret_cast<WPARAM>(strip), MAKELPARAM(point.x, point.y));
     };
     const RECT second = TabRect(*frame, 1);
@@ -508,7 +509,7 @@ TEST_F(MainFrameTest, ATabsMenuActsOnTheTabUnderThePointer) {
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_NE(menus[0].find(u"33019 Unlock Session..."), std::u16string::npos);
     EXPECT_NE(menus[0].find(u"32963 Session Options..."), std::u16string::npos);
-    EXPECT_EQ(frame->GetTabBar().GetMenuTabIndex(), 1);
+    EXPECT_EQ(frame->GetTabs().GetTabBar().GetMenuTabIndex(), 1);
     EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"run 33019 on tab1"}));
 
     // Over the empty part of the strip no menu opens.
@@ -522,7 +523,7 @@ TEST_F(MainFrameTest, ATabsMenuActsOnTheTabUnderThePointer) {
           {2, std::vector<std::string>{"run 32962 on tab1"}},
           {0, std::vector<std::string>{}}}) {
         Config().Set(opt::global::DoubleClickAction, action);
-        frame->GetTabBar().ApplyOptions(Config());
+        frame->GetTabs().GetTabBar().ApplyOptions(Config());
         SendMessageW(strip, WM_LBUTTONDBLCLK, 0, MAKELPARAM(onSecond.x, onSecond.y));
         EXPECT_EQ(document_.TakeCalls(), expected) << "action " << action;
     }
@@ -534,8 +535,9 @@ TEST_F(MainFrameTest, ATabsMenuActsOnTheTabUnderThePointer) {
     answer = 32953;
     const RECT solo = TabRect(*alone, 0);
     POINT point{solo.left + 4, (solo.top + solo.bottom) / 2};
-    ClientToScreen(alone->GetTabControl().GetSafeHwnd(), &point);
-    SendMessageW(alone->GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU, 0, MAKELPARAM(point.x, point.y));
+    ClientToScreen(alone->GetTabs().GetTabStrip().GetSafeHwnd(), &point);
+    SendMessageW(alone->GetTabs().GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU, 0,
+                 MAKELPARAM(point.x, point.y));
     EXPECT_EQ(menus.size(), 2u);
     EXPECT_TRUE(single.TakeCalls().empty());
 }
@@ -562,14 +564,14 @@ TEST_F(MainFrameTest, RenamingATabAsksForItsLabelAndKeepsItOnOk) {
         return IDOK;
     });
     // Cancel leaves the tab as it was; OK gives the tab and its session the new label.
-    frame->RenameTab(1);
+    frame->GetTabs().RenameTab(1);
     typed = u"Build & test";
-    frame->RenameTab(1);
-    frame->RenameTab(5);  // no such tab: nothing is asked
+    frame->GetTabs().RenameTab(1);
+    frame->GetTabs().RenameTab(5);  // no such tab: nothing is asked
     ASSERT_EQ(prompts.size(), 2u);
     EXPECT_EQ(prompts[0], "Rename Label|Please enter a new label for the current connection.|beta");
     EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"user title tab1 Build & test"}));
-    EXPECT_EQ(FromUtf16(frame->GetTabBar().GetTabText(1), CP_UTF8), "Build && test");
+    EXPECT_EQ(FromUtf16(frame->GetTabs().GetTabBar().GetTabText(1), CP_UTF8), "Build && test");
 
     // The tab menu's Rename acts on the tab under the pointer.
     SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
@@ -584,8 +586,9 @@ TEST_F(MainFrameTest, RenamingATabAsksForItsLabelAndKeepsItOnOk) {
     });
     const RECT tab = TabRect(*frame, 0);
     POINT point{tab.left + 4, (tab.top + tab.bottom) / 2};
-    ClientToScreen(frame->GetTabControl().GetSafeHwnd(), &point);
-    SendMessageW(frame->GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU, 0, MAKELPARAM(point.x, point.y));
+    ClientToScreen(frame->GetTabs().GetTabStrip().GetSafeHwnd(), &point);
+    SendMessageW(frame->GetTabs().GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU, 0,
+                 MAKELPARAM(point.x, point.y));
     EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"user title tab0 first"}));
 
     // A tab that closes while its prompt is open keeps nothing of the answer.
@@ -593,11 +596,11 @@ TEST_F(MainFrameTest, RenamingATabAsksForItsLabelAndKeepsItOnOk) {
         if (prompt.kind != ModalPrompt::Kind::Dialog) {
             return std::nullopt;
         }
-        frame->RemoveTab(*document_.GetSessionAt(1));
+        frame->GetTabs().RemoveTab(*document_.GetSessionAt(1));
         SetWindowTextW(GetDlgItem(prompt.window, 1239), u"gone");
         return IDOK;
     });
-    frame->RenameTab(1);
+    frame->GetTabs().RenameTab(1);
     for (const std::string& call : document_.TakeCalls()) {
         EXPECT_EQ(call.find("user title"), std::string::npos) << call;
     }
@@ -606,7 +609,7 @@ TEST_F(MainFrameTest, RenamingATabAsksForItsLabelAndKeepsItOnOk) {
 TEST_F(MainFrameTest, TheInsertPositionFollowsTheHalvesOfTheTabs) {
     MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
     ASSERT_NE(frame, nullptr);
-    TabControl& strip = frame->GetTabControl();
+    TabStrip& strip = frame->GetTabs().GetTabStrip();
     const RECT second = TabRect(*frame, 1);
     const RECT last = TabRect(*frame, 2);
     const int middle = (second.left + second.right) / 2;
@@ -655,10 +658,10 @@ TEST_F(MainFrameTest, MovingATabInsideTheStripKeepsTheSelectionOnItsTab) {
         FrameTestDocument document;
         MainFrame* frame = Open(document, {u"a", u"b", u"c", u"d"});
         ASSERT_NE(frame, nullptr);
-        TabDialogBar& bar = frame->GetTabBar();
+        TabDialogBar& bar = frame->GetTabs().GetTabBar();
         bar.SelectTabAt(c.selected);
         document.TakeCalls();
-        EXPECT_TRUE(frame->GetTabControl().MoveTabInStrip(c.from, c.position));
+        EXPECT_TRUE(frame->GetTabs().GetTabStrip().MoveTabInStrip(c.from, c.position));
         std::vector<std::u16string> order;
         for (int i = 0; i < bar.GetTabCount(); ++i) {
             order.push_back(document.GetSessionTitle(*bar.GetTabSession(i)));
@@ -677,7 +680,7 @@ TEST_F(MainFrameTest, MovingATabInsideTheStripKeepsTheSelectionOnItsTab) {
     MainFrame* frame = Open(document, {u"a", u"b", u"c"});
     ASSERT_NE(frame, nullptr);
     for (const auto& [from, position] : {std::pair{1, 1}, {1, 2}, {-1, 0}, {0, 4}}) {
-        EXPECT_FALSE(frame->GetTabControl().MoveTabInStrip(from, position));
+        EXPECT_FALSE(frame->GetTabs().GetTabStrip().MoveTabInStrip(from, position));
     }
     EXPECT_TRUE(document.TakeCalls().empty());
 }
@@ -685,7 +688,7 @@ TEST_F(MainFrameTest, MovingATabInsideTheStripKeepsTheSelectionOnItsTab) {
 TEST_F(MainFrameTest, ATabDraggedWithTheMouseReordersTheStrip) {
     MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
     ASSERT_NE(frame, nullptr);
-    const HWND strip = frame->GetTabControl().GetSafeHwnd();
+    const HWND strip = frame->GetTabs().GetTabStrip().GetSafeHwnd();
     const RECT first = TabRect(*frame, 0);
     const RECT last = TabRect(*frame, 2);
     const int y = (first.top + first.bottom) / 2;
@@ -696,11 +699,11 @@ TEST_F(MainFrameTest, ATabDraggedWithTheMouseReordersTheStrip) {
     PumpUntilIdle();
     EXPECT_EQ(document_.TakeCalls(),
               (std::vector<std::string>{"active tab0", "unseen tab0", "move 0 to 2"}));
-    TabDialogBar& bar = frame->GetTabBar();
+    TabDialogBar& bar = frame->GetTabs().GetTabBar();
     EXPECT_EQ(bar.GetTabText(0), u"beta");
     EXPECT_EQ(bar.GetTabText(2), u"alpha");
     EXPECT_EQ(bar.GetCurSel(), 2);
-    EXPECT_TRUE(IsRectEmpty(&frame->GetTabControl().GetInsertMarker()) != FALSE);
+    EXPECT_TRUE(IsRectEmpty(&frame->GetTabs().GetTabStrip().GetInsertMarker()) != FALSE);
 
     // A press released without moving only selects.
     const RECT second = TabRect(*frame, 1);
@@ -721,9 +724,9 @@ TEST_F(MainFrameTest, ATabDroppedOnAnotherWindowIsHandedToItsOwnDocument) {
     // The point over the other window's first tab, in the source strip's coordinates.
     const RECT target = TabRect(*destination, 0);
     POINT over{target.left + 3, (target.top + target.bottom) / 2};
-    ClientToScreen(destination->GetTabControl().GetSafeHwnd(), &over);
-    ScreenToClient(source->GetTabControl().GetSafeHwnd(), &over);
-    const HWND strip = source->GetTabControl().GetSafeHwnd();
+    ClientToScreen(destination->GetTabs().GetTabStrip().GetSafeHwnd(), &over);
+    ScreenToClient(source->GetTabs().GetTabStrip().GetSafeHwnd(), &over);
+    const HWND strip = source->GetTabs().GetTabStrip().GetSafeHwnd();
     InjectMouseInput(strip, WM_LBUTTONDOWN, second.left + 5, y);
     InjectMouseInput(strip, WM_MOUSEMOVE, second.left + 30, y);
     InjectMouseInput(strip, WM_MOUSEMOVE, over.x, over.y);
@@ -732,7 +735,7 @@ TEST_F(MainFrameTest, ATabDroppedOnAnotherWindowIsHandedToItsOwnDocument) {
     EXPECT_EQ(document_.TakeCalls(),
               (std::vector<std::string>{"dropped tab1 before 0 on this thread"}));
     EXPECT_TRUE(other.TakeCalls().empty()) << "the source's document moves the session";
-    EXPECT_EQ(destination->GetTabBar().GetTabCount(), 3);
+    EXPECT_EQ(destination->GetTabs().GetTabBar().GetTabCount(), 3);
 
     // A move record for a tab that closed since the drop moves nothing.
     auto stale = std::make_unique<TabMoveRecord>();
@@ -749,13 +752,12 @@ TEST_F(MainFrameTest, OnlyTabsOfThisProcessAreTaken) {
     MainFrame* second = Open(other, {u"one"}, 0, {}, 900);
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(second, nullptr);
-    TabControl& strip = frame->GetTabControl();
+    TabStrip& strip = frame->GetTabs().GetTabStrip();
     const HWND view = frame->GetActiveView()->GetSafeHwnd();
     auto offer = [](HWND source, DWORD processId) {
         auto data = std::make_unique<OleDataSource>();
         const TabInfo info{source, processId};
-        data->CacheGlobalData(TabControl::TabClipboardFormat(),
-                              GlobalFromBytes(&info, sizeof info));
+        data->CacheGlobalData(TabStrip::TabClipboardFormat(), GlobalFromBytes(&info, sizeof info));
         return data;
     };
     struct Case {
@@ -766,12 +768,12 @@ TEST_F(MainFrameTest, OnlyTabsOfThisProcessAreTaken) {
         bool accepted;
     };
     const Case cases[] = {
-        {"another process", second->GetTabControl().GetSafeHwnd(), GetCurrentProcessId() + 1,
-         strip.GetSafeHwnd(), false},
+        {"another process", second->GetTabs().GetTabStrip().GetSafeHwnd(),
+         GetCurrentProcessId() + 1, strip.GetSafeHwnd(), false},
         {"its own tab on the strip", strip.GetSafeHwnd(), GetCurrentProcessId(),
          strip.GetSafeHwnd(), true},
         {"its own tab on its own view", strip.GetSafeHwnd(), GetCurrentProcessId(), view, false},
-        {"another window's tab on the view", second->GetTabControl().GetSafeHwnd(),
+        {"another window's tab on the view", second->GetTabs().GetTabStrip().GetSafeHwnd(),
          GetCurrentProcessId(), view, true},
     };
     for (const Case& c : cases) {

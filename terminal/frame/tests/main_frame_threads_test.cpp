@@ -15,7 +15,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 
 using namespace platform;
 
@@ -36,7 +36,7 @@ TEST_F(MainFrameTest, ATabDroppedOnAWindowOfAnotherThreadGoesThere) {
             made.set_value(nullptr);
             return;
         }
-        frame->AddTab(document.Token(0), u"one");
+        frame->GetTabs().AddTab(document.Token(0), u"one");
         made.set_value(frame->GetSafeHwnd());
         MSG message{};
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -56,11 +56,11 @@ TEST_F(MainFrameTest, ATabDroppedOnAWindowOfAnotherThreadGoesThere) {
     const RECT second = TabRect(*source, 1);
     const int y = (second.top + second.bottom) / 2;
     RECT first{};
-    SendMessageW(target->GetTabControl().GetSafeHwnd(), TCM_GETITEMRECT, 0,
+    SendMessageW(target->GetTabs().GetTabStrip().GetSafeHwnd(), TCM_GETITEMRECT, 0,
                  reinterpret_cast<LPARAM>(&first));
     POINT over{first.right - 3, (first.top + first.bottom) / 2};
-    ClientToScreen(target->GetTabControl().GetSafeHwnd(), &over);
-    const HWND strip = source->GetTabControl().GetSafeHwnd();
+    ClientToScreen(target->GetTabs().GetTabStrip().GetSafeHwnd(), &over);
+    const HWND strip = source->GetTabs().GetTabStrip().GetSafeHwnd();
     ScreenToClient(strip, &over);
     InjectMouseInput(strip, WM_LBUTTONDOWN, second.left + 5, y);
     InjectMouseInput(strip, WM_MOUSEMOVE, second.left + 30, y);

@@ -11,9 +11,9 @@
 #include "platform/drawing/gdi_objects.h"
 #include "platform/tests/temp_folder.h"
 #include "profile/policies.h"
-#include "terminal/frame/custom_menu_toolbar.h"
-#include "terminal/frame/menu_resource_data.h"
-#include "terminal/frame/menu_toolbar_rep.h"
+#include "terminal/frame/bars/custom_menu_toolbar.h"
+#include "terminal/frame/bars/menu_resource_data.h"
+#include "terminal/frame/bars/menu_toolbar_rep.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/window/window_input.h"
 #include "platform/window/window_styles.h"
 #include "quick_connect_fixture.h"
-#include "terminal/frame/frame_commands.h"
-#include "terminal/frame/quick_connect_dialog.h"
+#include "terminal/frame/dialogs/quick_connect_dialog.h"
+#include "terminal/frame/main/frame_commands.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
@@ -63,7 +63,7 @@ TEST_F(QuickConnectTest, TheFramesCommandConnectsWhatTheDialogMadeInTheActiveSes
     MainFrame* frame = MakeFrame(document);
     ASSERT_NE(frame, nullptr);
     const HWND window = frame->GetSafeHwnd();
-    frame->AddTab(document.Token(0), u"alpha");
+    frame->GetTabs().AddTab(document.Token(0), u"alpha");
     document.SetActiveSession(document.Token(0));
     document.GetSessionConfigAt(0)->SetSessionPath(u"Lab\\alpha");
     document.TakeCalls();
@@ -94,7 +94,7 @@ TEST_F(QuickConnectTest, TheContextMenusRecentScriptsFollowTheMenus) {
     ASSERT_NE(frame, nullptr);
     const HWND window = frame->GetSafeHwnd();
     // A context menu with the list's item (as a definition file's may have).
-    CommandBar* context = frame->GetContextMenuBar();
+    CommandBar* context = frame->GetMenus().GetContextMenuBar();
     ASSERT_NE(context, nullptr);
     context->Add(BarControlType::Button, IDM_FRAME_SCRIPT_RECENT, u"Recent Script");
     frame->GetRecentLists().Rebind(*frame->GetCommandBars(), context);
@@ -126,16 +126,16 @@ TEST_F(QuickConnectTest, TheRecentSessionListTakesStoredSessionsButNotDefault) {
     MainFrame* frame = MakeFrame(document);
     ASSERT_NE(frame, nullptr);
     const HWND window = frame->GetSafeHwnd();
-    YXTToolkitRecentFileList* list = frame->GetRecentSessionList();
+    YXTToolkitRecentFileList* list = frame->GetRecentLists().GetSessionList();
     ASSERT_NE(list, nullptr);
     CmdUI empty(IDM_FRAME_FILE_RECENT_SESSION);
     empty.DoUpdate(*frame, true);
     EXPECT_FALSE(empty.enabled);
 
-    frame->AddToRecentSessions(u"Lab\\h");
-    frame->AddToRecentSessions(u"Default");
-    frame->AddToRecentSessions(u"Lab\\missing");
-    frame->AddToRecentSessions(u"Lab\\k");
+    frame->GetRecentLists().AddSession(u"Lab\\h");
+    frame->GetRecentLists().AddSession(u"Default");
+    frame->GetRecentLists().AddSession(u"Lab\\missing");
+    frame->GetRecentLists().AddSession(u"Lab\\k");
     ASSERT_EQ(list->GetCount(), 2);
     EXPECT_EQ(std::u16string(list->GetItem(0)), u"Lab\\k");
     EXPECT_EQ(std::u16string(list->GetItem(1)), u"Lab\\h");
@@ -149,7 +149,7 @@ TEST_F(QuickConnectTest, TheRecentSessionListTakesStoredSessionsButNotDefault) {
 
     // "MRU Count" 0 lists nothing more.
     GetGlobalConfig()->Set(opt::global::MruCount, 0);
-    frame->AddToRecentSessions(u"Lab\\h");
+    frame->GetRecentLists().AddSession(u"Lab\\h");
     EXPECT_EQ(std::u16string(list->GetItem(0)), u"Lab\\k");
     DestroyWindow(window);
 }

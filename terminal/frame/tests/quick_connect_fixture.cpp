@@ -14,7 +14,7 @@
 #include "platform/framework/resources.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
-#include "terminal/frame/quick_connect_dialog.h"
+#include "terminal/frame/dialogs/quick_connect_dialog.h"
 
 using namespace platform;
 

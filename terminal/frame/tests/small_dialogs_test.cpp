@@ -21,12 +21,12 @@
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_styles.h"
-#include "terminal/frame/about_dialog.h"
-#include "terminal/frame/prompt_dialog.h"
-#include "terminal/frame/right_click_popup.h"
-#include "terminal/frame/session_lock_dialogs.h"
+#include "terminal/frame/dialogs/about_dialog.h"
+#include "terminal/frame/dialogs/prompt_dialog.h"
+#include "terminal/frame/dialogs/right_click_popup.h"
+#include "terminal/frame/dialogs/session_lock_dialogs.h"
+#include "terminal/frame/dialogs/transfer_file_list_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
-#include "terminal/frame/transfer_file_list_dialog.h"
 
 using namespace platform;
 

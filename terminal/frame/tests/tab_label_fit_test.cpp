@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/frame/tab_label_fit.h"
+#include "terminal/frame/tabs/tab_label_fit.h"
 
 namespace {
 

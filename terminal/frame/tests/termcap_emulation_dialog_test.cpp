@@ -8,8 +8,8 @@
 
 #include "platform/controls/list_view.h"
 #include "platform/framework/modal_responder.h"
-#include "terminal/frame/termcap_emulation_dialog.h"
-#include "terminal/frame/termcap_emulation_rows.h"
+#include "terminal/frame/dialogs/termcap_emulation_dialog.h"
+#include "terminal/frame/dialogs/termcap_emulation_rows.h"
 
 using namespace platform;
 

@@ -22,10 +22,10 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/button_bar_dialog.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/bars/button_bar_dialog.h"
+#include "terminal/frame/bars/user_button_bar.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
-#include "terminal/frame/user_button_bar.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "linkdesk/config/global_config.h"
-#include "terminal/frame/frame_view_hints.h"
+#include "terminal/frame/main/frame_view_hints.h"
 #include "terminal/view/tests/view_fixture.h"
 
 namespace {

@@ -69,9 +69,9 @@ protected:
         }
         window_ = frame->GetSafeHwnd();
         SetWindowTextW(window_, u"web-01.example - Ondrel");
-        frame->AddTab(document_.Token(0), u"web-01.example");
+        frame->GetTabs().AddTab(document_.Token(0), u"web-01.example");
         document_.SetActiveSession(document_.Token(0));
-        frame->SelectTab(document_.Token(0));
+        frame->GetTabs().SelectTab(document_.Token(0));
         ShowWindow(window_, SW_SHOWNORMAL);
         SendMessageW(window_, WM_IDLEUPDATECMDUI, TRUE, 0);
         UpdateWindow(window_);
@@ -97,16 +97,16 @@ TEST_F(FrameOnX11Test, AFrameWithThreeTabsLooksReviewed) {
     window_ = frame->GetSafeHwnd();
     SetWindowTextW(window_, u"web-01.example - Ondrel");
     for (int i = 0; i < 3; ++i) {
-        frame->AddTab(document_.Token(i), document_.StateOf(i).title);
+        frame->GetTabs().AddTab(document_.Token(i), document_.StateOf(i).title);
     }
     document_.SetActiveSession(document_.Token(0));
-    frame->MarkTabConnected(document_.Token(0));
-    frame->MarkTabActivity(document_.Token(1));
-    frame->SelectTab(document_.Token(0));
-    frame->SetStatusWindowSize(24, 80);
-    frame->SetStatusCursorPosition(0, 0);
-    frame->SetStatusPaneText(IDM_FRAME_PANE_CONNECTION, u"Telnet");
-    frame->SetStatusPaneText(IDM_FRAME_PANE_EMULATION, u"VT100");
+    frame->GetTabs().MarkTabConnected(document_.Token(0));
+    frame->GetTabs().MarkTabActivity(document_.Token(1));
+    frame->GetTabs().SelectTab(document_.Token(0));
+    frame->GetStatusBar().SetStatusWindowSize(24, 80);
+    frame->GetStatusBar().SetStatusCursorPosition(0, 0);
+    frame->GetStatusBar().SetStatusPaneText(IDM_FRAME_PANE_CONNECTION, u"Telnet");
+    frame->GetStatusBar().SetStatusPaneText(IDM_FRAME_PANE_EMULATION, u"VT100");
     ShowWindow(window_, SW_SHOWNORMAL);
     // The idle update the thread's loop makes fills the panes.
     SendMessageW(window_, WM_IDLEUPDATECMDUI, TRUE, 0);
@@ -121,23 +121,25 @@ TEST_F(FrameOnX11Test, AFrameWithThreeTabsLooksReviewed) {
 
     // A real click on the third tab makes its session the active one.
     RECT third{};
-    frame->GetTabControl().SendMessage(TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
+    frame->GetTabs().GetTabStrip().SendMessage(TCM_GETITEMRECT, 2,
+                                               reinterpret_cast<LPARAM>(&third));
     POINT point{(third.left + third.right) / 2, (third.top + third.bottom) / 2};
-    ClientToScreen(frame->GetTabControl().GetSafeHwnd(), &point);
+    ClientToScreen(frame->GetTabs().GetTabStrip().GetSafeHwnd(), &point);
     document_.TakeCalls();
     x11test::MovePointer(point.x, point.y);
     x11test::PressButton(1, true);
     x11test::PressButton(1, false);
-    EXPECT_TRUE(x11test::PumpUntil([&] { return frame->GetTabBar().GetCurSel() == 2; }));
+    EXPECT_TRUE(x11test::PumpUntil([&] { return frame->GetTabs().GetTabBar().GetCurSel() == 2; }));
     EXPECT_EQ(document_.GetActiveSession(), &document_.Token(2));
 
     // The first tab dragged onto the right half of the last one goes to the end.
     RECT first{};
-    frame->GetTabControl().SendMessage(TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    frame->GetTabs().GetTabStrip().SendMessage(TCM_GETITEMRECT, 0,
+                                               reinterpret_cast<LPARAM>(&first));
     POINT from{first.left + 8, (first.top + first.bottom) / 2};
     POINT to{third.right - 4, from.y};
-    ClientToScreen(frame->GetTabControl().GetSafeHwnd(), &from);
-    ClientToScreen(frame->GetTabControl().GetSafeHwnd(), &to);
+    ClientToScreen(frame->GetTabs().GetTabStrip().GetSafeHwnd(), &from);
+    ClientToScreen(frame->GetTabs().GetTabStrip().GetSafeHwnd(), &to);
     // The whole gesture goes to the server first: the drag runs inside the handling of the
     // press, on this thread, and reads the moves and the release from the queue.
     x11test::MovePointer(from.x, from.y);
@@ -147,9 +149,9 @@ TEST_F(FrameOnX11Test, AFrameWithThreeTabsLooksReviewed) {
     }
     x11test::MovePointer(to.x, to.y);
     x11test::PressButton(1, false);
-    EXPECT_TRUE(
-        x11test::PumpUntil([&] { return frame->GetTabBar().GetTabText(2) == u"web-01.example"; }));
-    EXPECT_EQ(frame->GetTabBar().GetTabText(0), u"db-01.example");
+    EXPECT_TRUE(x11test::PumpUntil(
+        [&] { return frame->GetTabs().GetTabBar().GetTabText(2) == u"web-01.example"; }));
+    EXPECT_EQ(frame->GetTabs().GetTabBar().GetTabText(0), u"db-01.example");
 }
 
 YIniFileStoreFactory* buttonBarStore = nullptr;

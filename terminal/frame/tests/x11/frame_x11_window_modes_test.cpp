@@ -37,8 +37,8 @@ protected:
         xid_ = X11WindowOf(frame_->GetSafeHwnd());
         ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid_); }));
         // A terminal of 24 x 80 cells of 8 x 16 pixels with a margin of 2.
-        frame_->SetStatusWindowSize(24, 80);
-        frame_->ResizeToTerminal(80 * 8 + 2, 24 * 16, false);
+        frame_->GetStatusBar().SetStatusWindowSize(24, 80);
+        frame_->GetSizing().ResizeToTerminal(80 * 8 + 2, 24 * 16, false);
     }
     void TearDown() override {
         if (frame_ != nullptr && IsWindow(frame_->GetSafeHwnd()) != FALSE) {
@@ -78,7 +78,7 @@ TEST_F(FrameModesOnX11Test, ResizingGoesInWholeCellsOrNotAtAll) {
     EXPECT_EQ(free.base_height + 24 * 16, client.bottom);
 
     GetGlobalConfig()->Set(opt::global::DisableResize, true);
-    frame_->ApplyDisableResize();
+    frame_->GetModes().ApplyDisableResize();
     const XSizeHints fixed = HintsWhen([](const XSizeHints& hints) {
         return (hints.flags & PMaxSize) != 0 && hints.min_width == hints.max_width;
     });

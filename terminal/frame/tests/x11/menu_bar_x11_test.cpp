@@ -16,7 +16,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/x11/x11_backend.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 
 // Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
 #include "platform/x11/testing/x11_test_support.h"
@@ -44,9 +44,9 @@ protected:
         ASSERT_NE(frame_, nullptr);
         window_ = frame_->GetSafeHwnd();
         SetWindowTextW(window_, u"web-01.example - Ondrel");
-        frame_->AddTab(document_.Token(0), u"web-01.example");
+        frame_->GetTabs().AddTab(document_.Token(0), u"web-01.example");
         document_.SetActiveSession(document_.Token(0));
-        frame_->SelectTab(document_.Token(0));
+        frame_->GetTabs().SelectTab(document_.Token(0));
         SetWindowPos(window_, nullptr, 20, 20, 720, 420, SWP_NOZORDER);
         ShowWindow(window_, SW_SHOWNORMAL);
         SendMessageW(window_, WM_IDLEUPDATECMDUI, TRUE, 0);

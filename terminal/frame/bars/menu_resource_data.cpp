@@ -1,0 +1,169 @@
+// The command name table and the frame's built-in rows: every command a definition file
+// may name, the window-manager commands and the four action commands.
+#include "terminal/frame/bars/menu_resource_data.h"
+
+#include <array>
+
+#include "platform/window/window_messages.h"
+#include "terminal/frame/terminal_frame_resources.h"
+
+namespace {
+
+using Row = YMenuResourceData::CmdData;
+
+constexpr std::array kBuiltinRows{
+    Row{IDM_FRAME_FILE_CONNECT, u"MENU_CONNECT", 0},
+    Row{IDM_FRAME_FILE_QUICK_CONNECT, u"MENU_QUICK_CONNECT", 1},
+    Row{IDM_FRAME_FILE_CONNECT_IN_TAB, u"MENU_TAB_NEW", 2},
+    Row{IDM_FRAME_TAB_SFTP, u"MENU_TAB_NEW_SFTP", -1},
+    Row{IDM_FRAME_FILE_CLONE_SESSION, u"MENU_TAB_CLONE", -1},
+    Row{IDM_FRAME_TAB_CLONE_NEW_WINDOW, u"MENU_TAB_CLONE_IN_NEW_WINDOW", -1},
+    Row{IDM_FRAME_TAB_SEND_NEW_WINDOW, u"MENU_TAB_SEND_TO_NEW_WINDOW", -1},
+    Row{IDM_FRAME_FILE_LOCK_SESSION, u"MENU_TAB_LOCK", -1},
+    Row{IDM_FRAME_FILE_TRANSFER_PROGRAM, u"MENU_TAB_FERROWIN", -1},
+    Row{IDM_FRAME_FILE_RECONNECT, u"MENU_RECONNECT", 3},
+    Row{IDM_FRAME_FILE_RECONNECT_ALL, u"MENU_RECONNECT_ALL", -1},
+    Row{IDM_FRAME_FILE_DISCONNECT, u"MENU_DISCONNECT", 4},
+    Row{IDM_FRAME_FILE_DISCONNECT_ALL, u"MENU_DISCONNECT_ALL", -1},
+    Row{IDM_FRAME_FILE_PRINT_SCREEN, u"MENU_PRINT_SCREEN", 8},
+    Row{IDM_FRAME_FILE_PRINT_SELECTION, u"MENU_PRINT_SELECTION", 9},
+    Row{IDM_FRAME_FILE_AUTO_PRINT, u"MENU_PRINT_AUTO", 10},
+    Row{IDM_FRAME_FILE_EJECT_PAGE, u"MENU_PRINT_EJECT_PAGE", -1},
+    Row{IDM_FRAME_FILE_PRINT_CANCEL, u"MENU_PRINT_CANCEL", -1},
+    Row{IDM_FRAME_FILE_PRINT_SETUP, u"MENU_PRINT_SETUP", -1},
+    Row{IDM_FRAME_FILE_LOG_SESSION, u"MENU_LOG_SESSION", -1},
+    Row{IDM_FRAME_FILE_RAW_LOG, u"MENU_DEBUG_LOG", -1},
+    Row{IDM_FRAME_FILE_TRACE_OPTIONS, u"MENU_TRACE_OPTIONS", -1},
+    Row{IDM_FRAME_FILE_EXIT, u"MENU_EXIT", -1},
+    Row{IDM_FRAME_TAB_CLOSE, u"MENU_TAB_CLOSE", -1},
+    Row{IDM_FRAME_TAB_NEXT, u"MENU_TAB_NEXT", -1},
+    Row{IDM_FRAME_TAB_PREVIOUS, u"MENU_TAB_PREV", -1},
+    Row{IDM_FRAME_VIEW_SESSION_TABS, u"MENU_TOGGLE_SESSION_TABS", -1},
+    Row{IDM_FRAME_TAB_RENAME, u"MENU_TAB_RENAME", -1},
+    Row{IDM_FRAME_TAB_SELECT_1, u"MENU_TAB_1", -1},
+    Row{IDM_FRAME_TAB_SELECT_2, u"MENU_TAB_2", -1},
+    Row{IDM_FRAME_TAB_SELECT_3, u"MENU_TAB_3", -1},
+    Row{IDM_FRAME_TAB_SELECT_4, u"MENU_TAB_4", -1},
+    Row{IDM_FRAME_TAB_SELECT_5, u"MENU_TAB_5", -1},
+    Row{IDM_FRAME_TAB_SELECT_6, u"MENU_TAB_6", -1},
+    Row{IDM_FRAME_TAB_SELECT_7, u"MENU_TAB_7", -1},
+    Row{IDM_FRAME_TAB_SELECT_8, u"MENU_TAB_8", -1},
+    Row{IDM_FRAME_TAB_SELECT_9, u"MENU_TAB_9", -1},
+    Row{IDM_FRAME_TAB_SELECT_10, u"MENU_TAB_10", -1},
+    Row{IDM_FRAME_FILE_RECENT_SESSION, u"MENU_MRU_FILE1", -1},
+    Row{IDM_FRAME_EDIT_COPY, u"MENU_COPY", 5},
+    Row{IDM_FRAME_EDIT_PASTE, u"MENU_PASTE", 6},
+    Row{IDM_FRAME_EDIT_COPY_PASTE, u"MENU_COPY_PASTE", -1},
+    Row{IDM_FRAME_EDIT_PASTE_QUOTED, u"MENU_EDIT_PASTE_AS_QUOTATION", -1},
+    Row{IDM_FRAME_EDIT_SELECT_ALL, u"MENU_SELECT_ALL", -1},
+    Row{IDM_FRAME_EDIT_FIND, u"MENU_FIND", 7},
+    Row{IDM_FRAME_EDIT_GO_TO_CHAT, u"MENU_GOTO_CHAT_SESSION_WINDOW", -1},
+    Row{IDM_FRAME_EDIT_CLEAR_SCREEN, u"MENU_CLEAR_SCREEN", -1},
+    Row{IDM_FRAME_EDIT_CLEAR_SCROLLBACK, u"MENU_CLEAR_SCROLLBACK", -1},
+    Row{IDM_FRAME_EDIT_CLEAR_ALL, u"MENU_CLEAR_SCREEN_AND_SCROLLBACK", -1},
+    Row{IDM_FRAME_EDIT_RESET, u"MENU_RESET", -1},
+    Row{IDM_FRAME_VIEW_MENU_BAR, u"MENU_TOGGLE_MENU_BAR", -1},
+    Row{IDM_FRAME_VIEW_TOOLBAR, u"MENU_TOGGLE_TOOLBAR", -1},
+    Row{IDM_FRAME_VIEW_STATUS_BAR, u"MENU_TOGGLE_STATUS_BAR", -1},
+    Row{IDM_FRAME_VIEW_CHAT_WINDOW, u"MENU_TOGGLE_CHAT_WINDOW", -1},
+    Row{IDM_FRAME_VIEW_BUTTON_BAR, u"MENU_TOGGLE_BUTTON_BAR", -1},
+    Row{IDM_FRAME_VIEW_TRANSPARENCY, u"MENU_TOGGLE_ALPHA_TRANSPARENCY", -1},
+    Row{IDM_FRAME_VIEW_HORZ_SCROLL_BAR, u"MENU_TOGGLE_HORZ_SCROLLBAR", -1},
+    Row{IDM_FRAME_VIEW_VERT_SCROLL_BAR, u"MENU_TOGGLE_VERT_SCROLLBAR", -1},
+    Row{IDM_FRAME_VIEW_ALWAYS_ON_TOP, u"MENU_ALWAYS_ON_TOP", -1},
+    Row{IDM_FRAME_VIEW_FULL_SCREEN, u"MENU_TOGGLE_FULL_SCREEN", -1},
+    Row{IDM_FRAME_VIEW_THEME_SHADED, u"MENU_THEMES_SHADED", -1},
+    Row{IDM_FRAME_VIEW_THEME_2000, u"MENU_THEMES_OFFICE2000", -1},
+    Row{IDM_FRAME_VIEW_THEME_XP, u"MENU_THEMES_OFFICE2003", -1},
+    Row{IDM_FRAME_VIEW_THEME_2003, u"MENU_THEMES_OFFICE2007", -1},
+    Row{IDM_FRAME_OPTIONS_SESSION, u"MENU_SESSION_OPTIONS", 11},
+    Row{IDM_FRAME_OPTIONS_GLOBAL, u"MENU_GLOBAL_OPTIONS", -1},
+    Row{IDM_FRAME_OPTIONS_AUTO_SAVE, u"MENU_AUTO_SAVE", -1},
+    Row{IDM_FRAME_OPTIONS_SAVE_NOW, u"MENU_SAVE_NOW", -1},
+    Row{IDM_FRAME_TRANSFER_SEND_ASCII, u"MENU_SEND_ASCII", -1},
+    Row{IDM_FRAME_TRANSFER_RECEIVE_ASCII, u"MENU_RECEIVE_ASCII", -1},
+    Row{IDM_FRAME_TRANSFER_SEND_XMODEM, u"MENU_SEND_XMODEM", -1},
+    Row{IDM_FRAME_TRANSFER_RECEIVE_XMODEM, u"MENU_RECEIVE_XMODEM", -1},
+    Row{IDM_FRAME_TRANSFER_SEND_YMODEM, u"MENU_SEND_YMODEM", -1},
+    Row{IDM_FRAME_TRANSFER_RECEIVE_YMODEM, u"MENU_RECEIVE_YMODEM", -1},
+    Row{IDM_FRAME_TRANSFER_ZMODEM_LIST, u"MENU_ZMODEM_ADD_FILE", -1},
+    Row{IDM_FRAME_TRANSFER_ZMODEM_UPLOAD, u"MENU_SEND_ZMODEM", -1},
+    Row{IDM_FRAME_SCRIPT_RUN, u"MENU_SCRIPT_RUN", -1},
+    Row{IDM_FRAME_SCRIPT_CANCEL, u"MENU_SCRIPT_CANCEL", -1},
+    Row{IDM_FRAME_SCRIPT_START_RECORDING, u"MENU_SCRIPT_START_RECORDING", -1},
+    Row{IDM_FRAME_SCRIPT_STOP_RECORDING, u"MENU_SCRIPT_STOP_RECORDING", -1},
+    Row{IDM_FRAME_SCRIPT_CANCEL_RECORDING, u"MENU_SCRIPT_CANCEL_RECORDING", -1},
+    Row{IDM_FRAME_SCRIPT_RECENT, u"MENU_SCRIPT_MRU_FILE1", -1},
+    Row{IDM_FRAME_TOOLS_KEYMAP_EDITOR, u"TOOLS_MENU_KEYMAP_EDITOR", 12},
+    Row{IDM_FRAME_TOOLS_TERMCAP, u"TOOLS_MENU_TERMCAP_EMULATION", -1},
+    Row{IDM_FRAME_WINDOW_NEXT, u"MENU_WINDOW_NEXT", -1},
+    Row{IDM_FRAME_WINDOW_PREVIOUS, u"MENU_WINDOW_PREV", -1},
+    Row{IDM_FRAME_WINDOW_CLOSE_ALL, u"MENU_WINDOW_CLOSE_ALL", -1},
+    Row{IDM_FRAME_WINDOW_LIST, u"MENU_WINDOW_LIST1", -1},
+    Row{IDM_FRAME_WINDOW_TAB_LIST, u"MENU_TAB_LIST1", -1},
+    Row{IDM_FRAME_HELP_WEB_PAGE, u"MENU_HELP_WEBPAGE", -1},
+    Row{IDM_FRAME_HELP_UPDATES, u"MENU_HELP_UPDATE", -1},
+    Row{IDM_FRAME_HELP_FORUM, u"MENU_FORUMS_WEBPAGE", -1},
+    Row{IDM_FRAME_APP_ABOUT, u"MENU_APP_ABOUT", -1},
+    Row{IDM_FRAME_OPEN_URL, u"MENU_OPEN_URL", -1},
+    Row{IDM_FRAME_HELP_TOPICS, u"MENU_HELP_FINDER", 13},
+    Row{IDM_FRAME_TOOLS_DEFAULT_MAIN_MENU, u"TOOLS_LOAD_DEFAULT_MAIN_MENU", -1},
+    Row{IDM_FRAME_TOOLS_DEFAULT_SYSTEM_MENU, u"TOOLS_LOAD_DEFAULT_SYS_MENU", -1},
+    Row{IDM_FRAME_TOOLS_DEFAULT_CONTEXT_MENU, u"TOOLS_LOAD_DEFAULT_CONTEXT_MENU", -1},
+    Row{IDM_FRAME_TOOLS_DEFAULT_TOOLBAR, u"TOOLS_LOAD_DEFAULT_TOOLBAR", -1},
+    Row{static_cast<platform::DWORD>(platform::SC_RESTORE), u"SYS_MENU_RESTORE", -1},
+    Row{static_cast<platform::DWORD>(platform::SC_SIZE), u"SYS_MENU_SIZE", -1},
+    Row{static_cast<platform::DWORD>(platform::SC_MOVE), u"SYS_MENU_MOVE", -1},
+    Row{static_cast<platform::DWORD>(platform::SC_MINIMIZE), u"SYS_MENU_MINIMIZE", -1},
+    Row{static_cast<platform::DWORD>(platform::SC_MAXIMIZE), u"SYS_MENU_MAXIMIZE", -1},
+    Row{static_cast<platform::DWORD>(platform::SC_CLOSE), u"SYS_MENU_CLOSE", -1},
+    Row{IDM_FRAME_CUSTOM_OPEN_SESSION, u"OPEN_SESSION", -1},
+    Row{IDM_FRAME_CUSTOM_OPEN_SESSION_IN_TAB, u"OPEN_SESSION_TAB", -1},
+    Row{IDM_FRAME_CUSTOM_RUN, u"RUN", -1},
+    Row{IDM_FRAME_CUSTOM_SEND, u"SEND", -1},
+};
+
+}  // namespace
+
+YMenuResourceData::YMenuResourceData() : rows_{{kPopupId, u"", -1}} {}
+
+void YMenuResourceData::AddRow(platform::DWORD id, const char16_t* name, int image) {
+    rows_.push_back({id, name, image});
+}
+
+void YMenuResourceData::AddRows(const CmdData* rows, std::size_t count) {
+    rows_.insert(rows_.end(), rows, rows + count);
+}
+
+void YMenuResourceData::AddBuiltinRows() {
+    if (NameOf(IDM_FRAME_FILE_CONNECT).empty()) {
+        AddRows(kBuiltinRows.data(), kBuiltinRows.size());
+    }
+}
+
+platform::DWORD YMenuResourceData::IdOf(std::u16string_view name) const {
+    for (const CmdData& row : rows_) {
+        if (name == row.name) {
+            return row.id;
+        }
+    }
+    return 0;
+}
+
+std::u16string YMenuResourceData::NameOf(platform::DWORD id) const {
+    for (const CmdData& row : rows_) {
+        if (row.id == id) {
+            return row.name;
+        }
+    }
+    return {};
+}
+
+int YMenuResourceData::ImageOf(std::u16string_view name) const {
+    for (const CmdData& row : rows_) {
+        if (name == row.name) {
+            return row.image;
+        }
+    }
+    return -1;
+}

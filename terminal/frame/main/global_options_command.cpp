@@ -1,0 +1,88 @@
+// The frame's Global Options command (see global_options_command.h).
+#include "terminal/frame/main/global_options_command.h"
+
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/protocol_table.h"
+#include "linkdesk/config/session_config.h"
+#include "platform/framework/cmd_ui.h"
+#include "terminal/frame/main/frame_session_configs.h"
+#include "terminal/frame/main/frame_start_options.h"
+#include "terminal/frame/main/global_options_apply.h"
+
+using namespace platform;
+
+namespace {
+
+GlobalOptionsServices& Services() {
+    static GlobalOptionsServices services;
+    return services;
+}
+
+// Checkpoints (or rolls back) the global options and tells every protocol.
+void CheckpointGlobalOptions(GlobalConfig& config) {
+    config.Checkpoint();
+    ConnectProtocolTable& table = GetConnectProtocolTable();
+    for (int i = 0; i < table.GetSize(); ++i) {
+        if (table[i].onGlobalCheckpoint != nullptr) {
+            table[i].onGlobalCheckpoint();
+        }
+    }
+}
+
+void RollbackGlobalOptions(GlobalConfig& config) {
+    config.Rollback();
+    // The web-browser page's one-shot requests are no stored options: Cancel drops them.
+    config.makeDefaultTelnetApplication = false;
+    config.makeDefaultSsh1Application = false;
+    config.makeDefaultSsh2Application = false;
+    ConnectProtocolTable& table = GetConnectProtocolTable();
+    for (int i = 0; i < table.GetSize(); ++i) {
+        if (table[i].onGlobalRollback != nullptr) {
+            table[i].onGlobalRollback();
+        }
+    }
+}
+
+}  // namespace
+
+void SetGlobalOptionsServices(GlobalOptionsServices services) {
+    Services() = std::move(services);
+}
+
+const GlobalOptionsServices& GetGlobalOptionsServices() {
+    return Services();
+}
+
+void FrameGlobalOptions::OnGlobalOptions() {
+    const GlobalOptionsServices& services = GetGlobalOptionsServices();
+    if (!services.run) {
+        return;
+    }
+    LONG_PTR result = kGlobalOptionsReopenResult;
+    bool fileTypesChanged = false;
+    while (result == kGlobalOptionsReopenResult) {
+        // The dialog edits the stored options; the frame keeps what it applied last.
+        YUnknownPointer<GlobalConfig> config = ReloadGlobalConfig();
+        CheckpointGlobalOptions(*config.Get());
+        const SessionConfig* first = FirstSessionConfig(document_);
+        fileTypesChanged = false;
+        result = services.run(first != nullptr ? first->Get(opt::ColorScheme) : YUnicodeString(),
+                              parts_.options.noMenu, parts_.options.noToolbar, &fileTypesChanged,
+                              &globalOptionsDialog_);
+        if (result == IDCANCEL) {
+            RollbackGlobalOptions(*config.Get());
+            if (fileTypesChanged && services.reloadFileTypes) {
+                services.reloadFileTypes();
+            }
+            return;
+        }
+    }
+    if (fileTypesChanged && services.storeFileTypes) {
+        services.storeFileTypes();
+    }
+    ApplyGlobalOptions(fileTypesChanged);
+}
+
+void FrameGlobalOptions::OnUpdateGlobalOptions(CmdUI* ui) const {
+    ui->Enable(static_cast<bool>(GetGlobalOptionsServices().run));
+}
