@@ -490,16 +490,23 @@ function(ondrel_tests name)
   endif()
 endfunction()
 
-# ondrel_x11_tests(NAME SOURCES file... [DEPS lib...] [SECONDS n])
+# ondrel_x11_tests(NAME SOURCES file... [DEPS lib...] [SECONDS n] [TEST test] [LABEL label])
 # A test binary of windows shown on an X server of the binary's own (Xvfb, bare or under a
 # window manager): the sources with the X11 test support (platform_x11_testing) and the
 # libraries named, its fixtures in the calling folder's tests/ (ONDREL_TEST_SOURCE_DIR),
-# registered with CTest as NAME and labelled NAME.
+# registered with CTest as TEST (NAME unless given) and labelled LABEL (the test's name
+# unless given: the folder's label puts it beside the folder's other tests).
 function(ondrel_x11_tests name)
   if(NOT ONDREL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SECONDS;TEST;LABEL" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_TEST)
+    set(ARG_TEST ${name})
+  endif()
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL ${ARG_TEST})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} platform_x11_testing GTest::gmock
                         GTest::gtest)
@@ -507,10 +514,10 @@ function(ondrel_x11_tests name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
                              ONDREL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT 900)
+  add_test(NAME ${ARG_TEST} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${ARG_TEST} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 900)
   if(ARG_SECONDS)
-    set_tests_properties(${name} PROPERTIES COST ${ARG_SECONDS})
+    set_tests_properties(${ARG_TEST} PROPERTIES COST ${ARG_SECONDS})
   endif()
 endfunction()
 

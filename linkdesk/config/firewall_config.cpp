@@ -41,7 +41,7 @@ const FirewallTypeRow* FindFirewallType(const char16_t* storedName) {
 }
 
 FirewallConfig::FirewallConfig(const YUnicodeString& name, YProfileKey* key)
-    : ScopedOptionRecord(kFirewallOptionRows, OptionCorrection::Modify, OptionRecordSave::Whole),
+    : ScopedOptionRecord(kFirewallOptionRows, OptionCorrection::Modify, ProfileRecordSave::Whole),
       name_(name) {
     LoadRows(key);
 }

@@ -109,7 +109,8 @@ YUnicodeString ProfileFolderData::RecordPath(const YUnicodeString& folder) {
 }
 
 ProfileFolderData::ProfileFolderData(const YUnicodeString& folder, bool sortFlag)
-    : ScopedOptionRecord(kFolderOrderOptionRows, OptionCorrection::Modify, OptionRecordSave::Whole),
+    : ScopedOptionRecord(kFolderOrderOptionRows, OptionCorrection::Modify,
+                         ProfileRecordSave::Whole),
       recordPath_(RecordPath(folder)),
       sortFlag_(sortFlag) {
     const bool hideDotNames = FolderOrderHidesDotNames();

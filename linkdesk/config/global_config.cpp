@@ -35,7 +35,7 @@ bool IsTransferProgram(const YUnicodeString& applicationName) {
 }  // namespace
 
 GlobalConfig::GlobalConfig(YProfileKey* key, const YUnicodeString& applicationName)
-    : ScopedOptionRecord(kGlobalOptionRows, OptionCorrection::KeepStored, OptionRecordSave::Whole),
+    : ScopedOptionRecord(kGlobalOptionRows, OptionCorrection::KeepStored, ProfileRecordSave::Whole),
       transferProgram_(IsTransferProgram(applicationName)) {
     YUnicodeString version;
     const bool versionExisted = key && key->GetString(u"Version", version);

@@ -2,24 +2,20 @@
 // cycle over the members, and lookups by name.
 #include "linkdesk/config/option_record.h"
 
-#include <typeinfo>
-
 #include "foundation/report.h"
 #include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/config/option_factory.h"
 #include "linkdesk/messages.h"
 #include "linkdesk/values/serial_device_config.h"
-#include "profile/profile_members.h"
 
 OptionRecord::OptionRecord(std::span<const OptionRow> rows, OptionCorrection correction,
-                           OptionRecordSave save)
-    : rows_(rows), correction_(correction), save_(save) {}
+                           ProfileRecordSave save)
+    : YProfileRecord(save), rows_(rows), correction_(correction) {}
 
 OptionRecord::OptionRecord(const OptionRecord& other)
-    : YProfileData(other),
+    : YProfileRecord(other),
       rows_(other.rows_),
       correction_(other.correction_),
-      save_(other.save_),
       rowsAreMembers_(other.rowsAreMembers_) {
     options_.reserve(other.options_.size());
     for (std::size_t i = 0; i < other.options_.size(); ++i) {
@@ -80,7 +76,7 @@ void SettleValue(YProfileData& value) {
 }  // namespace
 
 void OptionRecord::SettleLoadedValues() {
-    for (YProfileData* member : members_) {
+    for (YProfileData* member : Members()) {
         SettleValue(*member);
     }
     SetModified(false);
@@ -88,16 +84,14 @@ void OptionRecord::SettleLoadedValues() {
 
 void OptionRecord::SetMembers(std::vector<YProfileData*> members) {
     rowsAreMembers_ = members.empty();
-    if (!rowsAreMembers_) {
-        members_ = std::move(members);
-        return;
-    }
-    members_.clear();
-    for (std::size_t i = 0; i < options_.size(); ++i) {
-        if ((rows_[i].flags & kOptionNotInTable) == 0) {
-            members_.push_back(options_[i].get());
+    if (rowsAreMembers_) {
+        for (std::size_t i = 0; i < options_.size(); ++i) {
+            if ((rows_[i].flags & kOptionNotInTable) == 0) {
+                members.push_back(options_[i].get());
+            }
         }
     }
+    ListMembers(std::move(members));
 }
 
 void OptionRecord::AssignRows(const OptionRecord& other) {
@@ -108,37 +102,6 @@ void OptionRecord::AssignRows(const OptionRecord& other) {
     for (std::size_t i = 0; i < options_.size(); ++i) {
         AssignRowOption(rows_[i], *options_[i], *other.options_[i]);
     }
-}
-
-// --- The configuration value ----------------------------------------------------------------
-
-bool OptionRecord::Save(YProfileKey* key, bool force) {
-    SaveHook(key, force);
-    return save_ == OptionRecordSave::Whole ? SaveProfileConfiguration(*this, members_, key, force)
-                                            : SaveProfileMembers(members_, key, force);
-}
-
-bool OptionRecord::IsModified() const {
-    return AnyProfileMemberModified(members_);
-}
-
-void OptionRecord::Checkpoint() {
-    CheckpointProfileMembers(members_);
-}
-
-void OptionRecord::Rollback() {
-    RollbackProfileMembers(members_);
-}
-
-void OptionRecord::ApplyDelta(const YProfileData* source) {
-    const auto* other = dynamic_cast<const OptionRecord*>(source);
-    if (other != nullptr && other != this && typeid(*other) == typeid(*this)) {
-        ApplyModifiedProfileMembers(members_, other->members_);
-    }
-}
-
-YProfileData* OptionRecord::Lookup(int index) {
-    return ProfileMemberAt(members_, index);
 }
 
 // --- Lookups --------------------------------------------------------------------------------

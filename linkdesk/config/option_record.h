@@ -1,9 +1,10 @@
 // OptionRecord: the base of the configuration classes (global options, sessions, terminal
 // settings, firewalls, remote hosts). It makes one option object per row of the class's
-// table, loads each from a key as its row says, and runs the life cycle of a configuration
-// value over the class's members: save, modified test, checkpoint, roll-back, apply-delta
-// and lookup by index. The members are the rows in table order unless the class lists them
-// itself (a session puts its protocol holders and terminal settings among its rows).
+// table, loads each from a key as its row says, and lists the class's members, over which
+// the life cycle of a configuration value runs (YProfileRecord: save, modified test,
+// checkpoint, roll-back, apply-delta and lookup by index). The members are the rows in table
+// order unless the class lists them itself (a session puts its protocol holders and
+// terminal settings among its rows).
 //
 // Loading a row: the stored value, else the row's default; an absent value whose older
 // name holds one takes that as its default; then a stored value of the row's map is
@@ -23,15 +24,7 @@
 
 #include "foundation/interfaces.h"
 #include "linkdesk/config/option_key.h"
-#include "profile/profile_data.h"
-
-// How a record saves: a record of its own key flushes the key and fails as a whole
-// (profile/profile_members.h, SaveProfileConfiguration); a record nested in another's key
-// hands its values to the key and leaves the flush to its owner.
-enum class OptionRecordSave {
-    Whole,
-    Nested,
-};
+#include "profile/profile_record.h"
 
 // How a value that loading replaced (a mapped stored value, a number brought into range)
 // counts.
@@ -44,26 +37,10 @@ enum class OptionCorrection {
     Modify,
 };
 
-class OptionRecord : public YProfileData {
+class OptionRecord : public YProfileRecord {
 public:
     OptionRecord& operator=(const OptionRecord&) = delete;
     ~OptionRecord() override;
-
-    // --- The configuration value over the members -----------------------------------------
-    // The save hook, then every member (a failure does not stop the others). A record saved
-    // as a whole then flushes the key: true when every value reached the store; after a
-    // failure nothing was written and the next save writes every member. A nested record is
-    // true when every member was handed to the key.
-    bool Save(YProfileKey* key, bool force) override;
-    bool IsModified() const override;
-    void Checkpoint() override;
-    void Rollback() override;
-    // Member by member, the other record's members that are modified; a record of another
-    // class (or this one) changes nothing.
-    void ApplyDelta(const YProfileData* source) override;
-    // Member `index`; null outside.
-    YProfileData* Lookup(int index) override;
-    int GetMemberCount() const { return static_cast<int>(members_.size()); }
 
     // The row option stored under `name` without regard to case, or a member of a serial
     // settings row of that name; rows outside the members' table are not found. Null when
@@ -81,7 +58,7 @@ public:
 
 protected:
     OptionRecord(std::span<const OptionRow> rows, OptionCorrection correction,
-                 OptionRecordSave save);
+                 ProfileRecordSave save);
     // Copies every row option (value, checkpoint and flag); the members are the rows when
     // they are in the source, else the class lists them again.
     OptionRecord(const OptionRecord& other);
@@ -130,8 +107,6 @@ private:
     std::span<const OptionRow> rows_;
     OptionCorrection correction_;
     std::vector<std::unique_ptr<YProfileData>> options_;  // one per row, in table order
-    std::vector<YProfileData*> members_;
-    OptionRecordSave save_;
     bool rowsAreMembers_ = true;
 };
 

@@ -8,7 +8,7 @@
 
 RemoteHostConfig::RemoteHostConfig(YProfileKey* key)
     : ScopedOptionRecord(kRemoteHostOptionRows, OptionCorrection::Modify,
-                         OptionRecordSave::Nested) {
+                         ProfileRecordSave::Nested) {
     LoadRows(key);
     // An older session that used the global firewall names the one it became.
     platform::DWORD usedFirewall = 0;

@@ -14,7 +14,7 @@ constexpr char16_t kSessionNoProtocol[] = u"None";
 }  // namespace
 
 SessionConfig::SessionConfig(const YUnicodeString& name, YProfileKey* key)
-    : ScopedOptionRecord(kSessionOptionRows, OptionCorrection::Normalise, OptionRecordSave::Whole),
+    : ScopedOptionRecord(kSessionOptionRows, OptionCorrection::Normalise, ProfileRecordSave::Whole),
       name_(name),
       common_(std::make_unique<CommonConfig>()) {
     terminalConfig_ = std::make_unique<TerminalConfig>(key);

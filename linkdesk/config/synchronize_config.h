@@ -1,6 +1,7 @@
 // A named synchronisation configuration of the file-transfer program: a counted container
 // of one stored member, its SynchronizeProfile, loaded from and saved to the
-// configuration's own key (below "SynchronizeDB" of the configuration store). The
+// configuration's own key (below "SynchronizeDB" of the configuration store), with the life
+// cycle run over that member (YProfileRecord; a save flushes the key). The
 // container's value name is the configuration's name.
 //
 // SynchronizePrePopulateInfo carries three texts that the file-transfer program hands over
@@ -9,8 +10,9 @@
 
 #include "foundation/counted_object.h"
 #include "linkdesk/config/synchronize_profile.h"
+#include "profile/profile_record.h"
 
-class SynchronizeConfig : public YUnknown<platform::IUnknown>, public YProfileData {
+class SynchronizeConfig : public YUnknown<platform::IUnknown>, public YProfileRecord {
 public:
     // Names the container and its profile `name` and loads the profile from `key`.
     SynchronizeConfig(const char16_t* name, YProfileKey* key);
@@ -19,15 +21,8 @@ public:
     SynchronizeConfig& operator=(const SynchronizeConfig& other);
     ~SynchronizeConfig() override;
 
-    // Each operation runs on every member.
-    bool Save(YProfileKey* key, bool force) override;
-    bool IsModified() const override;
-    void Checkpoint() override;
-    void Rollback() override;
-    // Takes over each member of the other container that is modified.
-    void ApplyDelta(const YProfileData* source) override;
-    // The member at that index (only 0), else null.
-    YProfileData* Lookup(int index) override;
+    // Lookup(index) answers the member at that index (only 0), else null.
+    using YProfileRecord::Lookup;
     // The member whose value name equals `name` without regard to case, else null.
     YProfileData* Lookup(const char16_t* name);
 

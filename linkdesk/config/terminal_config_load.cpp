@@ -61,7 +61,7 @@ TermGlobalLimits TermReadGlobalLimits() {
 }  // namespace
 
 TerminalConfig::TerminalConfig(YProfileKey* key)
-    : ScopedOptionRecord(kTerminalOptionRows, OptionCorrection::Modify, OptionRecordSave::Nested) {
+    : ScopedOptionRecord(kTerminalOptionRows, OptionCorrection::Modify, ProfileRecordSave::Nested) {
     LoadRows(key);
     ApplyEmulationRules(key);
     ApplyScreenRules(key);

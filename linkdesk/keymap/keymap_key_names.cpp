@@ -59,15 +59,7 @@ int KeymapParseKeyNumber(std::u16string_view text) {
     }
     int value = 0;
     for (; position < text.size(); ++position) {
-        const char16_t c = text[position];
-        int digit = -1;
-        if (c >= u'0' && c <= u'9') {
-            digit = c - u'0';
-        } else if (c >= u'A' && c <= u'F') {
-            digit = c - u'A' + 10;
-        } else if (c >= u'a' && c <= u'f') {
-            digit = c - u'a' + 10;
-        }
+        const int digit = platform::HexDigitValue(text[position]);
         if (digit < 0 || digit >= base) {
             break;
         }

@@ -1,4 +1,4 @@
-// The serial-port settings group: its members, their defaults and the forwarded life cycle.
+// The serial-port settings group: its members and their defaults.
 #include "linkdesk/values/serial_device_config.h"
 
 #include "platform/text.h"
@@ -16,7 +16,8 @@ YUnicodeString Prefixed(const char16_t* prefix, const char16_t* name) {
 }  // namespace
 
 YSerialDeviceConfig::YSerialDeviceConfig(YProfileKey* key, const char16_t* prefix,
-                                         const char16_t* portValueName) {
+                                         const char16_t* portValueName)
+    : YProfileRecord(ProfileRecordSave::Nested) {
     baudRate.Init(key, Prefixed(prefix, u"Baud Rate"), 38400);
     parity.Init(key, Prefixed(prefix, u"Parity"), 0);
     stopBits.Init(key, Prefixed(prefix, u"Stop Bits"), 0);
@@ -27,50 +28,29 @@ YSerialDeviceConfig::YSerialDeviceConfig(YProfileKey* key, const char16_t* prefi
     rtsFlowControl.Init(key, Prefixed(prefix, u"RTS Flow Control"), ctsFlow.GetValue() ? 2 : 1);
     xonFlow.Init(key, Prefixed(prefix, u"XON Flow"), false);
     port.Init(key, portValueName, YUnicodeString());
+    ListOwnMembers();
 }
 
-YSerialDeviceConfig::YSerialDeviceConfig(const YSerialDeviceConfig& other) = default;
+YSerialDeviceConfig::YSerialDeviceConfig(const YSerialDeviceConfig& other)
+    : YProfileRecord(other),
+      baudRate(other.baudRate),
+      parity(other.parity),
+      stopBits(other.stopBits),
+      dataBits(other.dataBits),
+      dsrFlow(other.dsrFlow),
+      dtrFlowControl(other.dtrFlowControl),
+      ctsFlow(other.ctsFlow),
+      rtsFlowControl(other.rtsFlowControl),
+      xonFlow(other.xonFlow),
+      port(other.port) {
+    ListOwnMembers();
+}
 
 YSerialDeviceConfig::~YSerialDeviceConfig() = default;
 
-std::array<YProfileData*, YSerialDeviceConfig::kMemberCount> YSerialDeviceConfig::Members() {
-    return {&baudRate,       &parity,  &stopBits,       &dataBits, &dsrFlow,
-            &dtrFlowControl, &ctsFlow, &rtsFlowControl, &xonFlow,  &port};
-}
-
-std::array<const YProfileData*, YSerialDeviceConfig::kMemberCount> YSerialDeviceConfig::Members()
-    const {
-    return {&baudRate,       &parity,  &stopBits,       &dataBits, &dsrFlow,
-            &dtrFlowControl, &ctsFlow, &rtsFlowControl, &xonFlow,  &port};
-}
-
-bool YSerialDeviceConfig::Save(YProfileKey* key, bool force) {
-    SaveHook(key, force);
-    return SaveProfileMembers(Members(), key, force);
-}
-
-bool YSerialDeviceConfig::IsModified() const {
-    return AnyProfileMemberModified(Members());
-}
-
-void YSerialDeviceConfig::Checkpoint() {
-    CheckpointProfileMembers(Members());
-}
-
-void YSerialDeviceConfig::Rollback() {
-    RollbackProfileMembers(Members());
-}
-
-void YSerialDeviceConfig::ApplyDelta(const YProfileData* source) {
-    const auto* group = dynamic_cast<const YSerialDeviceConfig*>(source);
-    if (!group) {
-        return;
-    }
-    ApplyModifiedProfileMembers(Members(), group->Members());
-}
-
-YProfileData* YSerialDeviceConfig::Lookup(int index) {
-    return ProfileMemberAt(Members(), index);
+void YSerialDeviceConfig::ListOwnMembers() {
+    ListMembers({&baudRate, &parity, &stopBits, &dataBits, &dsrFlow, &dtrFlowControl, &ctsFlow,
+                 &rtsFlowControl, &xonFlow, &port});
 }
 
 YProfileData* YSerialDeviceConfig::GetOption(const char16_t* name) {

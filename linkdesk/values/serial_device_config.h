@@ -1,6 +1,7 @@
 // The settings of a serial port as one composite option: nine numbers and flags stored as
 // prefix + member name ("Printer Baud Rate", ...) and the port's name stored under its own
-// value name ("Printer Port"), with the life cycle forwarded to the members in table order.
+// value name ("Printer Port"), with the life cycle run over the members in table order
+// (YProfileRecord).
 //
 // Defaults: 38400 baud, no parity (0), one stop bit (0), 8 data bits, DSR flow off, DTR
 // flow control 2 when DSR flow is on else 1, CTS flow on, RTS flow control 2 when CTS flow
@@ -12,16 +13,15 @@
 // nothing. The group has no text and no VARIANT form.
 #pragma once
 
-#include <array>
-
 #include "linkdesk/values/profile_dword.h"
 #include "platform/handles.h"
+#include "profile/profile_record.h"
 
 namespace platform {
 struct DCB;
 }
 
-class YSerialDeviceConfig : public YProfileData {
+class YSerialDeviceConfig : public YProfileRecord {
 public:
     static constexpr int kMemberCount = 10;
 
@@ -30,13 +30,7 @@ public:
     YSerialDeviceConfig& operator=(const YSerialDeviceConfig&) = delete;
     ~YSerialDeviceConfig() override;
 
-    bool Save(YProfileKey* key, bool force) override;
-    bool IsModified() const override;
-    void Checkpoint() override;
-    void Rollback() override;
-    void ApplyDelta(const YProfileData* source) override;
-    // Member `index` (0-9 in table order); null outside.
-    YProfileData* Lookup(int index) override;
+    // Lookup(index) answers member `index` (0-9 in table order); null outside.
 
     // The member whose value name equals `name` without regard to case; null when none does.
     virtual YProfileData* GetOption(const char16_t* name);
@@ -63,7 +57,6 @@ public:
     YProfile2<YUnicodeString, YProfileSz> port;
 
 private:
-    // The members in table order.
-    std::array<YProfileData*, kMemberCount> Members();
-    std::array<const YProfileData*, kMemberCount> Members() const;
+    // Lists the members in table order.
+    void ListOwnMembers();
 };

@@ -9,6 +9,7 @@
 #include "platform/automation/dispatch.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/variant_internal.h"
+#include "platform/hex_digits.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -39,17 +40,10 @@ bool CopyDigits(std::u16string_view text, std::size_t* position, std::string* as
     return *position != start;
 }
 
+// A digit's value; above any radix for a character that is no digit.
 int DigitValue(char16_t c) {
-    if (IsDigit(c)) {
-        return c - u'0';
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    return 99;
+    const int value = HexDigitValue(c);
+    return value < 0 ? 99 : value;
 }
 
 // "&H" and hexadecimal digits, or "&O" and octal digits (the marker already checked): a

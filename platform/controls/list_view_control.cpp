@@ -17,51 +17,29 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ListViewControl::SyncScrollBars() {
-    const bool bars = View() == LVS_REPORT && (StyleOf(window_) & LVS_NOSCROLL) == 0;
-    const LONG width = ClientRect(window_).right;
-    left_ = std::clamp(left_, 0, std::max(ReportWidth() - static_cast<int>(width), 0));
-    rowsBar_.Sync(bars ? model_.Count() : 0, CountPerPage(), bars ? top_ : 0);
-    widthBar_.Sync(bars ? ReportWidth() : 0, static_cast<int>(width), bars ? left_ : 0);
+    scroll_.Sync(View() == LVS_REPORT && (StyleOf(window_) & LVS_NOSCROLL) == 0, ScrollExtent());
+}
+
+RowScroller::Extent ListViewControl::ScrollExtent() const {
+    return {model_.Count(), CountPerPage(), ReportWidth(),
+            static_cast<int>(ClientRect(window_).right)};
 }
 
 LONG ListViewControl::ReportOrigin() const {
-    return View() == LVS_REPORT ? -left_ : 0;
-}
-
-void ListViewControl::ScrollToLeft(int left) {
-    if (left != left_) {
-        left_ = left;
-        Redraw();
-    }
-}
-
-void ListViewControl::ScrollToRow(int top) {
-    if (top != top_) {
-        top_ = top;
-        Redraw();
-    }
+    return View() == LVS_REPORT ? -scroll_.left : 0;
 }
 
 LRESULT ListViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_VSCROLL:
-            if (View() == LVS_REPORT) {
-                ScrollToRow(
-                    rowsBar_.FirstAfterScroll(wParam, model_.Count(), CountPerPage(), top_));
-            }
-            return 0;
         case WM_HSCROLL:
-            if (View() == LVS_REPORT) {
-                ScrollToLeft(widthBar_.FirstAfterScroll(
-                    wParam, ReportWidth(), static_cast<int>(ClientRect(window_).right), left_));
-            }
-            return 0;
         case WM_MOUSEWHEEL:
             if (View() != LVS_REPORT) {
-                return Default(message, wParam, lParam);
+                return message == WM_MOUSEWHEEL ? Default(message, wParam, lParam) : 0;
             }
-            ScrollToRow(rowsBar_.FirstAfterWheel(static_cast<short>(HIWORD(wParam)), model_.Count(),
-                                                 CountPerPage(), top_));
+            if (scroll_.Scroll(message, wParam, ScrollExtent())) {
+                Redraw();
+            }
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -124,7 +102,7 @@ LRESULT ListViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
         case LVM_ENSUREVISIBLE:
             return EnsureVisible(static_cast<int>(wParam));
         case LVM_GETTOPINDEX:
-            return top_;
+            return scroll_.top;
         case LVM_GETCOUNTPERPAGE:
             return CountPerPage();
         case LVM_GETITEMRECT:
@@ -153,7 +131,7 @@ LRESULT ListViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
             SetWindowLongPtrW(window_, GWL_STYLE,
                               static_cast<LONG_PTR>((StyleOf(window_) & ~LVS_TYPEMASK) |
                                                     static_cast<DWORD>(wParam)));
-            top_ = 0;
+            scroll_.top = 0;
             Redraw();
             return 1;
         case LVM_GETVIEW:
@@ -452,7 +430,7 @@ LRESULT ListViewControl::DeleteItem(int index) {
     } else if (mark_ > index) {
         --mark_;
     }
-    top_ = std::clamp(top_, 0, std::max(0, model_.Count() - 1));
+    scroll_.top = std::clamp(scroll_.top, 0, std::max(0, model_.Count() - 1));
     Redraw();
     return TRUE;
 }
@@ -471,7 +449,7 @@ LRESULT ListViewControl::DeleteAllItems() {
     editor_.Abandon();
     model_.Clear();
     mark_ = -1;
-    top_ = 0;
+    scroll_.top = 0;
     Redraw();
     return TRUE;
 }

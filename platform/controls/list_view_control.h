@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/controls/control_scroll_bar.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/label_editor.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/list_view_model.h"
+#include "platform/controls/row_scroller.h"
 
 namespace platform::controls {
 
@@ -38,8 +38,7 @@ private:
     // The report view's bars: the vertical one over its rows, the horizontal one over the
     // width of its columns (none in the other views).
     void SyncScrollBars();
-    void ScrollToRow(int top);
-    void ScrollToLeft(int left);
+    RowScroller::Extent ScrollExtent() const;
     // How far the report view is scrolled to the right: its columns start there, left of 0.
     LONG ReportOrigin() const;
 
@@ -131,13 +130,11 @@ private:
 
     ListViewModel model_;
     LabelEditor editor_;
-    ControlScrollBar rowsBar_{window_, SB_VERT, 1};
-    ControlScrollBar widthBar_{window_, SB_HORZ, kLineHeight};
-    int left_ = 0;  // pixels of the report view scrolled out at the left
+    // The report view's first row and the pixels of its columns scrolled out at the left.
+    RowScroller scroll_{window_, kLineHeight};
     int editIndex_ = -1;
     int pendingEdit_ = -1;
     int mark_ = -1;
-    int top_ = 0;
     int listColumnWidth_ = 0;
     DWORD extendedStyle_ = 0;
     HIMAGELIST normalImages_ = nullptr;

@@ -56,7 +56,7 @@ ListViewControl::ItemPlace ListViewControl::PlaceOf(int index) const {
     const int textWidth = TextWidth(window_, model_.Text(index, 0)) + 2 * kListLabelPadding;
     switch (View()) {
         case LVS_REPORT: {
-            const LONG top = HeaderHeight() + (index - top_) * kListRowHeight;
+            const LONG top = HeaderHeight() + (index - scroll_.top) * kListRowHeight;
             const int first =
                 model_.Columns().empty() ? textWidth + imageWidth : model_.Columns()[0].width;
             const LONG origin = ReportOrigin();
@@ -73,8 +73,8 @@ ListViewControl::ItemPlace ListViewControl::PlaceOf(int index) const {
         case LVS_LIST: {
             const int perColumn = RowsPerColumn();
             const int width = ListColumnWidth();
-            const LONG left = (index - top_) / perColumn * width;
-            const LONG top = (index - top_) % perColumn * kListRowHeight;
+            const LONG left = (index - scroll_.top) / perColumn * width;
+            const LONG top = (index - scroll_.top) % perColumn * kListRowHeight;
             const RECT icon{left, top, left + imageWidth, top + kListRowHeight};
             const RECT label{icon.right, top, icon.right + textWidth, top + kListRowHeight};
             return {RECT{left, top, label.right, top + kListRowHeight}, icon, label};
@@ -109,8 +109,8 @@ std::pair<int, UINT> ListViewControl::HitTest(POINT point) const {
         return {-1, LVHT_NOWHERE};
     }
     const bool fullRow = (extendedStyle_ & LVS_EX_FULLROWSELECT) != 0;
-    for (int index = View() == LVS_REPORT || View() == LVS_LIST ? top_ : 0; index < model_.Count();
-         ++index) {
+    for (int index = View() == LVS_REPORT || View() == LVS_LIST ? scroll_.top : 0;
+         index < model_.Count(); ++index) {
         const ItemPlace place = PlaceOf(index);
         if (Contains(place.icon, point)) {
             return {index, LVHT_ONITEMICON};
@@ -174,12 +174,13 @@ LRESULT ListViewControl::EnsureVisible(int index) {
     }
     const int page = CountPerPage();
     if (View() == LVS_REPORT || View() == LVS_LIST) {
-        if (index < top_) {
-            top_ = index;
-        } else if (index >= top_ + page) {
-            top_ = View() == LVS_REPORT ? index - page + 1
-                                        : index - index % RowsPerColumn() - page + RowsPerColumn();
-            top_ = std::max(0, top_);
+        if (index < scroll_.top) {
+            scroll_.top = index;
+        } else if (index >= scroll_.top + page) {
+            scroll_.top = View() == LVS_REPORT
+                              ? index - page + 1
+                              : index - index % RowsPerColumn() - page + RowsPerColumn();
+            scroll_.top = std::max(0, scroll_.top);
         }
         Redraw();
     }
@@ -201,8 +202,8 @@ void ListViewControl::Paint(HDC dc, const RECT& client) const {
             ListViewLook::Column{column.text, left, left + column.width, column.format});
         left += column.width;
     }
-    for (int index = View() == LVS_REPORT || View() == LVS_LIST ? top_ : 0; index < model_.Count();
-         ++index) {
+    for (int index = View() == LVS_REPORT || View() == LVS_LIST ? scroll_.top : 0;
+         index < model_.Count(); ++index) {
         const ItemPlace place = PlaceOf(index);
         if (place.bounds.top >= client.bottom && View() != LVS_LIST) {
             break;

@@ -53,50 +53,30 @@ bool TreeViewControl::IsQuestion(UINT message) {
 }
 
 void TreeViewControl::SyncScrollBars() {
-    const bool bars = (StyleOf(window_) & TVS_NOSCROLL) == 0;
-    const int width = static_cast<int>(ClientRect(window_).right);
-    const int content = ContentWidth();
-    left_ = std::clamp(left_, 0, std::max(content - width, 0));
-    rowsBar_.Sync(bars ? static_cast<int>(items_.VisibleItems().size()) : 0, VisibleCount(),
-                  bars ? top_ : 0);
-    widthBar_.Sync(bars ? content : 0, width, bars ? left_ : 0);
+    scroll_.Sync((StyleOf(window_) & TVS_NOSCROLL) == 0, ScrollExtent());
+}
+
+RowScroller::Extent TreeViewControl::ScrollExtent() const {
+    return {static_cast<int>(items_.VisibleItems().size()), VisibleCount(), ContentWidth(),
+            static_cast<int>(ClientRect(window_).right)};
 }
 
 int TreeViewControl::ContentWidth() const {
     LONG widest = 0;
     for (const TreeNode* node : items_.VisibleItems()) {
-        widest = std::max<LONG>(widest, LabelRect(*node, 0).right + left_);
+        widest = std::max<LONG>(widest, LabelRect(*node, 0).right + scroll_.left);
     }
     return static_cast<int>(widest);
 }
 
-void TreeViewControl::ScrollToLeft(int left) {
-    if (left != left_) {
-        left_ = left;
-        Redraw();
-    }
-}
-
-void TreeViewControl::ScrollToRow(int top) {
-    if (top != top_) {
-        top_ = top;
-        Redraw();
-    }
-}
-
 LRESULT TreeViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto rowCount = [this] { return static_cast<int>(items_.VisibleItems().size()); };
     switch (message) {
         case WM_VSCROLL:
-            ScrollToRow(rowsBar_.FirstAfterScroll(wParam, rowCount(), VisibleCount(), top_));
-            return 0;
         case WM_HSCROLL:
-            ScrollToLeft(widthBar_.FirstAfterScroll(
-                wParam, ContentWidth(), static_cast<int>(ClientRect(window_).right), left_));
-            return 0;
         case WM_MOUSEWHEEL:
-            ScrollToRow(rowsBar_.FirstAfterWheel(static_cast<short>(HIWORD(wParam)), rowCount(),
-                                                 VisibleCount(), top_));
+            if (scroll_.Scroll(message, wParam, ScrollExtent())) {
+                Redraw();
+            }
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -358,7 +338,8 @@ bool TreeViewControl::DeleteItem(TreeNode* node) {
     if (successor != nullptr) {
         SetCaret(successor, TVC_UNKNOWN);
     }
-    top_ = std::clamp(top_, 0, std::max(0, static_cast<int>(items_.VisibleItems().size()) - 1));
+    scroll_.top =
+        std::clamp(scroll_.top, 0, std::max(0, static_cast<int>(items_.VisibleItems().size()) - 1));
     Redraw();
     return true;
 }
@@ -369,7 +350,7 @@ void TreeViewControl::DeleteAll() {
     while (TreeNode* root = items_.FirstRoot()) {
         DeleteItem(root);
     }
-    top_ = 0;
+    scroll_.top = 0;
 }
 
 bool TreeViewControl::GetItem(TVITEMW* item) const {
@@ -450,8 +431,8 @@ HTREEITEM TreeViewControl::NextItem(WPARAM relation, HTREEITEM handle) const {
             break;
         case TVGN_FIRSTVISIBLE: {
             const std::vector<TreeNode*> visible = items_.VisibleItems();
-            found = top_ < static_cast<int>(visible.size())
-                        ? visible[static_cast<std::size_t>(top_)]
+            found = scroll_.top < static_cast<int>(visible.size())
+                        ? visible[static_cast<std::size_t>(scroll_.top)]
                         : nullptr;
             break;
         }
@@ -496,7 +477,7 @@ bool TreeViewControl::SelectItem(WPARAM how, TreeNode* node, UINT action) {
             if (node == nullptr || !EnsureVisible(node)) {
                 return false;
             }
-            top_ = std::max(0, RowOf(node) + top_);
+            scroll_.top = std::max(0, RowOf(node) + scroll_.top);
             Redraw();
             return true;
         default:
@@ -572,7 +553,8 @@ bool TreeViewControl::Expand(TreeNode* node, WPARAM action, bool notify) {
             node->state &= ~TVIS_EXPANDEDONCE;
         }
     }
-    top_ = std::clamp(top_, 0, std::max(0, static_cast<int>(items_.VisibleItems().size()) - 1));
+    scroll_.top =
+        std::clamp(scroll_.top, 0, std::max(0, static_cast<int>(items_.VisibleItems().size()) - 1));
     if (notify) {
         NotifyTree(TVN_ITEMEXPANDEDW, notifiedAction, nullptr, node);
     }

@@ -7,9 +7,9 @@
 
 #include <optional>
 
-#include "platform/controls/control_scroll_bar.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/label_editor.h"
+#include "platform/controls/row_scroller.h"
 #include "platform/controls/tree_view_items.h"
 
 namespace platform::controls {
@@ -28,8 +28,7 @@ private:
     void SyncScrollBars();
     // True for the messages that only read the tree, after which the bars stay as they are.
     static bool IsQuestion(UINT message);
-    void ScrollToRow(int top);
-    void ScrollToLeft(int left);
+    RowScroller::Extent ScrollExtent() const;
     int ContentWidth() const;
 
     // Items and their records.
@@ -91,15 +90,14 @@ private:
     TreeNode* dropHighlight_ = nullptr;
     HTREEITEM insertMark_ = nullptr;
     bool insertMarkAfter_ = false;
-    int top_ = 0;  // index of the first shown item among the visible items
     int indent_ = 19;
     int itemHeight_ = 16;
     HIMAGELIST images_ = nullptr;
     HIMAGELIST stateImages_ = nullptr;
     LabelEditor editor_;
-    ControlScrollBar rowsBar_{window_, SB_VERT, 1};
-    ControlScrollBar widthBar_{window_, SB_HORZ, kLineHeight};
-    int left_ = 0;  // pixels scrolled out at the left
+    // The index of the first shown item among the visible items, and the pixels scrolled out
+    // at the left.
+    RowScroller scroll_{window_, kLineHeight};
     HTREEITEM pendingEdit_ = nullptr;
     HTREEITEM editing_ = nullptr;  // the item whose label is being edited
     // A left button held on an item: where, so that moving far enough starts a drag.

@@ -26,9 +26,9 @@ bool TreeViewControl::EnsureVisible(TreeNode* node) {
     const int row = RowOf(node);
     const int page = std::max(1, VisibleCount());
     if (row < 0) {
-        top_ += row;
+        scroll_.top += row;
     } else if (row >= page) {
-        top_ += row - page + 1;
+        scroll_.top += row - page + 1;
     }
     return true;
 }
@@ -41,7 +41,7 @@ int TreeViewControl::RowOf(const TreeNode* node) const {
     const std::vector<TreeNode*> visible = items_.VisibleItems();
     const auto at = std::find(visible.begin(), visible.end(), node);
     // Callers ask only about visible items.
-    return at == visible.end() ? 0 : static_cast<int>(at - visible.begin()) - top_;
+    return at == visible.end() ? 0 : static_cast<int>(at - visible.begin()) - scroll_.top;
 }
 
 int TreeViewControl::Level(const TreeNode& node) const {
@@ -49,13 +49,13 @@ int TreeViewControl::Level(const TreeNode& node) const {
 }
 
 RECT TreeViewControl::ButtonRect(const TreeNode& node, int row) const {
-    const LONG left = (Level(node) - 1) * indent_ - left_;
+    const LONG left = (Level(node) - 1) * indent_ - scroll_.left;
     const LONG top = row * itemHeight_;
     return RECT{left, top, left + indent_, top + itemHeight_};
 }
 
 RECT TreeViewControl::IconRect(const TreeNode& node, int row) const {
-    const LONG left = Level(node) * indent_ - left_;
+    const LONG left = Level(node) * indent_ - scroll_.left;
     const LONG top = row * itemHeight_;
     return RECT{left, top, left + (HasImages() ? kTreeImageSize : 0), top + itemHeight_};
 }
@@ -85,7 +85,7 @@ TreeNode* TreeViewControl::HitTest(POINT point, UINT* flags) const {
     const RECT client = ClientRect(window_);
     const std::vector<TreeNode*> visible = items_.VisibleItems();
     const int row = point.y >= 0 ? point.y / itemHeight_ : -1;
-    const int index = top_ + row;
+    const int index = scroll_.top + row;
     if (point.y < 0) {
         where = TVHT_ABOVE;
     } else if (point.y >= client.bottom) {
@@ -116,9 +116,10 @@ TreeNode* TreeViewControl::HitTest(POINT point, UINT* flags) const {
 void TreeViewControl::Paint(HDC dc, const RECT& client) const {
     TreeViewLook look{StyleOf(window_), indent_, itemHeight_, GetFocus() == window_, images_, {}};
     const std::vector<TreeNode*> visible = items_.VisibleItems();
-    for (std::size_t index = static_cast<std::size_t>(top_); index < visible.size(); ++index) {
+    for (std::size_t index = static_cast<std::size_t>(scroll_.top); index < visible.size();
+         ++index) {
         const TreeNode& node = *visible[index];
-        const int row = static_cast<int>(index) - top_;
+        const int row = static_cast<int>(index) - scroll_.top;
         if (row * itemHeight_ >= client.bottom) {
             break;
         }

@@ -47,9 +47,9 @@
 // hexadecimal; // and /* */ comments. Texts take "" for a quote and the escapes \n \t \\.
 //
 // OUT_H declares `extern const platform::ResourceTables TABLE_NAME;` and one constant per
-// #define; OUT_CPP holds the tables sorted by id; DEPFILE, when given, names the files the
-// script's images came from (OUT_CPP: files...). Any fault, such as a missing image file or
-// one that is no PNG file, is reported as FILE:LINE: error: ... and the tool exits with
+// #define; OUT_CPP holds the tables sorted by id; DEPFILE, when given, names the script and
+// the files its images came from (OUT_CPP: SOURCE files...). Any fault, such as a missing image
+// file or one that is no PNG file, is reported as FILE:LINE: error: ... and the tool exits with
 // status 1 without writing anything.
 
 #include <filesystem>
@@ -87,8 +87,9 @@ int main(int argc, char** argv) {
         std::cerr << sourcePath << ":" << failure.line << ": error: " << failure.message << "\n";
         return 1;
     }
-    const bool written = WriteFile(argv[2], Tables(script, argv[4])) &&
-                         WriteFile(argv[3], Header(script, argv[4])) &&
-                         (argc == 5 || WriteFile(argv[5], Dependencies(script, argv[2])));
+    const bool written =
+        WriteFile(argv[2], Tables(script, argv[4])) &&
+        WriteFile(argv[3], Header(script, argv[4])) &&
+        (argc == 5 || WriteFile(argv[5], Dependencies(script, sourcePath, argv[2])));
     return written ? 0 : 1;
 }

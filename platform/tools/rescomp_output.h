@@ -124,8 +124,12 @@ inline std::string Tables(Script script, const std::string& tableName) {
     return out.str();
 }
 
-// "target: file file ..." with the blanks of names escaped, as make and Ninja read it.
-inline std::string Dependencies(const Script& script, const std::string& target) {
+// "target: source file file ..." with the blanks of names escaped, as make and Ninja read it.
+// The script itself comes first, so that a script without images still names a file: Ninja
+// reads a dependency file without any as a missing one and runs the compiler again at every
+// build, and with it everything that includes the header.
+inline std::string Dependencies(const Script& script, const std::string& source,
+                                const std::string& target) {
     auto escaped = [](const std::string& path) {
         std::string text;
         for (char c : path) {
@@ -133,7 +137,7 @@ inline std::string Dependencies(const Script& script, const std::string& target)
         }
         return text;
     };
-    std::string text = escaped(target) + ":";
+    std::string text = escaped(target) + ": " + escaped(source);
     for (const std::string& file : script.files) {
         text += " " + escaped(file);
     }

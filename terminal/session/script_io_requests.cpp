@@ -12,11 +12,19 @@
 #include "platform/printing/printer_defaults.h"
 #include "platform/text.h"
 #include "platform/window/keyboard_layout.h"
+#include "terminal/emulation/term_emulator.h"
+#include "terminal/session/connection/term_session_interface.h"
+#include "terminal/session/host/session_host.h"
 #include "terminal/session/log/log_file_name_store.h"
 #include "terminal/session/script_key_string.h"
 #include "terminal/session/script_request_support.h"
+#include "terminal/session/scripted_session.h"
+#include "terminal/session/send/session_send.h"
+#include "terminal/session/session_logging.h"
+#include "terminal/session/session_printing.h"
 #include "terminal/session/session_script_host.h"
-#include "terminal/session/term_session.h"
+#include "terminal/session/session_transfers.h"
+#include "terminal/session/session_window_services.h"
 
 namespace {
 

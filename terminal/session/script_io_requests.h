@@ -11,12 +11,12 @@
 
 #include "terminal/scripting/script_thread_sink.h"
 
+class IScriptedSession;
 class SessionScriptHost;
-class TermSession;
 
 class ScriptIoRequests {
 public:
-    ScriptIoRequests(TermSession& session, SessionScriptHost& host)
+    ScriptIoRequests(IScriptedSession& session, SessionScriptHost& host)
         : session_(session), host_(host) {}
 
     // True when `code` is one of these requests, with the outcome and the reply filled.
@@ -33,6 +33,6 @@ private:
     void TypeKey(bool isCharacter, char16_t character, int virtualKey, bool extended, int modifiers,
                  int count);
 
-    TermSession& session_;
+    IScriptedSession& session_;
     SessionScriptHost& host_;
 };

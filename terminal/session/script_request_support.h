@@ -8,7 +8,7 @@
 #include "foundation/strings.h"
 #include "terminal/scripting/script_thread_sink.h"
 
-class TermSession;
+class ISessionCore;
 
 // A request record of the expected kind (the script thread makes each code's own kind).
 template <class Record>
@@ -19,7 +19,7 @@ const Record& ScriptRecordOf(ScriptRequest* request) {
 // Whether the connection's state is in `mask` (2 connected, 4 being set up): true when it
 // is; else false with the outcome a freeze (the full connection is still being set up and
 // the mask lacks 4) or the error `code` naming `member`.
-bool RequireScriptConnection(TermSession& session, int mask, const char16_t* member,
+bool RequireScriptConnection(ISessionCore& session, int mask, const char16_t* member,
                              ScriptOutcome& outcome,
                              platform::DWORD code = kScriptErrorNotConnected);
 

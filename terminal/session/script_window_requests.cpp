@@ -81,7 +81,7 @@ bool ScriptWindowRequests::HandleImmediate(int code, ScriptRequest* request, Scr
             outcome = MoveScriptTo(ScriptRecordOf<TermSessionRequest>(request).session.Get());
             return true;
         case kRequestGetScriptTab:
-            ReplySession(reply, session_);
+            ReplySession(reply, session_.Tab());
             return true;
         case kRequestGetTab:
             outcome = GetTab(ScriptRecordOf<IntegerRequest>(request).value, reply);
@@ -152,7 +152,7 @@ bool ScriptWindowRequests::HandleImmediate(int code, ScriptRequest* request, Scr
             return true;
         case kRequestTabActivate:
             if (document != nullptr) {
-                document->ActivateSession(session_);
+                document->ActivateSession(session_.Tab());
             }
             return true;
         case kRequestTabClose:
@@ -175,7 +175,7 @@ bool ScriptWindowRequests::HandleImmediate(int code, ScriptRequest* request, Scr
         }
         case kRequestApplySessionConfig:
             if (document != nullptr) {
-                document->ApplySessionSettings(session_);
+                document->ApplySessionSettings(session_.Tab());
             }
             return true;
         default:
@@ -219,13 +219,13 @@ bool ScriptWindowRequests::HandleBlocking(int code, ScriptRequest* request,
 
 void ScriptWindowRequests::SetCaption(const std::u16string& caption) {
     if (IScriptWindow* document = Document()) {
-        if (document->IsActiveSession(session_)) {
+        if (document->IsActiveSession(session_.Tab())) {
             session_.GetHost().SetFrameTitle(caption);
         }
     }
     session_.Window().SetTitle(caption, true, true);
     if (IScriptWindow* document = Document()) {
-        document->SetTabText(session_, session_.Window().GetTitle());
+        document->SetTabText(session_.Tab(), session_.Window().GetTitle());
     }
 }
 
@@ -234,15 +234,15 @@ ScriptOutcome ScriptWindowRequests::MoveScriptTo(platform::IUnknown* target) {
     if (tab == nullptr) {
         return ScriptOutcome::Error(MakeScriptError(kScriptErrorNotConnected, {u""}));
     }
-    if (tab == &session_) {
+    if (tab == &session_.Tab()) {
         return ScriptOutcome::Done();
     }
     // The tab's own script is busy, unless it is this one, coming back to a tab it passed.
-    const bool returning = tab->Script().GetHoldingSession() == &session_;
+    const bool returning = tab->Script().GetHoldingSession() == &session_.Tab();
     if (tab->Script().HasScriptThread() || (tab->Script().HasActiveScript() && !returning)) {
         return ScriptOutcome::Error(MakeScriptError(kTabBusy));
     }
-    if (!tab->Script().TakeOverScript(session_)) {
+    if (!tab->Script().TakeOverScript(session_.Tab())) {
         return ScriptOutcome::Error(MakeScriptError(kScriptErrorNotConnected, {u""}));
     }
     // This session no longer answers the script: the tab that took it over replies.
@@ -258,7 +258,7 @@ ScriptOutcome ScriptWindowRequests::GetTab(int index, ScriptReply& reply) {
     if (index < 1 || index > count) {
         return ScriptOutcome::Error(MakeScriptError(kTabIndexOutOfRange, {Decimal(index)}));
     }
-    TermSession* tab = document != nullptr ? document->GetSessionAt(index - 1) : &session_;
+    TermSession* tab = document != nullptr ? document->GetSessionAt(index - 1) : &session_.Tab();
     if (tab == nullptr) {
         return ScriptOutcome::Error(MakeScriptError(kTabIndexOutOfRange, {Decimal(index)}));
     }
@@ -275,7 +275,7 @@ ScriptOutcome ScriptWindowRequests::CloseTab(platform::IUnknown* target) {
         return ScriptOutcome::Error(MakeScriptError(kScriptErrorNotConnected, {u"Tab.Close"}));
     }
     tab->Log().WriteDisconnectMessage();
-    if (tab == &session_) {
+    if (tab == &session_.Tab()) {
         return ScriptOutcome::Error(MakeScriptError(kCloseOwnTab));
     }
     IScriptWindow* document = Document();
@@ -304,14 +304,14 @@ ScriptOutcome ScriptWindowRequests::ConnectInNewTab(int documentRequest, ISessio
     }
     host_.SetPendingCommand(std::make_unique<ScriptCommand_Connect>(host_, waitForFullConnection));
     TermSession* before = document->GetActiveSession();
-    document->HandleTabRequest(session_, documentRequest, config);
+    document->HandleTabRequest(session_.Tab(), documentRequest, config);
     TermSession* made = document->GetActiveSession();
-    if (made == nullptr || made == before || made == &session_) {
+    if (made == nullptr || made == before || made == &session_.Tab()) {
         // No tab was made: the request fails as a connection that failed.
         host_.SetPendingCommand(nullptr);
         return ScriptOutcome::Error(MakeScriptError(kScriptErrorConnectFailed));
     }
-    made->Script().SetLinkedSession(&session_);
+    made->Script().SetLinkedSession(&session_.Tab());
     return ScriptOutcome::Done();
 }
 

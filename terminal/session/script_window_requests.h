@@ -14,12 +14,13 @@
 
 class ISessionConfig;
 class IScriptWindow;
+class IScriptedSession;
 class SessionScriptHost;
 class TermSession;
 
 class ScriptWindowRequests {
 public:
-    ScriptWindowRequests(TermSession& session, SessionScriptHost& host)
+    ScriptWindowRequests(IScriptedSession& session, SessionScriptHost& host)
         : session_(session), host_(host) {}
 
     // The immediate requests of the window (codes 2-5, 10, 20-28, 54, 64, 67, 69-72):
@@ -49,6 +50,6 @@ private:
     IScriptWindow* Document();
     platform::HWND Frame();
 
-    TermSession& session_;
+    IScriptedSession& session_;
     SessionScriptHost& host_;
 };

@@ -58,16 +58,17 @@ bool SessionScriptHost::TakeOverScript(TermSession& from) {
     synchronousSessions_ = std::move(other.synchronousSessions_);
     // The tab left behind keeps its Synchronous until the run ends; this one clears its
     // own then.
-    std::erase_if(synchronousSessions_,
-                  [this](const YUnknownPointer<TermSession>& s) { return s.Get() == &session_; });
+    std::erase_if(synchronousSessions_, [this](const YUnknownPointer<TermSession>& s) {
+        return s.Get() == &session_.Tab();
+    });
     // The start session is reached through its pointer (it ends the script when it goes);
     // a tab between is held until the end.
     if (other.synchronous_ && &from != startSession_) {
         synchronousSessions_.emplace_back(&from);
     }
-    if (startSession_ != nullptr && startSession_ != &session_) {
-        startSession_->Script().holdingSession_ = &session_;
-    } else if (startSession_ == &session_) {
+    if (startSession_ != nullptr && startSession_ != &session_.Tab()) {
+        startSession_->Script().holdingSession_ = &session_.Tab();
+    } else if (startSession_ == &session_.Tab()) {
         holdingSession_ = nullptr;
     }
     other.ReleaseScript();
@@ -76,14 +77,14 @@ bool SessionScriptHost::TakeOverScript(TermSession& from) {
 
 void SessionScriptHost::SetLinkedSession(TermSession* session) {
     linkedSession_ = YUnknownPointer<TermSession>(session);
-    if (session == nullptr || session == &session_) {
+    if (session == nullptr || session == &session_.Tab()) {
         linkedSession_ = YUnknownPointer<TermSession>();
         return;
     }
     // A tab whose connection came up before it was linked (a cloned channel) answers now.
     const int state = session_.GetConnectionState();
     if (state != kTermStateNotConnected &&
-        linkedSession_->Script().OfferStateToCommand(state, u"", 0, session_)) {
+        linkedSession_->Script().OfferStateToCommand(state, u"", 0, session_.Tab())) {
         linkedSession_ = YUnknownPointer<TermSession>();
     }
 }
@@ -125,7 +126,7 @@ bool SessionScriptHost::RunScript(std::u16string_view path, bool synchronous) {
         thread->SetSessionSink(&sink_);
         thread_ = std::move(thread);
         replyChannel_ = thread_.get();
-        startSession_ = &session_;
+        startSession_ = &session_.Tab();
     }
     return thread_->Run(ScriptEngineForFile(path), std::u16string(path));
 }
@@ -168,8 +169,8 @@ void SessionScriptHost::OnScriptEnded() {
     std::vector<YUnknownPointer<TermSession>> synchronous = std::move(synchronousSessions_);
     // The tab the script started in, unless that tab is going (it let go of the script
     // first): its Synchronous ends with the run too.
-    TermSession* start = startSession_ != &session_ ? startSession_ : nullptr;
-    if (start != nullptr && start->Script().holdingSession_ != &session_) {
+    TermSession* start = startSession_ != &session_.Tab() ? startSession_ : nullptr;
+    if (start != nullptr && start->Script().holdingSession_ != &session_.Tab()) {
         start = nullptr;
     }
     if (start != nullptr) {
@@ -305,12 +306,12 @@ void SessionScriptHost::OnConnectionStateChanged(int state, const YUnicodeString
     if (linkedSession_.IsValid()) {
         // The tab a script opened: the requester's Connect waits for this connection.
         const YUnknownPointer<TermSession> linked = linkedSession_;
-        if (linked->Script().OfferStateToCommand(state, view, code, session_)) {
+        if (linked->Script().OfferStateToCommand(state, view, code, session_.Tab())) {
             linkedSession_ = YUnknownPointer<TermSession>();
         }
     }
     if (replyChannel_ != nullptr) {
-        OfferStateToCommand(state, view, code, session_);
+        OfferStateToCommand(state, view, code, session_.Tab());
     }
     if (state == kTermStateNotConnected) {
         SetPendingCommand(nullptr);

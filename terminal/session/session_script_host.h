@@ -35,11 +35,13 @@
 #include "terminal/session/simple_script.h"
 
 class IReportMessageParams;
+class IScriptedSession;
 class TermSession;
 
 class SessionScriptHost final : public IScriptCommandHost {
 public:
-    SessionScriptHost(TermSession& session, YNotificationSink& window, platform::UINT_PTR timerId)
+    SessionScriptHost(IScriptedSession& session, YNotificationSink& window,
+                      platform::UINT_PTR timerId)
         : session_(session), window_(window), timerId_(timerId) {}
     SessionScriptHost(const SessionScriptHost&) = delete;
     SessionScriptHost& operator=(const SessionScriptHost&) = delete;
@@ -162,11 +164,11 @@ private:
     // The logon list's sends go to the session's send strings.
     class LogonSender : public SimpleScript::ISender {
     public:
-        explicit LogonSender(TermSession& session) : session_(session) {}
+        explicit LogonSender(IScriptedSession& session) : session_(session) {}
         void SendString(std::u16string_view text, bool hidden) override;
 
     private:
-        TermSession& session_;
+        IScriptedSession& session_;
     };
 
     // Asks whether the disabled logon action's option ("Use Login Script" for the logon
@@ -177,7 +179,7 @@ private:
     void EndMovedScript();
     void ReleaseSynchronousSessions();
 
-    TermSession& session_;
+    IScriptedSession& session_;
     YNotificationSink& window_;
     platform::UINT_PTR timerId_;
     SessionScriptRequests requests_{session_, *this};

@@ -77,11 +77,11 @@ ScriptOutcome SessionScriptRequests::HandleImmediate(int code, ScriptRequest* re
             return outcome;
         case kRequestSelection:
             if (IScriptWindow* document = session_.GetHost().GetScriptWindow()) {
-                reply.text = document->GetSelectedText(session_);
+                reply.text = document->GetSelectedText(session_.Tab());
             }
             return outcome;
         case kRequestSessionConfig:
-            ScriptWindowRequests::ReplySession(reply, session_);
+            ScriptWindowRequests::ReplySession(reply, session_.Tab());
             return outcome;
         case kRequestSessionPath:
             if (SessionConfig* config = session_.GetSessionConfigObject()) {
@@ -320,7 +320,7 @@ std::u16string SessionScriptRequests::ScreenTextLines(const ScreenGetRequest& re
     return text;
 }
 
-bool RequireScriptConnection(TermSession& session, int mask, const char16_t* member,
+bool RequireScriptConnection(ISessionCore& session, int mask, const char16_t* member,
                              ScriptOutcome& outcome, platform::DWORD code) {
     const int state = session.GetConnectionState();
     if ((state & mask) != 0) {

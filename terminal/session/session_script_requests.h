@@ -19,12 +19,13 @@
 #include "terminal/session/script_io_requests.h"
 #include "terminal/session/script_window_requests.h"
 
+class IScriptedSession;
 class SessionScriptHost;
 class TermSession;
 
 class SessionScriptRequests final : public IScriptRequestHandler {
 public:
-    SessionScriptRequests(TermSession& session, SessionScriptHost& host)
+    SessionScriptRequests(IScriptedSession& session, SessionScriptHost& host)
         : session_(session), host_(host) {}
 
     ScriptOutcome HandleImmediate(int code, ScriptRequest* request, ScriptReply& reply) override;
@@ -47,7 +48,7 @@ private:
     // window opened one of its own).
     ScriptOutcome ConnectInTab(const ConnectAndWaitRequest& request);
 
-    TermSession& session_;
+    IScriptedSession& session_;
     SessionScriptHost& host_;
     ScriptWindowRequests window_{session_, host_};
     ScriptIoRequests io_{session_, host_};

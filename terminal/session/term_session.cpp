@@ -23,7 +23,7 @@ TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, in
       window_(Core()),
       log_(Core(), window_),
       printing_(Core()),
-      script_(*this, notifications_, kScriptWaitTimerId),
+      script_(Scripted(), notifications_, kScriptWaitTimerId),
       transfers_(Core(), script_, send_->GetSendPath()),
       monitor_(Core(), notifications_),
       countdown_(Core(), notifications_, kReconnectTimerId),

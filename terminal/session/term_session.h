@@ -14,9 +14,9 @@
 //
 // Faces: the connection calls the session back as ITermSession (its operations are the
 // plug-in contract, reached through that interface; the few the window uses as well are
-// public here); the send road reaches it as ISendSession, and the other roles as
-// ISessionCore, each with the sibling roles it uses. Its own notification window
-// (created on the constructing thread) runs its timers: the script wait (3), the reconnect
+// public here); the send road reaches it as ISendSession, the script roles as IScriptedSession,
+// and the other roles as ISessionCore, each with the sibling roles it uses. Its own notification
+// window (created on the constructing thread) runs its timers: the script wait (3), the reconnect
 // countdown (4), the send-string pause (5) and the connect time-out (7), and receives the
 // monitor server's notices (1025-1027).
 //
@@ -47,6 +47,7 @@
 #include "terminal/session/connection/term_stream.h"
 #include "terminal/session/host/session_host.h"
 #include "terminal/session/reconnect_countdown.h"
+#include "terminal/session/scripted_session.h"
 #include "terminal/session/send/send_session.h"
 #include "terminal/session/send/session_send.h"
 #include "terminal/session/session_core.h"
@@ -63,7 +64,7 @@
 class TermSession : public YUnknown<ITermSession>,
                     public IScriptSession,
                     private ISendSession,
-                    private ISessionCore {
+                    private IScriptedSession {
 public:
     // The timers of the session's notification window.
     static constexpr platform::UINT_PTR kScriptWaitTimerId = 3;
@@ -109,7 +110,7 @@ public:
     // Makes the connection of the configuration's terminal protocol (the first protocol
     // row whose name equals it without regard to case) and starts it, bounded by the global
     // "Connect Timeout"; false (no connection) when no row or factory makes one.
-    bool Connect();
+    bool Connect() override;
     // A second channel of another session's connection for this session.
     bool CloneConnection(TermStream& other, bool sftpTab);
     // Applies a (new) configuration; closes the session down (keeping the log). With
@@ -117,7 +118,7 @@ public:
     void ApplySessionConfig(SessionConfig* config, bool resetFlags, bool unlock);
     // The same, unlocking when the session holds no running script: what the window, a
     // reconnect and a script's Connect apply with.
-    void ApplySessionConfig(SessionConfig* config, bool resetFlags);
+    void ApplySessionConfig(SessionConfig* config, bool resetFlags) override;
     // Releases the connection (disconnecting it when it is still held), the paste, the
     // transfer, the monitor server and, unless keepLog, the log.
     void CloseDown(bool keepLog);
@@ -141,11 +142,11 @@ public:
     void Disconnect() override;
     bool IsSftpTab() override { return sftpTab_; }
     bool HasConnectedOnce() const { return connectedOnce_; }
-    bool WasDisconnectRequested() const { return disconnectRequested_; }
+    bool WasDisconnectRequested() const override { return disconnectRequested_; }
 
     // --- Reconnecting and the idle checks (term_session_reconnect.cpp) ----------------------
 
-    bool ReconnectSession(YReportMessageParams& report, bool byName);
+    bool ReconnectSession(YReportMessageParams& report, bool byName) override;
     bool Reconnect() override;
     bool CanDisconnect();
     bool CanReconnect();
@@ -158,7 +159,7 @@ public:
     // The document's idle visit: advances a paste, runs a pass when new bytes arrived.
     bool DoIdleWork();
     // One pass; drain is true when a disconnect or close-down empties what is left.
-    void PumpReceivedData(bool drain);
+    void PumpReceivedData(bool drain) override;
     // Holds received data while the mouse selects (and while a print job starts).
     void SetInputPaused(bool paused) override;
 
@@ -171,12 +172,14 @@ public:
     // The options the interpreter runs with, as the configuration gives them.
     const EmulationOptions& GetEmulationOptions() const { return hostLink_.GetOptions(); }
     SessionKeymaps& Keymaps() { return keymaps_; }
-    SessionSend& Send() { return *send_; }
-    SessionPrinting& Printing() { return printing_; }
-    SessionWindowServices& Window() { return window_; }
+    SessionSend& Send() override { return *send_; }
+    SessionPrinting& Printing() override { return printing_; }
+    SessionWindowServices& Window() override { return window_; }
     SessionScriptHost& Script() { return script_; }
-    SessionLogging& Log() { return log_; }
-    SessionTransfers& Transfers() { return transfers_; }
+    // The face the script roles answer a script's requests with.
+    IScriptedSession& Scripted() { return *this; }
+    SessionLogging& Log() override { return log_; }
+    SessionTransfers& Transfers() override { return transfers_; }
     SessionMonitor& Monitor() { return monitor_; }
     // The user suspended the output (Ctrl+S) until Ctrl+Q.
     bool IsOutputSuspended() const { return flowHold_; }
@@ -253,6 +256,7 @@ private:
 
     // The face the session's roles are made with.
     ISessionCore& Core() { return *this; }
+    TermSession& Tab() override { return *this; }
 
     // term_session_connection.cpp
     bool CreateConnection(const YUnicodeString& protocolName);

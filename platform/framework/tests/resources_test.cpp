@@ -320,5 +320,16 @@ TEST(ResourceCompilerTest, ImagesAreFoundBesideTheScriptAndNamedAsDependencies) 
     EXPECT_TRUE(result.dependencies.ends_with("/sub\\ dir/a.png\n")) << result.dependencies;
 }
 
+// A build tool reads a dependency file that names no file as a missing one and compiles the
+// script again at every build: the script itself is always named.
+TEST(ResourceCompilerTest, TheScriptIsADependencyEvenWithoutImages) {
+    const Compilation result = CompileScript("STRINGTABLE\nBEGIN\n    1 \"one\"\nEND\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::size_t colon = result.dependencies.find(": ");
+    ASSERT_NE(colon, std::string::npos) << result.dependencies;
+    EXPECT_TRUE(result.dependencies.substr(0, colon).ends_with("/out.cpp")) << result.dependencies;
+    EXPECT_TRUE(result.dependencies.ends_with("/in.rc\n")) << result.dependencies;
+}
+
 }  // namespace
 }  // namespace platform

@@ -6,6 +6,7 @@
 // '%' as it is.
 #include <string>
 
+#include "platform/hex_digits.h"
 #include "platform/scripting/vbscript/vbs_builtin_support.h"
 
 namespace platform::vbscript {
@@ -88,17 +89,17 @@ HRESULT Escape(BuiltinCall& call) {
     }
     std::u16string text;
     VBS_TRY(TextArg(call, 0, &text));
-    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    const auto hex = [](unsigned value) {
+        return static_cast<char16_t>(platform::UpperHexDigit(value));
+    };
     std::u16string escaped;
     for (const char16_t c : text) {
         if (KeptByEscape(c)) {
             escaped += c;
         } else if (c < 0x100) {
-            escaped += {u'%', kHex[c >> 4], kHex[c & 0xF]};
+            escaped += {u'%', hex(c >> 4), hex(c)};
         } else {
-            escaped +=
-                {u'%',         u'u', kHex[c >> 12], kHex[(c >> 8) & 0xF], kHex[(c >> 4) & 0xF],
-                 kHex[c & 0xF]};
+            escaped += {u'%', u'u', hex(c >> 12), hex(c >> 8), hex(c >> 4), hex(c)};
         }
     }
     return ReturnText(call, escaped);
@@ -111,11 +112,7 @@ int HexValue(std::u16string_view text, std::size_t at, std::size_t count) {
     }
     int value = 0;
     for (std::size_t i = at; i < at + count; ++i) {
-        const char16_t c = text[i];
-        const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
-                          : c >= u'a' && c <= u'f' ? c - u'a' + 10
-                          : c >= u'A' && c <= u'F' ? c - u'A' + 10
-                                                   : -1;
+        const int digit = platform::HexDigitValue(text[i]);
         if (digit < 0) {
             return -1;
         }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/hex_digits.h"
 #include "platform/scripting/vbscript/vbs_builtin_support.h"
 
 namespace platform::vbscript {
@@ -76,7 +77,7 @@ HRESULT InBase(BuiltinCall& call, unsigned base) {
         narrow ? static_cast<std::uint16_t>(number) : static_cast<std::uint32_t>(number);
     std::u16string digits;
     do {
-        digits.insert(digits.begin(), u"0123456789ABCDEF"[bits % base]);
+        digits.insert(digits.begin(), static_cast<char16_t>(platform::UpperHexDigit(bits % base)));
         bits /= base;
     } while (bits != 0);
     return ReturnText(call, digits);

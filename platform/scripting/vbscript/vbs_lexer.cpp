@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/hex_digits.h"
 #include "platform/scripting/vbscript/vbs_errors.h"
 #include "platform/text.h"
 
@@ -270,14 +271,7 @@ private:
         std::size_t digits = 0;
         for (;;) {
             const char16_t c = At(0);
-            int digit = -1;
-            if (IsDigit(c)) {
-                digit = c - u'0';
-            } else if (hex && c >= u'a' && c <= u'f') {
-                digit = c - u'a' + 10;
-            } else if (hex && c >= u'A' && c <= u'F') {
-                digit = c - u'A' + 10;
-            }
+            const int digit = platform::HexDigitValue(c);
             if (digit < 0 || digit >= (hex ? 16 : 8)) {
                 break;
             }

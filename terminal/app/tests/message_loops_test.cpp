@@ -327,7 +327,7 @@ TEST_F(ApplicationPrinterTest, ASessionsPrinterChoicesGoThroughTheProgramsAliase
                 if (c.printersExist) {
                     ASSERT_EQ(platform::SelectPrinter(u"Office", 1, 5, 3), 1);
                 }
-                ScriptIoRequests requests(*session.Get(), session->Script());
+                ScriptIoRequests requests(session->Scripted(), session->Script());
                 SingleStringRequest request(c.printer);
                 ScriptReply reply;
                 ScriptOutcome outcome;

@@ -206,7 +206,7 @@ TEST_F(SessionPrintServiceTest, PrintersAreChosenThroughTheWindow) {
             EXPECT_NE(session_->Printing().CreatePagePrinter(), nullptr);
         } else {
             ASSERT_EQ(platform::SelectPrinter(u"Laser", 2, 9, 3), 1);
-            ScriptIoRequests requests(*session_.Get(), session_->Script());
+            ScriptIoRequests requests(session_->Scripted(), session_->Script());
             SingleStringRequest request(u"Lab");
             ScriptReply reply;
             ScriptOutcome outcome;

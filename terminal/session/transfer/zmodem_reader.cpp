@@ -1,6 +1,7 @@
 // Zmodem frames as they are received.
 #include "terminal/session/transfer/zmodem_reader.h"
 
+#include "platform/hex_digits.h"
 #include "terminal/session/transfer/transfer_crc.h"
 #include "terminal/session/transfer/xymodem_block.h"
 
@@ -121,19 +122,6 @@ Escape NextSubpacketByte(FrameCursor& cursor, int& zdleRun, std::uint8_t& byte) 
     return Escape::kByte;
 }
 
-int HexValue(std::uint8_t digit) {
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    return -1;
-}
-
 ReadResult ReadHexHeader(FrameCursor& cursor, std::size_t& at, Header& header) {
     std::uint8_t values[7];
     for (std::uint8_t& value : values) {
@@ -142,11 +130,12 @@ ReadResult ReadHexHeader(FrameCursor& cursor, std::size_t& at, Header& header) {
         if (!cursor.Next(high) || !cursor.Next(low)) {
             return ReadResult::kNeedMore;
         }
-        if (HexValue(high) < 0 || HexValue(low) < 0) {
+        if (platform::HexDigitValue(high) < 0 || platform::HexDigitValue(low) < 0) {
             at = cursor.Position();
             return ReadResult::kBadCheck;
         }
-        value = static_cast<std::uint8_t>(HexValue(high) * 16 + HexValue(low));
+        value = static_cast<std::uint8_t>(platform::HexDigitValue(high) * 16 +
+                                          platform::HexDigitValue(low));
     }
     // The CR and LF may carry the high bit (lrzsz sends CR, 0x8A, XON).
     if (cursor.Take('\r') || cursor.Take('\r' | 0x80)) {
