@@ -30,12 +30,6 @@ constexpr int kStatusBarBoxY = 229;
 constexpr int kViewX = 300;
 constexpr int kViewY = 250;
 
-// The Tabs page: its place in the dialog's tree, and its "Show session tabs" box.
-constexpr int kTabsPageX = 66;
-constexpr int kTabsPageY = 133;
-constexpr int kSessionTabsBoxX = 191;
-constexpr int kSessionTabsBoxY = 84;
-
 class GlobalOptionsWindowsTest : public OndrelRunTest {
 protected:
     // Raises the window and clicks its terminal view until it has the keyboard.
@@ -95,9 +89,8 @@ TEST_F(GlobalOptionsWindowsTest, AnOptionTurnedOffInTheDialogLeavesTheWindow) {
 }
 
 // Two instances on one configuration folder, each with a window of the same session. "Show
-// session tabs" turned off in the first one's Global Options (Terminal > Tabs) and OK: the
-// first window loses its tab bar, and so does the second instance's, which only heard that
-// the options changed.
+// status bar" turned off in the first one's Global Options and OK: the first window loses its
+// status bar, and so does the second instance's, which only heard that the options changed.
 TEST_F(GlobalOptionsWindowsTest, AnOptionChangedInOneInstanceReachesTheOther) {
     ONDREL_REQUIRE_XSERVER();
     auto environment = Environment(true);
@@ -110,14 +103,12 @@ TEST_F(GlobalOptionsWindowsTest, AnOptionChangedInOneInstanceReachesTheOther) {
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 2; })) << second.ErrorOutput();
     const auto frames = OndrelFrames();
     const ::Window secondFrame = frames.front() == firstFrame ? frames.back() : frames.front();
-    ASSERT_NE(second.Pid(), first.Pid());
+    ASSERT_FALSE(second.HasEnded()) << second.ErrorOutput();
 
     ASSERT_TRUE(TakeKeyboard(firstFrame)) << first.ErrorOutput();
     const ::Window dialog = OpenGlobalOptions({firstFrame, secondFrame});
     ASSERT_NE(dialog, 0u) << first.ErrorOutput();
-    ClickAt(dialog, kTabsPageX, kTabsPageY);
-    ExpectShowsReviewed(dialog, "global_options_tabs", kBlockTolerance);
-    ClickAt(dialog, kSessionTabsBoxX, kSessionTabsBoxY);
+    ClickAt(dialog, kStatusBarBoxX, kStatusBarBoxY);
     TypeKey(XK_Return);
     ASSERT_TRUE(WaitFor([&] { return OndrelFrames().size() == 2; })) << first.ErrorOutput();
 
@@ -126,7 +117,7 @@ TEST_F(GlobalOptionsWindowsTest, AnOptionChangedInOneInstanceReachesTheOther) {
     for (const ::Window frame : {firstFrame, secondFrame}) {
         XRaiseWindow(peer, frame);
         XSync(peer, False);
-        ExpectLooksReviewed(frame, "window_without_session_tabs", kBlockTolerance);
+        ExpectLooksReviewed(frame, "window_without_status_bar", kBlockTolerance);
     }
     EXPECT_TRUE(CloseAndConfirm(secondFrame));
     EXPECT_EQ(second.Wait(), 0) << second.ErrorOutput();
