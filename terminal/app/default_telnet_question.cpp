@@ -45,13 +45,19 @@ void TermApp::CheckDefaultTelnetHandler() {
         YLock lock(global.Get());
         option->SetValue(answer.GetValue());
     }
-    if (result == platform::IDOK) {
-        RegisterUrlProtocolHandler(kUrlSchemeTelnet, program);
+    if (result == platform::IDOK && !RegisterUrlProtocolHandler(kUrlSchemeTelnet, program)) {
+        YUnicodeString failed;
+        failed.Format(u"%1!s! was not set as the default Telnet application.",
+                      static_cast<const char16_t*>(name));
+        platform::AfxMessageBox(ToU16String(failed), platform::MB_ICONWARNING);
     }
 }
 
 void OfferDefaultTelnetHandler() {
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    if (!global.IsValid()) {
+        return;
+    }
     {
         YLock lock(global.Get());
         if (global->Get(opt::global::CheckShellTelnetCommand) == 0) {

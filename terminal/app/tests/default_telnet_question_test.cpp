@@ -1,16 +1,20 @@
 // The default-Telnet question at a window's start, against the real xdg-mime in a desktop of
 // the test's own: asked only while "Check Shell Telnet Command" is on and the desktop opens
 // telnet links with another program; Yes makes this program their handler; the check box's
-// answer is saved alone.
+// answer is saved alone; a Yes that cannot register is told.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "linkdesk/config/tests/recording_user_prompts.h"
+#include "platform/framework/modal_responder.h"
 #include "platform/module.h"
+#include "platform/tests/scoped_environment.h"
 #include "profile/desktop_url_handler.h"
 #include "profile/tests/private_desktop.h"
 #include "profile/tests/registry_raw_values.h"
@@ -82,6 +86,26 @@ TEST_F(DefaultTelnetQuestionTest, AskedWhileAnotherProgramOpensTelnetLinksAndYes
             EXPECT_EQ(box.lines.size(), 1u);
         }
     }
+}
+
+// Without xdg-mime the desktop cannot be asked or told: the question comes (this program is
+// not known to be the handler), and a Yes that could not register is told, not kept quiet.
+TEST_F(DefaultTelnetQuestionTest, AYesThatCannotRegisterIsTold) {
+    const ScopedEnvironment path("PATH", desktop_.Root().string());
+    std::vector<std::u16string> boxes;
+    platform::ModalResponder previous =
+        platform::SetModalResponder([&boxes](const platform::ModalPrompt& prompt) {
+            boxes.push_back(prompt.text);
+            return std::optional<int>(platform::IDOK);
+        });
+    RecordingUserPrompts box;
+    box.answers.push_back(platform::IDOK);
+    OfferDefaultTelnetHandler();
+    platform::SetModalResponder(std::move(previous));
+    EXPECT_EQ(box.lines.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(u" was not set as the default Telnet application."),
+              std::u16string::npos);
 }
 
 }  // namespace
