@@ -39,9 +39,9 @@ public:
     // Whether the administrator lets the definition keep a credential the user gives. A
     // definition that keeps none answers false.
     virtual bool MayStoreFirewallCredential(FirewallCredential) { return false; }
-    // Takes a credential the user gave: with `store`, kept in the definition, which is saved
-    // at once; otherwise held for this object's life only. False when it could not be taken
-    // or saved (a credential that was not saved is still held for this object's life).
+    // Takes a credential the user gave: with `store`, kept in the definition (saving the
+    // definition is its owner's, once the prompts were answered); otherwise held for this
+    // object's life only. False when it could not be taken.
     virtual bool SetFirewallCredential(FirewallCredential, const YUnicodeString&, bool) {
         return false;
     }

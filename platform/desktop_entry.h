@@ -4,7 +4,8 @@
 // The command is an argument vector, written into the entry's Exec key so that a desktop
 // starts exactly that program with exactly those arguments: every argument is quoted, with
 // '"', '`', '$' and '\' escaped inside the quotes and '%' doubled (no field code is ever
-// formed), and the key's value escaped as a string value after that. No text of an argument
+// formed), except a program path of letters, digits and "/._+-,:@" only, which is written
+// bare; the key's value is escaped as a string value after that. No text of an argument
 // can add an argument, run a command through a shell or reach a field code.
 #pragma once
 
@@ -20,14 +21,19 @@ namespace platform {
 bool GetDesktopFolder(std::u16string& folder);
 
 // The text of a desktop entry that runs `arguments` (the program first) under `name`.
-// False when an argument or the name holds a control character, or nothing is to run.
+// With `urlSchemes` the entry is the handler of those URL schemes: its MimeType key names
+// "x-scheme-handler/<scheme>" for each, the desktop passes the URL it opens as one more
+// argument (the field code %u after the quoted arguments), and menus do not list it.
+// False when an argument or the name holds a control character, nothing is to run, or a
+// scheme is not a scheme name (a letter, then letters, digits, '+', '-' and '.').
 bool FormatDesktopEntry(const std::u16string& name, const std::vector<std::u16string>& arguments,
-                        std::string& text);
+                        std::string& text, const std::vector<std::u16string>& urlSchemes = {});
 
 // Writes the entry file at `path` (replacing one that is there, atomically), readable by
 // everyone and executable by its owner, as desktops want of a launcher they may run.
 // ERROR_SUCCESS or the failure's code.
 DWORD WriteDesktopEntry(const std::u16string& path, const std::u16string& name,
-                        const std::vector<std::u16string>& arguments);
+                        const std::vector<std::u16string>& arguments,
+                        const std::vector<std::u16string>& urlSchemes = {});
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 // The firewall type table and a firewall definition: its options, its credentials.
 #include "linkdesk/config/firewall_config.h"
 
-#include "linkdesk/config/firewall_config_store.h"
 #include "linkdesk/values/application_name.h"
 #include "linkdesk/values/credential_policies.h"
 
@@ -127,9 +126,8 @@ bool FirewallConfig::MayStoreFirewallCredential(FirewallCredential which) {
 bool FirewallConfig::SetFirewallCredential(FirewallCredential which, const YUnicodeString& text,
                                            bool store) {
     const bool user = which == FirewallCredential::Username;
-    YUnicodeString& temporary = user ? temporaryUser_ : temporaryPassword_;
     if (!store) {
-        temporary = text;
+        (user ? temporaryUser_ : temporaryPassword_) = text;
         return true;
     }
     if (user) {
@@ -137,9 +135,6 @@ bool FirewallConfig::SetFirewallCredential(FirewallCredential which, const YUnic
     } else {
         Set(opt::FirewallPassword, text);
     }
-    if (SaveFirewallConfig(*this, true)) {
-        return true;
-    }
-    temporary = text;
-    return false;
+    unsavedCredential_ = true;
+    return true;
 }

@@ -62,10 +62,13 @@ public:
     YProfileData* Lookup(const char16_t* name) override { return FindOption(name); }
     // The "Save Usernames" or "Save Passwords" policy of the library's application.
     bool MayStoreFirewallCredential(FirewallCredential which) override;
-    // With `store`, the credential becomes the stored one and the definition is saved at
-    // once (a password sealed); otherwise it becomes the temporary one.
+    // With `store`, the credential becomes the stored one, to be saved by the caller of the
+    // prompts (SaveKeptFirewallCredentials); otherwise it becomes the temporary one.
     bool SetFirewallCredential(FirewallCredential which, const YUnicodeString& text,
                                bool store) override;
+    // Whether a credential to keep was taken and not yet saved by SaveKeptFirewallCredentials.
+    bool HoldsUnsavedCredential() const { return unsavedCredential_; }
+    void ClearUnsavedCredential() { unsavedCredential_ = false; }
 
     // The number of the type's row; 0 ("None") for a name outside the table.
     int GetIntFirewallType() const;
@@ -88,4 +91,5 @@ private:
     YUnicodeString name_;
     YUnicodeString temporaryUser_;
     YUnicodeString temporaryPassword_;
+    bool unsavedCredential_ = false;
 };

@@ -64,3 +64,17 @@ bool SaveFirewallConfig(FirewallConfig& config, bool force, IReportMessageParams
     *copy.Get() = config;
     return copy->Save(&key, force);
 }
+
+bool SaveKeptFirewallCredentials(FirewallConfig& config) {
+    // A definition still lacking a credential had a prompt cancelled: nothing is kept then.
+    YUnicodeStringI held;
+    if (!config.HoldsUnsavedCredential() || !config.GetFirewallUsername(&held) ||
+        !config.GetFirewallPassword(&held)) {
+        return true;
+    }
+    if (!SaveFirewallConfig(config, true)) {
+        return false;
+    }
+    config.ClearUnsavedCredential();
+    return true;
+}

@@ -26,3 +26,10 @@ bool FirewallConfigExists(const YUnicodeString& name);
 // a new definition leaves no file), or when the name cannot be a store name
 // (LDK_E_INVALID_STORE_NAME in the report, which may be null).
 bool SaveFirewallConfig(FirewallConfig& config, bool force, IReportMessageParams* report = nullptr);
+
+// Saves a definition that took a credential the user chose to keep (SetFirewallCredential
+// with `store`) once every prompt was answered: the definition never saves itself, and
+// prompts that were cancelled (a credential its type needs is still missing) leave its file
+// as it was. False only when the save failed; what was not saved stays in the definition
+// for its life.
+bool SaveKeptFirewallCredentials(FirewallConfig& config);

@@ -27,7 +27,8 @@ std::u16string EntryText(const std::string& text) {
 }
 
 // The Exec key's arguments as a desktop reads them: the string escapes undone, then the
-// quoted arguments split and their escapes undone, "%%" read as '%'.
+// quoted arguments split and their escapes undone, "%%" read as '%'; the program may stand
+// bare.
 std::vector<std::string> ReadExec(const std::string& entry) {
     const std::size_t start = entry.find("\nExec=") + 6;
     const std::string raw = entry.substr(start, entry.find('\n', start) - start);
@@ -45,8 +46,18 @@ std::vector<std::string> ReadExec(const std::string& entry) {
         if (value[i] == ' ') {
             continue;
         }
-        EXPECT_EQ(value[i], '"') << value;
         std::string argument;
+        if (value[i] != '"') {
+            // A bare word: the program only, and none of the characters that need quotes.
+            EXPECT_TRUE(arguments.empty()) << value;
+            for (; i < value.size() && value[i] != ' '; ++i) {
+                EXPECT_EQ(std::string("\"'\\`$%<>~|&;*?#() ").find(value[i]), std::string::npos)
+                    << value;
+                argument += value[i];
+            }
+            arguments.push_back(argument);
+            continue;
+        }
         for (++i; i < value.size() && value[i] != '"'; ++i) {
             if (value[i] == '\\') {
                 ++i;
@@ -96,6 +107,28 @@ TEST(DesktopEntryTest, ControlCharactersAndAnEmptyCommandAreRefused) {
     EXPECT_EQ(WriteDesktopEntry(EntryText(path), u"name", {u"/bin/prog", u"tab\there"}),
               ERROR_INVALID_PARAMETER);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A handler of URL schemes: the URL comes as one more argument through the field code, which
+// stands outside the quotes; the schemes are named as MIME types, and only scheme names are.
+TEST(DesktopEntryTest, AHandlerOfUrlSchemesGetsTheUrlAsItsLastArgument) {
+    std::string text;
+    ASSERT_TRUE(
+        FormatDesktopEntry(u"Ondrel", {u"/opt/100% sure/On\"drel"}, text, {u"ssh2", u"ssh"}));
+    EXPECT_NE(text.find("\nExec=\"/opt/100%% sure/On\\\\\"drel\" %u\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nMimeType=x-scheme-handler/ssh2;x-scheme-handler/ssh;\n"),
+              std::string::npos)
+        << text;
+    TempFolder folder;
+    const std::string path = folder.Path() + "/handler.desktop";
+    ASSERT_EQ(WriteDesktopEntry(EntryText(path), u"Ondrel", {u"/opt/On drel"}, {u"telnet"}),
+              ERROR_SUCCESS);
+    const std::string validate = "desktop-file-validate '" + path + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(validate.c_str()), 0);
+    for (const char16_t* scheme : {u"", u"1telnet", u"tel net", u"telnet;text/plain", u"a/b"}) {
+        EXPECT_FALSE(FormatDesktopEntry(u"Ondrel", {u"/bin/prog"}, text, {scheme}))
+            << FromUtf16(scheme, CP_UTF8);
+    }
 }
 
 TEST(DesktopEntryTest, AnEntryReplacesTheFileAndTheOwnerMayRunIt) {

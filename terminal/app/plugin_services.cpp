@@ -6,6 +6,7 @@
 #include "foundation/report.h"
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/firewall_config.h"
+#include "linkdesk/config/firewall_config_store.h"
 #include "net/completion_port_socket.h"
 #include "net/hostname_resolver.h"
 #include "net/internet_address.h"
@@ -24,8 +25,14 @@ namespace {
 constexpr int kFirstProxyType = 1;
 constexpr int kLastProxyType = 6;
 
+// The credentials the user chose to keep while the socket was built are saved with the
+// definition.
 net::ISocket* MakeProxySocket(FirewallConfig* firewall, net::ISocket* inner) {
-    return net::CreateProxySocket(firewall, inner);
+    net::ISocket* socket = net::CreateProxySocket(firewall, inner);
+    if (firewall != nullptr) {
+        SaveKeptFirewallCredentials(*firewall);
+    }
+    return socket;
 }
 
 ProxySocketFactory& ProxyFactory() {

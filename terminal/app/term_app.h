@@ -90,6 +90,10 @@ public:
     // The maker's forum page, and the update check's page, in the browser.
     void OnForumPage();
     void CheckForUpdates();
+    // Asks whether this program should open the desktop's telnet links when it does not
+    // (default_telnet_question.h); the check box sets "Check Shell Telnet Command", which the
+    // caller saves.
+    static void CheckDefaultTelnetHandler();
 
     // The Session Options dialog for a window's session (editing its current modes): mode 2
     // while the session, or another tab on its configuration, is locked, 1 while it is

@@ -75,12 +75,17 @@ void MarkOpenedFromCommandLine(ISessionConfig& session) {
 }
 
 // The first argument chooses the protocol of the Default session: "/name" (taken) or
-// "name:..." (left for the protocol), the first row of the table that matches.
+// "name:..." (left for the protocol), the first row of the table that matches. A desktop
+// opens SSH links ("ssh://...") with the program as the handler of SSH2 ones: they choose
+// the row "SSH2".
 void ChooseProtocol(YList<YUnicodeString>& arguments, ISessionConfig& session) {
     if (arguments.IsEmpty()) {
         return;
     }
-    const YUnicodeString first = arguments.GetHead();
+    YUnicodeString first = arguments.GetHead();
+    if (first.GetLength() >= 4 && first.Left(4).CompareNoCase(u"ssh:") == 0) {
+        first = YUnicodeString(u"SSH2") + first.Mid(3);
+    }
     const ConnectProtocolTable& table = GetConnectProtocolTable();
     for (int i = 0; i < table.GetSize(); ++i) {
         const YUnicodeString& name = table[i].protocolName;

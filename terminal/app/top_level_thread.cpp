@@ -15,6 +15,7 @@
 #include "platform/window/window_styles.h"
 #include "terminal/app/app_command_line.h"
 #include "terminal/app/app_web_pages.h"
+#include "terminal/app/default_telnet_question.h"
 #include "terminal/app/plugin_services.h"
 #include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread_list.h"
@@ -190,6 +191,7 @@ bool TopLevelThread::InitInstance() {
     platform::UpdateWindow(frame->GetSafeHwnd());
     platform::SetForegroundWindow(frame->GetSafeHwnd());
     OfferPeriodicUpdateCheck();
+    OfferDefaultTelnetHandler();
     OfferStartupDialogs(scriptGiven);
     return true;
 }

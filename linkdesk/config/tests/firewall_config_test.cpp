@@ -251,6 +251,12 @@ TEST_F(FirewallConfigTest, AMissingPasswordIsAskedForAndKeptAsTheUserAndThePolic
         EXPECT_TRUE(config->GetFirewallUsername(&user));
         EXPECT_EQ(FirewallText(user), "alice");
         EXPECT_EQ(net::AskMissingFirewallCredentials(*config.Get()), c.ok);
+        // The definition never saves itself: its file changes only when the prompts' caller
+        // saves what the user kept, and a cancelled prompt leaves it byte for byte.
+        EXPECT_EQ(StoredFirewall("Office"), file);
+        EXPECT_EQ(config->HoldsUnsavedCredential(), c.stored);
+        EXPECT_TRUE(SaveKeptFirewallCredentials(*config.Get()));
+        EXPECT_FALSE(config->HoldsUnsavedCredential());
         YUnicodeStringI password;
         EXPECT_EQ(config->GetFirewallPassword(&password), c.ok);
         EXPECT_EQ(FirewallText(password), c.password);

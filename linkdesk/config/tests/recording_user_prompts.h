@@ -1,7 +1,7 @@
 // User prompts for the tests of the configuration model: installed for the life of the
 // object, they record each question as one line ("message <text>", "optional <text>",
 // "offer <row product> <upgrade product>") and answer with the next scripted answer
-// (optional boxes may tick their check box first); without one left, messages answer OK,
+// (optional boxes may tick or clear their check box first); without one left, messages answer OK,
 // optional boxes Cancel and offers Continue.
 #pragma once
 
@@ -30,6 +30,9 @@ public:
         if (tickOptional) {
             option.SetValue(1);
         }
+        if (untickOptional) {
+            option.SetValue(0);
+        }
         return Next(platform::IDCANCEL);
     }
     DownloadOfferChoice OfferProtocolDownload(const ProtocolDownloadOffer& offer) override {
@@ -40,6 +43,7 @@ public:
 
     std::deque<int> answers;
     bool tickOptional = false;
+    bool untickOptional = false;
     DownloadOfferChoice offerChoice = DownloadOfferChoice::Continue;
     std::vector<std::string> lines;
     std::vector<ProtocolDownloadOffer> offers;

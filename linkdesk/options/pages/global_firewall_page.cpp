@@ -24,6 +24,7 @@ using namespace platform;
 namespace {
 
 constexpr char16_t kDeleteQuestion[] = u"Do you want to delete the specified firewall?";
+constexpr char16_t kRenameQuestion[] = u"Do you want to rename the firewall?";
 
 struct FirewallColumn {
     const char16_t* title;
@@ -200,6 +201,14 @@ private:
         if (dialog.DoModal() != IDOK) {
             return;
         }
+        const YUnicodeString& renamed = edited->GetFirewallName();
+        if (renamed.CompareNoCase(original) != 0) {
+            const std::u16string warning =
+                SessionsWarning(original, u"renamed to " + Quoted(renamed));
+            if (!warning.empty() && AfxMessageBox(warning + kRenameQuestion, MB_YESNO) != IDYES) {
+                return;
+            }
+        }
         YReportMessageParams report;
         bool originalKept = false;
         if (!SaveEditedFirewall(*edited.Get(), original, &report, &originalKept)) {
@@ -243,18 +252,23 @@ private:
         ApplySelectionEnabling();
     }
 
-    // The question, led by the sessions that name the firewall: they cannot connect without it.
     static std::u16string DeleteQuestion(const YUnicodeString& name) {
+        return SessionsWarning(name, u"deleted") + kDeleteQuestion;
+    }
+
+    // The sessions that name the firewall, which cannot connect once it is gone under that
+    // name (they never fall back to a direct connection); empty when none does.
+    static std::u16string SessionsWarning(const YUnicodeString& name, const std::u16string& gone) {
         const std::vector<YUnicodeString> sessions = SessionsUsingFirewall(name);
         if (sessions.empty()) {
-            return kDeleteQuestion;
+            return {};
         }
         std::u16string text = u"These sessions use the firewall " + Quoted(name) +
-                              u" and will fail to connect once it is deleted:\r\n\r\n";
+                              u" and will fail to connect once it is " + gone + u":\r\n\r\n";
         for (const YUnicodeString& session : sessions) {
             text += u"\t" + ToU16String(session) + u"\r\n";
         }
-        return text + u"\r\n" + kDeleteQuestion;
+        return text + u"\r\n";
     }
 
     static void TellSaveFailed(const YUnicodeString& name, const YReportMessageParams& report) {

@@ -6,8 +6,8 @@
 // An edit works on a copy, so a save that fails leaves the row and the stored definition as
 // they were. A rename saves the definition under its new name first and removes the old one
 // only once that save succeeded (a change of letter case only is the same definition, saved in
-// place); each failure is told. Deleting a firewall that sessions name first warns that those
-// sessions will fail to connect.
+// place); each failure is told. Deleting or renaming a firewall that sessions name first warns
+// that those sessions will fail to connect, and a No leaves it as it was.
 #pragma once
 
 #include <vector>

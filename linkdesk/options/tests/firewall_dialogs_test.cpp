@@ -200,6 +200,7 @@ TEST_F(FirewallDialogsTest, TheLibrarysPromptsAskForMissingCredentialsAndKeepThe
             return IDOK;
         });
         EXPECT_TRUE(net::AskMissingFirewallCredentials(*socks.Get()));
+        EXPECT_TRUE(SaveKeptFirewallCredentials(*socks.Get()));
         EXPECT_EQ(asked, (std::vector<UINT>{FirewallUsernameDialog::kTemplateId,
                                             FirewallPasswordDialog::kTemplateId}));
         YUnicodeStringI password;
@@ -212,16 +213,25 @@ TEST_F(FirewallDialogsTest, TheLibrarysPromptsAskForMissingCredentialsAndKeepThe
     }
 }
 
-TEST_F(FirewallDialogsTest, ACancelledPromptAsksNothingFurther) {
+// The user name is entered and kept, the password prompt cancelled: nothing further is
+// asked and the definition's file stays byte for byte as it was.
+TEST_F(FirewallDialogsTest, ACancelledPromptAsksNothingFurtherAndKeepsNothing) {
     StoreFirewall("Socks", "S:\"Firewall Type\"=SOCKSv5_USERPASS\r\n");
     auto socks = Load(u"Socks");
     int asked = 0;
-    DialogDriver driver([&](HWND, int) -> std::optional<int> {
-        ++asked;
-        return IDCANCEL;
+    DialogDriver driver([&](HWND window, int) -> std::optional<int> {
+        if (++asked > 1) {
+            return IDCANCEL;
+        }
+        SetText(Item(window, FirewallUsernameDialog::kUsernameId), u"carol");
+        Click(Item(window, FirewallUsernameDialog::kSaveId));
+        return IDOK;
     });
+    const std::string before = StoredFirewall("Socks");
     EXPECT_FALSE(net::AskMissingFirewallCredentials(*socks.Get()));
-    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(SaveKeptFirewallCredentials(*socks.Get()));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(StoredFirewall("Socks"), before);
 }
 
 }  // namespace

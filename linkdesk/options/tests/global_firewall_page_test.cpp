@@ -44,6 +44,11 @@ protected:
     static bool Stored(const char16_t* name) {
         return SessionDatabase::FirewallExists(YUnicodeString(name));
     }
+    // The selected row of a firewall that Fill gave the host and port below.
+    static std::string EditedRow(const std::u16string& name) {
+        return "* " + FromUtf16(name, CP_UTF8) +
+               " | HTTP (no authentication) | edited.example.org | 3129";
+    }
     // Fills the open properties dialog: name, host and port.
     static void Fill(HWND dialog, const std::u16string& name, const std::u16string& host,
                      const std::u16string& port) {
@@ -62,6 +67,17 @@ protected:
         std::filesystem::copy(
             std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures/config/Firewalls",
             Native("config/Firewalls"));
+    }
+    // The fixture's firewalls again, and no sessions or the three sessions Alpha and Gamma,
+    // which name "Office" (in two spellings), and Beta, which names none.
+    void RestoreFirewallsAndSessions(bool sessions) {
+        RestoreFirewalls();
+        std::filesystem::remove_all(Native("config/Sessions"));
+        if (sessions) {
+            AddSession("Alpha", "Office");
+            AddSession("Beta", "None");
+            AddSession("Gamma", "office");
+        }
     }
     void AddSession(const std::string& name, const std::string& firewall) {
         std::filesystem::create_directories(Native("config/Sessions"));
@@ -144,10 +160,7 @@ TEST_F(GlobalFirewallPageTest, AnEditIsStoredUnderTheNewNameAndTheOldNameRemoved
                 return IDOK;
             }
             Click(Item(step.page, IDC_FIREWALLS_EDIT));
-            EXPECT_EQ(Rows(step.page),
-                      std::vector<std::string>{
-                          "* " + FromUtf16(c.newName, CP_UTF8) +
-                          " | HTTP (no authentication) | edited.example.org | 3129"});
+            EXPECT_EQ(Rows(step.page), std::vector<std::string>{EditedRow(c.newName)});
             EXPECT_EQ(GetFocus(), Item(step.page, IDC_FIREWALLS_EDIT));
             return IDCANCEL;
         });
@@ -224,13 +237,7 @@ TEST_F(GlobalFirewallPageTest, DeletingAsksFirstAndWarnsOfTheSessionsThatNameThe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RestoreFirewalls();
-        std::filesystem::remove_all(Native("config/Sessions"));
-        if (c.sessions) {
-            AddSession("Alpha", "Office");
-            AddSession("Beta", "None");
-            AddSession("Gamma", "office");
-        }
+        RestoreFirewallsAndSessions(c.sessions);
         const SinglePageRun run =
             RunSinglePage(kGlobalFirewallPage, PageRecords{}, [&](const SinglePageStep& step) {
                 step.driver.messageAnswer = c.answer;
@@ -255,6 +262,52 @@ TEST_F(GlobalFirewallPageTest, DeletingAsksFirstAndWarnsOfTheSessionsThatNameThe
                        : question;
         EXPECT_EQ(run.messages, std::vector<std::u16string>{expected});
         EXPECT_EQ(Stored(u"Office"), !c.deleted);
+    }
+}
+
+// A rename takes the old name from the sessions that name it, as a delete does: they would
+// fail to connect, so the user is warned first and a No leaves the firewall as it was.
+TEST_F(GlobalFirewallPageTest, RenamingAFirewallThatSessionsNameWarnsFirst) {
+    const std::u16string warning =
+        u"These sessions use the firewall \"Office\" and will fail to connect once it is "
+        u"renamed to \"Branch\":\r\n\r\n\tAlpha\r\n\tGamma\r\n\r\nDo you want to rename "
+        u"the firewall?";
+    const struct {
+        const char* name;
+        std::u16string newName;
+        bool sessions;
+        int answer;
+        bool warned;
+        bool renamed;
+    } cases[] = {
+        {"named by sessions, no", u"Branch", true, IDNO, true, false},
+        {"named by sessions, yes", u"Branch", true, IDYES, true, true},
+        {"no session names it", u"Branch", false, IDNO, false, true},
+        // Letter case only: the sessions still find the same definition.
+        {"case only", u"OFFICE", true, IDNO, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestoreFirewallsAndSessions(c.sessions);
+        const SinglePageRun run =
+            RunSinglePage(kGlobalFirewallPage, PageRecords{}, [&](const SinglePageStep& step) {
+                step.driver.messageAnswer = c.answer;
+                if (!step.IsPageDialog()) {
+                    Fill(step.dialog, c.newName, u"edited.example.org", u"3129");
+                    return IDOK;
+                }
+                Click(Item(step.page, IDC_FIREWALLS_EDIT));
+                EXPECT_EQ(Rows(step.page),
+                          std::vector<std::string>{
+                              c.warned && !c.renamed
+                                  ? "* Office | HTTP (no authentication) | proxy.example.org | 3128"
+                                  : EditedRow(c.newName)});
+                return IDCANCEL;
+            });
+        EXPECT_EQ(run.messages,
+                  c.warned ? std::vector<std::u16string>{warning} : std::vector<std::u16string>{});
+        EXPECT_EQ(Stored(u"Branch"), c.renamed);
+        EXPECT_EQ(Stored(u"Office"), !c.renamed);
     }
 }
 

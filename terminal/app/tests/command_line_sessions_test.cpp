@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         SessionProtocolTest::SetUp();
         SetCurrentAppProductID(kProductOndrel);
-        for (const char16_t* name : {u"Telnet", u"RLogin"}) {
+        for (const char16_t* name : {u"Telnet", u"RLogin", u"SSH2"}) {
             ConnectProtocolTableElement row;
             row.protocolName = name;
             row.productId = kProductOndrel;
@@ -62,6 +62,10 @@ TEST_F(CommandLineSessionsTest,
         {u"/Telnet host", true, {}, "Default", "Telnet"},
         {u"/S Default /RLOGIN host", false, {0xA1000023}, "Default", "RLogin"},
         {u"telnet://host", true, {}, "Default", "Telnet"},
+        // The desktop's links, as a desktop entry passes them.
+        {u"\"telnet://me@host:2323\"", true, {}, "Default", "Telnet"},
+        {u"ssh://me@host", true, {}, "Default", "SSH2"},
+        {u"SSH2://host", true, {}, "Default", "SSH2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SessionProtocolText(YUnicodeString(c.line)));

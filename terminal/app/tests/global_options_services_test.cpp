@@ -10,6 +10,9 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/module.h"
+#include "profile/desktop_url_handler.h"
+#include "profile/tests/private_desktop.h"
 #include "profile/tests/registry_raw_values.h"
 #include "terminal/app/global_options_services.h"
 #include "terminal/frame/main/global_options_command.h"
@@ -38,6 +41,7 @@ protected:
 
     std::vector<std::u16string> messages;
     PrivateRegistry registry_;
+    PrivateDesktop desktop_;
 
 private:
     ModalResponder previous_;
@@ -53,6 +57,16 @@ TEST_F(GlobalOptionsServicesTest, EachRequestRegistersItsSchemeOnceAndIsCleared)
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, u"Software\\Classes\\telnet\\shell\\open\\command"));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, u"Software\\Classes\\ssh2\\shell\\open\\command"));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, u"Software\\Classes\\ssh1"));
+    // The desktop opens telnet, SSH2 and SSH links with the program, SSH1 ones as before.
+    std::u16string program;
+    GetModuleFileName(GetModuleHandleW(nullptr), program);
+    for (const char* scheme : {"telnet", "ssh2", "ssh"}) {
+        const std::u16string first = scheme[0] == 't' ? u"telnet" : u"ssh2";
+        EXPECT_EQ(PrivateDesktop::DefaultHandler(scheme),
+                  FromUtf16(UrlHandlerEntryName(program, first), CP_UTF8))
+            << scheme;
+    }
+    EXPECT_EQ(PrivateDesktop::DefaultHandler("ssh1"), "");
     EXPECT_TRUE(messages.empty());
 }
 

@@ -428,8 +428,11 @@ TEST_F(OndrelProgramTest, AUtf8SessionShowsCharactersBeyondTheCodePageAsThemselv
 
 TEST_F(OndrelProgramTest, AWindowWhoseSessionDidNotConnectOffersTheConnectDialog) {
     ONDREL_REQUIRE_XSERVER();
-    // The global options as a new installation has them: the Connect dialog at start-up.
-    fs::remove(root_ / "config" / "global.ini");
+    // The global options as a new installation has them, but for the default-Telnet
+    // question: the Connect dialog at start-up.
+    std::ofstream(root_ / "config" / "global.ini")
+        << "S:\"Version\"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\n"
+        << "D:\"Check Shell Telnet Command\"=00000000\r\n";
     std::ofstream(root_ / "config" / "Sessions" / "Other.ini")
         << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
     OndrelProcess run(Arguments({}), Environment(true));

@@ -195,10 +195,11 @@ void OndrelRunTest::SetUp() {
     fs::create_directories(root_ / "config" / "Sessions");
     fs::create_directories(root_ / "runtime");
     chmod((root_ / "runtime").c_str(), 0700);
-    // No connect dialog at start-up, unless a test asks for it.
+    // No connect dialog and no default-Telnet question at start-up, unless a test asks.
     std::ofstream(root_ / "config" / "global.ini")
         << "S:\"Version\"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\n"
-        << "D:\"Show Connect Dialog\"=00000000\r\n";
+        << "D:\"Show Connect Dialog\"=00000000\r\n"
+        << "D:\"Check Shell Telnet Command\"=00000000\r\n";
     // The Default session uses the tests' plug-in.
     std::ofstream(root_ / "config" / "Sessions" / "Default.ini")
         << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n";
@@ -212,6 +213,7 @@ std::map<std::string, std::string> OndrelRunTest::Environment(bool display) cons
     return {{"ONDREL_REGISTRY_ROOT", (root_ / "registry").string()},
             {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
             {"XDG_CONFIG_HOME", (root_ / "home").string()},
+            {"XDG_DATA_HOME", (root_ / "data").string()},
             {"DISPLAY", display ? Server().displayName : std::string()}};
 }
 

@@ -1,7 +1,8 @@
 // The sockets the plug-ins connect their sessions with: a session meant to go through a
 // firewall never goes direct. Only the firewall "None" connects without one; a definition
 // that is gone, a type that cannot be used, or a proxy that cannot be set up give no socket
-// and a report that names the firewall.
+// and a report that names the firewall. The credentials a user keeps while the socket is
+// built are saved with the firewall.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,7 +10,9 @@
 #include "foundation/report.h"
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/firewall_config.h"
+#include "linkdesk/config/firewall_config_store.h"
 #include "linkdesk/config/firewall_options.h"
+#include "linkdesk/config/tests/firewall_test_support.h"
 #include "ondrel/messages.h"
 #include "report_recorder.h"
 #include "terminal/app/plugin_services.h"
@@ -114,6 +117,56 @@ TEST_F(PluginServicesTest, AFirewallThatCannotBeUsedGivesNoSocketAndAReport) {
         socket.Attach(CreateFirewallSocket(config.Get(), nullptr));
         EXPECT_EQ(socket.IsValid(), c.socket);
         EXPECT_EQ(router_.codes, c.reports);
+    }
+}
+
+// The sockets the plug-ins get with the real proxy sockets, over a configuration folder.
+class PluginFirewallCredentialsTest : public FirewallFolderTest {
+protected:
+    void SetUp() override {
+        FirewallFolderTest::SetUp();
+        ASSERT_TRUE(services_.threadPool->Start());
+    }
+    void TearDown() override {
+        services_.threadPool->Stop();
+        FirewallFolderTest::TearDown();
+    }
+
+    ProcessServices services_;
+    ReportRecorder router_;
+};
+
+// The proxy socket's builder saves with the firewall what the user kept, once every question
+// was answered; a question cancelled half-way leaves the firewall's file as it was.
+TEST_F(PluginFirewallCredentialsTest, TheCredentialsAUserKeepsAreSavedWithTheFirewall) {
+    const std::string definition =
+        "S:\"Firewall Type\"=SOCKSv5_USERPASS\r\nS:\"Firewall Address\"=127.0.0.1\r\n";
+    const struct {
+        const char* name;
+        std::vector<FirewallPromptAnswer> answers;
+        bool saved;
+    } cases[] = {
+        {"both kept", {{true, u"carol", true}, {true, u"pa55", true}}, true},
+        {"the password cancelled", {{true, u"carol", true}, {false, u"", false}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFirewall("Socks", definition);
+        YUnknownPointer<FirewallConfig> stored(LoadFirewallConfig(YUnicodeString(u"Socks")), true);
+        ASSERT_TRUE(stored.IsValid());
+        ScriptedFirewallPrompt prompt;
+        prompt.answers.assign(c.answers.begin(), c.answers.end());
+        YUnknownPointer<ConnectConfig> config;
+        config.Attach(new FirewallConnectConfig(u"Socks", stored.Get()));
+        YUnknownPointer<net::ISocket> socket;
+        socket.Attach(CreateFirewallSocket(config.Get(), nullptr));
+        ASSERT_TRUE(socket.IsValid());
+        socket->Close();
+        EXPECT_EQ(prompt.requests.size(), 2u);
+        const std::string file = StoredFirewall("Socks");
+        EXPECT_EQ(file != definition, c.saved) << file;
+        EXPECT_EQ(file.find("S:\"Firewall User\"=carol") != std::string::npos, c.saved) << file;
+        EXPECT_EQ(file.find("pa55"), std::string::npos) << file;
     }
 }
 

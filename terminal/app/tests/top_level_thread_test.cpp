@@ -130,6 +130,8 @@ protected:
     void SetUp() override {
         ConfigFolderTest::SetUp();
         ResetGlobalConfig();
+        // The default-Telnet question at a window's start has tests of its own.
+        GetGlobalConfig()->Set(opt::global::CheckShellTelnetCommand, 0);
         AddMovedProtocol();
         platform::MSG ignored{};
         platform::PeekMessageW(&ignored, nullptr, 0, 0, platform::PM_NOREMOVE);  // our queue
@@ -336,6 +338,8 @@ protected:
     void SetUp() override {
         ConfigFolderTest::SetUp();
         ResetGlobalConfig();
+        // The default-Telnet question at a window's start has tests of its own.
+        GetGlobalConfig()->Set(opt::global::CheckShellTelnetCommand, 0);
         platform::MSG ignored{};
         platform::PeekMessageW(&ignored, nullptr, 0, 0, platform::PM_NOREMOVE);  // our queue
         RegisterFrameClass();
