@@ -64,6 +64,7 @@
 #include "terminal/frame/frame_tool_commands.h"
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/frame/user_button_bar.h"
+#include "terminal/session/host/document_roles.h"
 #include "terminal/session/host/frame_document.h"
 #include "terminal/session/host/frame_tools_document.h"
 
@@ -126,7 +127,7 @@ public:
     void SetTermDoc(platform::Document* document);
     template <class Role>
     Role* DocumentAs() const {
-        return dynamic_cast<Role*>(document_);
+        return FindDocumentRole<Role>(document_);
     }
     void SetStartOptions(const StartOptions& options) { options_ = options; }
     // The window opens with a session moved from another window: its cursor stays where it
