@@ -25,8 +25,8 @@ std::u16string RenamedLabel(const std::u16string& label, const std::u16string& o
 }  // namespace
 
 void RenameFollower::FollowSessionRenames() {
-    const std::vector<SessionRename> renames = SessionRenamesSince(document_.renamesSeen_);
-    document_.renamesSeen_ += renames.size();
+    const std::vector<SessionRename> renames = SessionRenamesSince(renamesSeen_);
+    renamesSeen_ += renames.size();
     if (renames.empty()) {
         return;
     }

@@ -5,10 +5,12 @@
 // thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "linkdesk/connect/session_renames.h"
 #include "terminal/document/document_services.h"
 #include "terminal/session/term_session.h"
 
@@ -28,4 +30,7 @@ public:
 
 private:
     TermDoc& document_;
+    // The renames of the session database this window has followed (renames made before it
+    // opened concern none of its tabs).
+    std::uint64_t renamesSeen_ = LatestSessionRename();
 };

@@ -211,16 +211,16 @@ bool SessionConnector::ResetToConfig(ISessionConfig& config) {
     }
     document_.tabs_.SetActive(0, true);
     document_.windowTabs_.ShowSessionInView(&session);
-    if (!document_.titlePrefixShown_) {
-        document_.titlePrefixShown_ = true;
+    if (!titlePrefixShown_) {
+        titlePrefixShown_ = true;
         document_.titles_.SetWindowTitle(std::u16string(TermDoc::kNotConnectedTitle) +
                                          WindowTitles::kApplicationName);
     }
     document_.settings_.ApplySessionSettings(session, *sessionConfig, true, true);
     TermScreen& screen = session.GetScreen();
     const std::u16string name = ToU16String(config.GetSessionName());
-    if (name != document_.configName_) {
-        document_.configName_ = name;
+    if (name != configName_) {
+        configName_ = name;
         screen.Reset();
         screen.ClearScrollback();
     } else {
@@ -230,7 +230,7 @@ bool SessionConnector::ResetToConfig(ISessionConfig& config) {
         screen.Reset();
     }
     static_cast<ITermSession&>(session).SetLocalFlowControl(false);
-    document_.viewUpdateKind_ = TermDoc::kUpdateNone;
+    document_.settings_.ForgetViewUpdate();
     screen.SetCursorVisible(true);
     screen.SetScrollRegion(0, screen.GetRows() - 1);
     return true;
@@ -396,14 +396,14 @@ void SessionConnector::OpenChosenSessions(
     const bool tabs = openInTab || inTab || count > 1;
     for (const YUnknownPointer<ISessionConfig>& config : configs) {
         if (IsSerializing()) {
-            document_.pendingConnections_.push_back(config);
+            pendingConnections_.push_back(config);
         } else {
             ConnectSession(*config.Get(), tabs, false);
         }
     }
-    if (!document_.pendingConnections_.empty()) {
-        const YUnknownPointer<ISessionConfig> next = document_.pendingConnections_.front();
-        document_.pendingConnections_.pop_front();
+    if (!pendingConnections_.empty()) {
+        const YUnknownPointer<ISessionConfig> next = pendingConnections_.front();
+        pendingConnections_.pop_front();
         ConnectSession(*next.Get(), tabs, count > 1);
     }
 }
@@ -413,15 +413,15 @@ void SessionConnector::QueueConnectInTab(ISessionConfig& config) {
         ConnectInTab(config, false, u"");
         return;
     }
-    document_.pendingConnections_.emplace_back(&config);
+    pendingConnections_.emplace_back(&config);
 }
 
 void SessionConnector::ConnectNextQueued() {
-    if (!IsSerializing() || document_.pendingConnections_.empty()) {
+    if (!IsSerializing() || pendingConnections_.empty()) {
         return;
     }
-    const YUnknownPointer<ISessionConfig> next = document_.pendingConnections_.front();
-    document_.pendingConnections_.pop_front();
+    const YUnknownPointer<ISessionConfig> next = pendingConnections_.front();
+    pendingConnections_.pop_front();
     ConnectSession(*next.Get(), true, true);
 }
 

@@ -7,6 +7,7 @@
 // thread.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,4 +52,10 @@ public:
 
 private:
     TermDoc& document_;
+    // The configurations waiting to connect while connections are serialised.
+    std::deque<YUnknownPointer<ISessionConfig>> pendingConnections_;
+    // The window title showed "not connected" once; the configuration the window's session
+    // was last reset to.
+    bool titlePrefixShown_ = false;
+    std::u16string configName_;
 };

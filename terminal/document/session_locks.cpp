@@ -31,9 +31,9 @@ void SessionLocks::LockOrUnlockSession(TermSession& session) {
     const YUnknownPointer<TermSession> hold(&session);
     YUnicodeString password(u"", 0, true);
     if (!session.Window().IsLocked()) {
-        bool all = document_.lockAllDefault_;
+        bool all = lockAllDefault_;
         const bool chosen = document_.window_->AskLockPassword(all, password);
-        document_.lockAllDefault_ = all;
+        lockAllDefault_ = all;
         if (!chosen) {
             return;
         }
@@ -47,9 +47,9 @@ void SessionLocks::LockOrUnlockSession(TermSession& session) {
     }
     // The unlock dialog comes back after a wrong password until the user cancels it.
     for (;;) {
-        bool all = document_.lockAllDefault_;
+        bool all = lockAllDefault_;
         const bool chosen = document_.window_->AskUnlockPassword(all, password);
-        document_.lockAllDefault_ = all;
+        lockAllDefault_ = all;
         if (!chosen) {
             return;
         }

@@ -31,4 +31,6 @@ public:
 
 private:
     TermDoc& document_;
+    // The lock dialog's "all sessions" choice, as the user last left it.
+    bool lockAllDefault_ = false;
 };

@@ -32,7 +32,6 @@ TermDoc::TermDoc() {
 }
 
 TermDoc::~TermDoc() {
-    pendingConnections_.clear();
     states_.Clear();
     linkedSession_ = YUnknownPointer<TermSession>();
     while (tabs_.GetCount() > 0) {

@@ -222,23 +222,12 @@ private:
     IRecentLists* recentLists_ = &noRecentLists_;
     int acceleratorKind_ = 0;
     bool opened_ = false;
-    bool columnMode132_ = false;
     bool closing_ = false;
     bool keepTabBar_ = false;
     int traceFlag_ = 0;
     YUnknownPointer<TermSession> linkedSession_;
-    std::deque<YUnknownPointer<ISessionConfig>> pendingConnections_;
-    // The renames of the session database this window has followed (renames made before it
-    // opened concern none of its tabs).
-    std::uint64_t renamesSeen_ = LatestSessionRename();
     YUnknownPointer<ISessionConfig> openingConfig_;
     unsigned roundRobin_ = 0;
-    int viewUpdateKind_ = kUpdateNone;
-    int viewUpdateValue_ = 0;
-    std::u16string viewUpdateName_;
-    bool titlePrefixShown_ = false;
-    std::u16string configName_;
-    bool lockAllDefault_ = false;
 
     // The tabs first: the parts that play a role show them.
     TabList tabs_;

@@ -197,12 +197,12 @@ void WindowSettings::SetColumns(int columns) {
         document_.SessionOf(0).GetScreen().GetColumns() == columns) {
         return;
     }
-    document_.columnMode132_ = columns == 132;
+    columnMode132_ = columns == 132;
     UpdateViews(TermDoc::kUpdateFont, 0);
     // The font of the new width (the narrow one in 132 columns with "Use Narrow Font").
     TermSession& first = document_.SessionOf(0);
     if (SessionConfig* config = first.GetSessionConfigObject()) {
-        const bool narrow = document_.columnMode132_ && config->Get(opt::UseNarrowFont);
+        const bool narrow = columnMode132_ && config->Get(opt::UseNarrowFont);
         CheckFontCharset(first, *config, config->Get(narrow ? opt::NarrowFont : opt::NormalFont));
         UpdateViews(TermDoc::kUpdateResizeMode, config->Get(opt::ResizeMode));
     }
@@ -213,16 +213,16 @@ void WindowSettings::SetColumns(int columns) {
 }
 
 void WindowSettings::UpdateViews(int kind, int value, const std::u16string& name) {
-    document_.viewUpdateKind_ = kind;
-    document_.viewUpdateValue_ = value;
-    document_.viewUpdateName_ = name;
+    viewUpdateKind_ = kind;
+    viewUpdateValue_ = value;
+    viewUpdateName_ = name;
     document_.UpdateAllViews(nullptr, kind);
 }
 
 int WindowSettings::GetViewUpdate(int& value, std::u16string& name) {
-    value = document_.viewUpdateValue_;
-    name = document_.viewUpdateName_;
-    return document_.viewUpdateKind_;
+    value = viewUpdateValue_;
+    name = viewUpdateName_;
+    return viewUpdateKind_;
 }
 
 bool WindowSettings::ResizeTerminal(int rows, int columns) {
@@ -293,9 +293,13 @@ void WindowSettings::SetColumns132() {
 }
 
 bool WindowSettings::IsColumnMode132() {
-    return document_.columnMode132_;
+    return columnMode132_;
 }
 
 int WindowSettings::GetAcceleratorKind() const {
     return document_.acceleratorKind_;
+}
+
+void WindowSettings::ForgetViewUpdate() {
+    viewUpdateKind_ = TermDoc::kUpdateNone;
 }

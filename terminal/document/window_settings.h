@@ -45,9 +45,16 @@ public:
     // changed or the session's terminal settings have not had them built yet.
     void UpdateDefaultAccelerator();
     void SetColumns(int columns);
+    // No update is announced to the views any more (a session reset in place).
+    void ForgetViewUpdate();
     // Stores the hint the views read (GetViewUpdate) and updates them.
     void UpdateViews(int kind, int value, const std::u16string& name = {});
 
 private:
     TermDoc& document_;
+    // The window runs in 132-column mode; the update the views read (TermDoc::ViewUpdate).
+    bool columnMode132_ = false;
+    int viewUpdateKind_ = 0;
+    int viewUpdateValue_ = 0;
+    std::u16string viewUpdateName_;
 };
