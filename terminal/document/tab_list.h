@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "terminal/document/document_tab.h"
-#include "terminal/document/mru_list.h"
+#include "terminal/document/mru_list_iterator.h"
 
 class TermSession;
 

@@ -160,12 +160,13 @@ public:
     int IndexOfSession(const TermSession& session) { return tabs_.IndexOf(session); }
     TermSession* GetActiveSession() { return tabs_.GetActiveSession(); }
     int GetActiveIndex() const { return tabs_.GetActive(); }
-    bool IsTraceEnabled() { return traceFlag_ != 0; }
     ISessionConfig* GetSessionConfigAt(int index);
+    int CountConnected();
+    // The window traces its connections (the File menu's trace switch).
+    bool IsTraceEnabled() { return traceFlag_ != 0; }
     // The idle service: the next session round robin that has work does it; true when one
     // had work (at most one per call).
     bool ProcessPendingInput();
-    int CountConnected();
 
     // The framework's questions: closing the frame, saving, opening a path.
     bool CanCloseFrame(platform::FrameWnd* frame) override;
@@ -211,6 +212,8 @@ private:
     TermSession& SessionOf(int index);
     // A new session of the document for the configuration with the given screen.
     YUnknownPointer<TermSession> CreateSession(SessionConfig& config, int rows, int columns);
+
+    // The state the parts share.
     NullDocumentWindow noWindow_;
     NullDocumentServices noServices_;
     NullSessionHost noWindowHost_;
