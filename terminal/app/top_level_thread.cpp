@@ -173,8 +173,9 @@ bool TopLevelThread::InitInstance() {
     platform::SetWindowTextW(frame->GetSafeHwnd(), title_.c_str());
     document_->SetOpeningConfig(*first.config.Get());
     if (first.liveSession.IsValid()) {
-        document_->AdoptSession(*first.liveSession.Get(), 0);
-    } else if (!document_->OpenSession(*first.config.Get(), first.connection.Get(), first.flag)) {
+        document_->Moves().AdoptSession(*first.liveSession.Get(), 0);
+    } else if (!document_->Connector().OpenSession(*first.config.Get(), first.connection.Get(),
+                                                   first.flag)) {
         // Nothing to show: the window goes (the user was told why), and the sessions
         // queued behind the first with it.
         platform::DestroyWindow(frame->GetSafeHwnd());
@@ -183,7 +184,7 @@ bool TopLevelThread::InitInstance() {
     // The others open as tabs.
     for (std::size_t i = 1; i < queued_.size(); ++i) {
         if (queued_[i].config.IsValid()) {
-            document_->QueueConnectInTab(*queued_[i].config.Get());
+            document_->Connector().QueueConnectInTab(*queued_[i].config.Get());
         }
     }
     queued_.clear();
@@ -231,7 +232,7 @@ int TopLevelThread::ExitInstance() {
         view->SetViewFrame(nullptr);
     }
     document_->SetWindow(nullptr);
-    document_->SaveSessions(false);
+    document_->Saver().SaveSessions(false);
     // A save that failed at close is told now: the thread's loop that shows reports has
     // ended.
     reports_.ShowAll(&ShowReportBox);
@@ -273,7 +274,7 @@ void TopLevelThread::OnAdoptSession(platform::WPARAM, platform::LPARAM lParam) {
         EndUnadoptedSession(record->session);  // the window is gone
         return;
     }
-    document_->AdoptSession(*record->session.Get(), record->position);
+    document_->Moves().AdoptSession(*record->session.Get(), record->position);
     if (record->sourceFrame != nullptr) {
         platform::PostMessageW(record->sourceFrame, platform::WM_CLOSE, 0, 0);
     }

@@ -1,6 +1,5 @@
 // MruList: the tabs of a window in two orders, the tab order and the most-recently-used
-// order (most recent first), with the active tab's index; MruListIterator: a walk through
-// the most-recently-used order that wraps at both ends (the user cycling through tabs).
+// order (most recent first), with the active tab's index.
 //
 // Elements compare with ==; each element is in the tab order once and in the MRU order at
 // most once. The active index is stored as given: the document keeps it on an existing tab.
@@ -69,26 +68,4 @@ private:
     std::vector<T> tabs_;
     std::vector<T> mru_;
     int active_ = 0;
-};
-
-template <class T>
-class MruListIterator {
-public:
-    explicit MruListIterator(const MruList<T>& list) : list_(list) {}
-
-    // The next (older) and the previous (newer) element of the MRU order, wrapping; the
-    // list must hold at least one MRU entry.
-    const T& Next() {
-        index_ = (index_ + 1) % list_.GetMruCount();
-        return list_.GetMruAt(index_);
-    }
-    const T& Previous() {
-        const int count = list_.GetMruCount();
-        index_ = index_ <= 0 || index_ > count ? count - 1 : index_ - 1;
-        return list_.GetMruAt(index_);
-    }
-
-private:
-    const MruList<T>& list_;
-    int index_ = 0;
 };

@@ -11,23 +11,23 @@ ISessionHost& TabSessionHost::Window() {
 // --- the document
 
 bool TabSessionHost::IsClosing() {
-    return document_.IsClosing();
+    return document_.frame_.IsClosing();
 }
 
 void TabSessionHost::SwitchColumns(int columns) {
     if (columns == 132) {
-        document_.SetColumns132();
+        document_.settings_.SetColumns132();
     } else {
-        document_.SetColumns80();
+        document_.settings_.SetColumns80();
     }
 }
 
 void TabSessionHost::PrintScreen() {
-    document_.PrintScreen(session_);
+    document_.printing_.PrintScreen(session_);
 }
 
 std::shared_ptr<IPrinterStream> TabSessionHost::CreatePassThroughPrinter() {
-    return document_.CreatePassThroughPrinter(session_);
+    return document_.printing_.CreatePassThroughPrinter(session_);
 }
 
 std::u16string TabSessionHost::ExpandTitleBar(std::u16string_view title) {
@@ -46,17 +46,17 @@ void TabSessionHost::OnTitleChanged() {
 }
 
 bool TabSessionHost::IsActiveSession() {
-    return document_.IsActiveSession(session_);
+    return document_.windowTabs_.IsActiveSession(session_);
 }
 
 void TabSessionHost::SetFrameTitle(std::u16string_view caption) {
-    if (document_.IsActiveSession(session_)) {
+    if (document_.windowTabs_.IsActiveSession(session_)) {
         document_.titles_.SetWindowTitle(std::u16string(caption));
     }
 }
 
 void TabSessionHost::RunScript(std::u16string_view path) {
-    document_.RunScript(session_, std::u16string(path), false);
+    document_.files_.RunScript(session_, std::u16string(path), false);
 }
 
 bool TabSessionHost::IsTraceOn() {
@@ -65,31 +65,31 @@ bool TabSessionHost::IsTraceOn() {
 
 void TabSessionHost::OnSessionStateChanged(int state, const std::u16string& text,
                                            const IReportMessageParams& report) {
-    document_.OnSessionStateChanged(session_, state, text, report);
+    document_.States().OnSessionStateChanged(session_, state, text, report);
 }
 
 void TabSessionHost::CloseSessionTab() {
-    document_.CloseSession(session_);
+    document_.closer_.CloseSession(session_);
 }
 
 void TabSessionHost::OpenChannelTab(int, int) {
-    document_.CloneSessionInTab(session_, false, nullptr);
+    document_.moves_.CloneSessionInTab(session_, false, nullptr);
 }
 
 std::shared_ptr<IPrinterStream> TabSessionHost::CreatePagePrinter() {
-    return document_.CreatePagePrinter(session_);
+    return document_.printing_.CreatePagePrinter(session_);
 }
 
 void TabSessionHost::MarkTabActivity() {
-    document_.MarkTabActivity(session_);
+    document_.windowTabs_.MarkTabActivity(session_);
 }
 
 bool TabSessionHost::HandleKeyFunction(int code) {
-    return document_.HandleKeyFunction(code);
+    return document_.windowTabs_.HandleKeyFunction(code);
 }
 
 void TabSessionHost::SaveSessionConfig() {
-    document_.SaveSessionConfig(session_.GetSessionConfigObject());
+    document_.saver_.SaveSessionConfig(session_.GetSessionConfigObject());
 }
 
 bool TabSessionHost::HasFrame() {
@@ -101,15 +101,15 @@ void TabSessionHost::RemoveTimedSession() {
 }
 
 void TabSessionHost::SwitchToNextTab() {
-    document_.NextMruTab();
+    document_.windowTabs_.NextMruTab();
 }
 
 void TabSessionHost::SwitchToPreviousTab() {
-    document_.PreviousMruTab();
+    document_.windowTabs_.PreviousMruTab();
 }
 
 void TabSessionHost::EndTabSwitching() {
-    document_.EndMruCycle();
+    document_.windowTabs_.EndMruCycle();
 }
 
 // --- the application (the window's host), the view and its frame (the window's terminal
@@ -145,7 +145,7 @@ std::string TabSessionHost::GetVersionText() {
 }
 
 void TabSessionHost::SetFrameIcon(int index) {
-    if (!document_.IsActiveSession(session_)) {
+    if (!document_.windowTabs_.IsActiveSession(session_)) {
         return;
     }
     if (TermView* view = document_.GetTermView()) {
@@ -173,7 +173,7 @@ void TabSessionHost::SendFrameMessage(platform::UINT message, platform::WPARAM w
 }
 
 void TabSessionHost::SetStatusBarText(const std::u16string& text) {
-    if (!document_.IsActiveSession(session_)) {
+    if (!document_.windowTabs_.IsActiveSession(session_)) {
         return;
     }
     if (TermView* view = document_.GetTermView()) {
@@ -264,5 +264,5 @@ void TabSessionHost::ReportToUser(const IReportMessageParams& report) {
 }
 
 IScriptWindow* TabSessionHost::GetScriptWindow() {
-    return &document_;
+    return &document_.scriptWindow_;
 }

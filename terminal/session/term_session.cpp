@@ -239,3 +239,34 @@ void TermSession::SetInputPaused(bool paused) {
         PostConsumedNotice();
     }
 }
+
+TermSession::TerminalModes TermSession::GetTerminalModes() {
+    TerminalModes modes;
+    if (const TermEmulator* emulator = GetEmulator()) {
+        modes.keypad = emulator->GetKeypadMode() != 0;
+        modes.lineWrap = emulator->GetAutoWrap();
+        modes.cursorKeys = emulator->GetCursorKeyMode();
+        modes.newLine = emulator->GetNewlineMode();
+    }
+    return modes;
+}
+
+void TermSession::SetTerminalModes(const TerminalModes& modes) {
+    TermEmulator* emulator = GetEmulator();
+    if (emulator == nullptr) {
+        return;
+    }
+    const TerminalModes now = GetTerminalModes();
+    if (modes.keypad != now.keypad) {
+        emulator->SetKeypadMode(modes.keypad ? 1 : 0);
+    }
+    if (modes.lineWrap != now.lineWrap) {
+        emulator->SetAutoWrap(modes.lineWrap);
+    }
+    if (modes.cursorKeys != now.cursorKeys) {
+        emulator->SetCursorKeyMode(modes.cursorKeys);
+    }
+    if (modes.newLine != now.newLine) {
+        emulator->SetNewlineMode(modes.newLine);
+    }
+}

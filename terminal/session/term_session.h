@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "foundation/counted_object.h"
 #include "foundation/locks.h"
@@ -162,6 +163,8 @@ public:
     void PumpReceivedData(bool drain) override;
     // Holds received data while the mouse selects (and while a print job starts).
     void SetInputPaused(bool paused) override;
+    // Bytes taken as if the connection had received them; nothing without a connection.
+    void InjectReceivedData(std::string_view bytes);
 
     // --- The roles --------------------------------------------------------------------------
 
@@ -169,6 +172,17 @@ public:
     // The interpreter (replaced at every connect, clone and configuration change).
     TermEmulator* GetEmulator() override { return emulator_.get(); }
     SessionConfig* GetSessionConfigObject() override;
+    // The interpreter's keypad (application), line-wrap, cursor-key (application) and
+    // new-line modes, all off without an interpreter; setting changes only the modes that
+    // differ (and nothing without an interpreter).
+    struct TerminalModes {
+        bool keypad = false;
+        bool lineWrap = false;
+        bool cursorKeys = false;
+        bool newLine = false;
+    };
+    TerminalModes GetTerminalModes();
+    void SetTerminalModes(const TerminalModes& modes);
     // The options the interpreter runs with, as the configuration gives them.
     const EmulationOptions& GetEmulationOptions() const { return hostLink_.GetOptions(); }
     SessionKeymaps& Keymaps() { return keymaps_; }

@@ -15,6 +15,13 @@ std::span<const platform::BYTE> UnreadBytes(TermStreamBuffer& buffer) {
 
 }  // namespace
 
+void TermSession::InjectReceivedData(std::string_view bytes) {
+    const YUnknownPointer<TermStream> stream = GetStream();
+    if (stream.IsValid() && !bytes.empty()) {
+        stream->GetBuffer().Append(bytes.data(), static_cast<int>(bytes.size()));
+    }
+}
+
 bool TermSession::DoIdleWork() {
     bool worked = false;
     if (send_->IsPasting() && IsConnected()) {

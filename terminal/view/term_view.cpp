@@ -17,6 +17,7 @@
 #include "platform/window/window_timers.h"
 #include "terminal/frame/main/frame_view_hints.h"
 #include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/host/document_roles.h"
 #include "terminal/session/host/view_document.h"
 #include "terminal/session/term_session.h"
 
@@ -101,7 +102,7 @@ TermView::~TermView() {
 }
 
 IViewDocument* TermView::GetTermDoc() const {
-    return dynamic_cast<IViewDocument*>(GetDocument());
+    return FindDocumentRole<IViewDocument>(GetDocument());
 }
 
 bool TermView::PreCreateWindow(platform::CREATESTRUCTW& create) {

@@ -21,6 +21,7 @@
 #include "platform/window/window_messages.h"
 #include "terminal/emulation/display/term_event_handler.h"
 #include "terminal/emulation/display/x11/window_term_surface.h"
+#include "terminal/session/host/document_roles.h"
 #include "terminal/session/host/view_document.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/session_displays.h"
@@ -84,7 +85,7 @@ platform::HWND ViewFrameRole::FrameWindow() const {
 }
 
 IViewDocument* ViewFrameRole::Document() const {
-    return dynamic_cast<IViewDocument*>(view_.GetDocument());
+    return FindDocumentRole<IViewDocument>(view_.GetDocument());
 }
 
 // --- Messages, icon, caption ------------------------------------------------------------------

@@ -280,12 +280,12 @@ bool DocumentTest::WaitForState(TermSession& session, int state) {
 
 void DocumentTest::OpenFirst(SessionConfig& config) {
     doc_->SetOpeningConfig(config);
-    ASSERT_TRUE(doc_->OpenSession(config, nullptr, false));
+    ASSERT_TRUE(doc_->Connector().OpenSession(config, nullptr, false));
     ASSERT_TRUE(WaitForState(*doc_->GetSessionAt(0), kTermStateConnected));
 }
 
 TermSession& DocumentTest::AddTab(SessionConfig& config) {
-    EXPECT_TRUE(doc_->ConnectInTab(config, true, u""));
+    EXPECT_TRUE(doc_->Connector().ConnectInTab(config, true, u""));
     TermSession& session = *doc_->GetActiveSession();
     EXPECT_TRUE(WaitForState(session, kTermStateConnected));
     return session;

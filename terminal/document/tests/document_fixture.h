@@ -18,6 +18,7 @@
 #include "terminal/document/document_services.h"
 #include "terminal/document/document_window.h"
 #include "terminal/document/term_doc.h"
+#include "terminal/session/host/document_roles.h"
 
 // The window's frame and view: "add-tab LABEL IMAGE", "insert-tab I LABEL IMAGE",
 // "remove-tab I", "tab-text I TEXT", "tab-image I N", "select-tab I", "alert-tab I",
@@ -167,6 +168,12 @@ protected:
     std::string Sent(TermSession& session);
     // The session's tab label as the session holds it, UTF-8.
     std::string Title(int index);
+    // The part of the document that plays the role its caller looks for.
+    template <class Role>
+    Role& RoleOf() {
+        return *FindDocumentRole<Role>(doc_.get());
+    }
+
     // Sets a global option of the process's configuration.
     template <class Key, class Value>
     static void SetGlobal(Key key, Value value) {

@@ -154,7 +154,7 @@ protected:
     }
     // The bytes arrive from the host and the window shows them.
     void Receive(const std::string& bytes) {
-        doc_->InjectReceivedData(bytes.data(), static_cast<int>(bytes.size()));
+        doc_->Modes().InjectReceivedData(bytes.data(), static_cast<int>(bytes.size()));
         while (doc_->ProcessPendingInput()) {
         }
         PumpUntilIdle();
@@ -172,15 +172,15 @@ TEST_F(ShownSessionTest, CursorPaneFollowsTheShownSessionsCursor) {
 
 TEST_F(ShownSessionTest, FindSelectsTheMatchAndGoesOnPastIt) {
     Receive("alpha beta\r\nbeta gamma\r\n");
-    int row = doc_->GetFirstLineIndex();
+    int row = RoleOf<IFindDocument>().GetFirstLineIndex();
     int column = 0;
-    ASSERT_TRUE(doc_->Find(u"beta", TERM_FIND_FORWARD, row, column));
+    ASSERT_TRUE(RoleOf<IFindDocument>().Find(u"beta", TERM_FIND_FORWARD, row, column));
     EXPECT_EQ(row, 0);
     EXPECT_TRUE(view_->GetEventHandler().Selection().HasSelection());
     // The next search starts past the first match.
-    ASSERT_TRUE(doc_->Find(u"beta", TERM_FIND_FORWARD, row, column));
+    ASSERT_TRUE(RoleOf<IFindDocument>().Find(u"beta", TERM_FIND_FORWARD, row, column));
     EXPECT_EQ(row, 1);
-    EXPECT_FALSE(doc_->Find(u"delta", TERM_FIND_FORWARD, row, column));
+    EXPECT_FALSE(RoleOf<IFindDocument>().Find(u"delta", TERM_FIND_FORWARD, row, column));
 }
 
 TEST_F(ShownSessionTest, TheIdleServicePaintsTheShownSessionsOutputAFrameAtATime) {
@@ -318,7 +318,7 @@ TEST_F(ShownSessionTest, TheFramesShortcutsAreTheSessionsCopyAndPasteKeys) {
     EXPECT_EQ(runs(FCONTROL, VK_INSERT), 57634);
     EXPECT_EQ(runs(FCONTROL, 'C'), 0);
     config_->Set(opt::CuaCopyPaste, true);
-    doc_->ReloadDefaultAccelerator();
+    doc_->Settings().ReloadDefaultAccelerator();
     EXPECT_EQ(runs(FCONTROL, VK_INSERT), 0);
     EXPECT_EQ(runs(FCONTROL, 'C'), 57634);
     EXPECT_EQ(runs(FCONTROL, 'V'), 57637);

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "terminal/document/mru_list.h"
+#include "terminal/document/mru_list_iterator.h"
 
 namespace {
 

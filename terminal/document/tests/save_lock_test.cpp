@@ -50,7 +50,7 @@ void SaveNumberedSessions(const std::u16string& prefix) {
             config.Attach(new SessionConfig(ToYUnicodeString(NumberedName(prefix, i)), nullptr));
             config->Set(opt::Rows, 30 + i);
             config->Set(opt::Cols, 80 + round);
-            window.SaveSessionConfig(config.Get());
+            window.Saver().SaveSessionConfig(config.Get());
         }
     }
 }

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(TermDocButtonTest, AButtonRunsOnTheActiveSessionUnlessItIsLocked) {
-    EXPECT_FALSE(doc_->RunButtonFunction(1, u"date")) << "no session yet";
+    EXPECT_FALSE(RoleOf<IFrameToolsDocument>().RunButtonFunction(1, u"date")) << "no session yet";
     protocol_ = u"Telnet";
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"alpha");
     config->GetTerminalConfig().Set(opt::LocalEcho, true);
@@ -32,14 +32,14 @@ TEST_F(TermDocButtonTest, AButtonRunsOnTheActiveSessionUnlessItIsLocked) {
     Echoed();
 
     // A string button sends its text, escapes decoded as typed sends decode them.
-    EXPECT_TRUE(doc_->RunButtonFunction(1, u"uptime\\r"));
+    EXPECT_TRUE(RoleOf<IFrameToolsDocument>().RunButtonFunction(1, u"uptime\\r"));
     EXPECT_EQ(Echoed(), "uptime\r");
 
     doc_->GetActiveSession()->Window().Lock(u"secret");
-    EXPECT_FALSE(doc_->RunButtonFunction(1, u"w\\r"));
+    EXPECT_FALSE(RoleOf<IFrameToolsDocument>().RunButtonFunction(1, u"w\\r"));
     EXPECT_EQ(Echoed(), "");
 
-    doc_->SetActiveButtonBarName(u"Work");
+    RoleOf<IFrameToolsDocument>().SetActiveButtonBarName(u"Work");
     EXPECT_EQ(ToU16String(config->Get(opt::UserButtonBarName)), u"Work");
 }
 

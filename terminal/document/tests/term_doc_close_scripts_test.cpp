@@ -88,12 +88,12 @@ TEST_F(TermDocCloseScriptsTest, AScriptWaitingInAClosingWindowOrTabStopsWithoutA
          {}},
         {"a tab closes",
          2,
-         [](TermDoc& doc, TermSession& session) { doc.CloseSession(session); },
+         [](TermDoc& doc, TermSession& session) { doc.Closing().CloseSession(session); },
          {}},
         // The window's last tab closes the window through Exit, which the frame posts on.
         {"the only tab closes",
          1,
-         [](TermDoc& doc, TermSession& session) { doc.CloseSession(session); },
+         [](TermDoc& doc, TermSession& session) { doc.Closing().CloseSession(session); },
          {"post " + std::to_string(IDM_FRAME_FILE_EXIT)}},
     };
     for (const auto& c : cases) {

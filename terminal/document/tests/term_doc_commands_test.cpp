@@ -100,9 +100,11 @@ TEST_F(TermDocCommandsTest, EveryWayOfClosingATabKeepsLockedAndProtectedTabs) {
     // the window's Close command on the active tab, and the document's operation.
     const std::vector<std::pair<const char*, std::function<void(TermDoc&, int)>>> ways = {
         {"tab menu",
-         [](TermDoc& doc, int index) { doc.RunTabCommand(index, IDM_FRAME_TAB_CLOSE); }},
+         [](TermDoc& doc, int index) {
+             FindDocumentRole<ITabStripDocument>(&doc)->RunTabCommand(index, IDM_FRAME_TAB_CLOSE);
+         }},
         {"Ctrl+F4", [this](TermDoc&, int) { Run(IDM_FRAME_TAB_CLOSE); }},
-        {"CloseTabAt", [](TermDoc& doc, int index) { doc.CloseTabAt(index); }},
+        {"CloseTabAt", [](TermDoc& doc, int index) { doc.Closing().CloseTabAt(index); }},
     };
     SetGlobal(opt::global::ShowConfirmDisconnectDialog, 0);
     for (const Case& c : cases) {
@@ -126,7 +128,9 @@ TEST_F(TermDocCommandsTest, EveryWayOfClosingATabKeepsLockedAndProtectedTabs) {
                 session.Window().Lock(u"secret");
             }
             ASSERT_EQ(session.IsConnected(), c.connected);
-            EXPECT_EQ(doc_->GetTabCommandState(index, IDM_FRAME_TAB_CLOSE).enabled, c.closes);
+            EXPECT_EQ(
+                RoleOf<ITabStripDocument>().GetTabCommandState(index, IDM_FRAME_TAB_CLOSE).enabled,
+                c.closes);
             close(*doc_, index);
             EXPECT_EQ(doc_->GetSessionCount(), c.closes ? c.tabs - 1 : c.tabs);
             EXPECT_EQ(doc_->IndexOfSession(session) >= 0, !c.closes);
@@ -180,23 +184,23 @@ TEST_F(TermDocCommandsTest, TheChatWindowsRequestsReachTheTabsSessions) {
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Work");
     OpenFirst(*config.Get());
     TermSession& session = *doc_->GetActiveSession();
-    EXPECT_FALSE(doc_->IsSessionLocked(session));
+    EXPECT_FALSE(doc_->Locks().IsSessionLocked(session));
     session.Window().Lock(u"secret");
-    EXPECT_TRUE(doc_->IsSessionLocked(session));
+    EXPECT_TRUE(doc_->Locks().IsSessionLocked(session));
 
     // A line goes to the tab's session; a tab that does not exist takes nothing.
-    EXPECT_TRUE(doc_->StartChatSend(0, u"ls\r\n"));
-    EXPECT_FALSE(doc_->StartChatSend(5, u"no such tab\r\n"));
+    EXPECT_TRUE(RoleOf<IChatDocument>().StartChatSend(0, u"ls\r\n"));
+    EXPECT_FALSE(RoleOf<IChatDocument>().StartChatSend(5, u"no such tab\r\n"));
 
-    doc_->AddChatHistory(0, u"ls");
-    doc_->AddChatHistory(0, u"pwd");
+    RoleOf<IChatDocument>().AddChatHistory(0, u"ls");
+    RoleOf<IChatDocument>().AddChatHistory(0, u"pwd");
     std::u16string text;
-    EXPECT_TRUE(doc_->IsChatHistoryReset(0));
-    ASSERT_TRUE(doc_->GetOlderChatHistory(0, text));
+    EXPECT_TRUE(RoleOf<IChatDocument>().IsChatHistoryReset(0));
+    ASSERT_TRUE(RoleOf<IChatDocument>().GetOlderChatHistory(0, text));
     EXPECT_EQ(text, u"pwd");
-    ASSERT_TRUE(doc_->GetOlderChatHistory(0, text));
+    ASSERT_TRUE(RoleOf<IChatDocument>().GetOlderChatHistory(0, text));
     EXPECT_EQ(text, u"ls");
-    EXPECT_FALSE(doc_->IsChatHistoryReset(0));
+    EXPECT_FALSE(RoleOf<IChatDocument>().IsChatHistoryReset(0));
 }
 
 // The tab menu's "Open Ferrowin" is offered for a tab whose session is a saved one (not
@@ -229,7 +233,10 @@ TEST_F(TermDocCommandsTest, TheTabMenuOffersTheFileTransferProgramForSavedSessio
         config->SetSessionPath(c.path);
         AddTab(*config.Get());
         const int tab = doc_->GetSessionCount() - 1;
-        EXPECT_EQ(doc_->GetTabCommandState(tab, IDM_FRAME_TAB_FILE_TRANSFER).enabled, c.enabled);
+        EXPECT_EQ(RoleOf<ITabStripDocument>()
+                      .GetTabCommandState(tab, IDM_FRAME_TAB_FILE_TRANSFER)
+                      .enabled,
+                  c.enabled);
     }
     DetectClientApplications(static_cast<const char16_t*>(Path("none")));
 }
@@ -243,10 +250,11 @@ TEST_F(TermDocCommandsTest, TheTabMenusSessionOptionsOpensThoseOfThatTab) {
     OpenFirst(*first.Get());
     AddTab(*second.Get());
     ASSERT_EQ(doc_->GetSessionCount(), 2);
-    doc_->ActivateSession(*doc_->GetSessionAt(0));
-    EXPECT_TRUE(doc_->GetTabCommandState(1, IDM_FRAME_TAB_SESSION_OPTIONS).enabled);
+    doc_->Tabs().ActivateSession(*doc_->GetSessionAt(0));
+    EXPECT_TRUE(
+        RoleOf<ITabStripDocument>().GetTabCommandState(1, IDM_FRAME_TAB_SESSION_OPTIONS).enabled);
     window_.calls.clear();
-    doc_->RunTabCommand(1, IDM_FRAME_TAB_SESSION_OPTIONS);
+    RoleOf<ITabStripDocument>().RunTabCommand(1, IDM_FRAME_TAB_SESSION_OPTIONS);
     EXPECT_EQ(doc_->GetActiveSession(), doc_->GetSessionAt(1));
     ASSERT_FALSE(window_.calls.empty());
     EXPECT_EQ(window_.calls.back(), "post 32814");

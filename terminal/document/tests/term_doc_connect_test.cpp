@@ -35,7 +35,7 @@ TEST_F(TermDocConnectTest, SerializedConnectionsStartOneAfterTheOther) {
     SetGlobal(opt::global::SerializeConnections, true);
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Serial");
     doc_->SetOpeningConfig(*config.Get());
-    ASSERT_TRUE(doc_->OpenSession(*config.Get(), nullptr, false));
+    ASSERT_TRUE(doc_->Connector().OpenSession(*config.Get(), nullptr, false));
     // Each new tab starts only when every tab before it is up.
     int startedEarly = 0;
     window_.onAddTab = [&] {
@@ -45,7 +45,7 @@ TEST_F(TermDocConnectTest, SerializedConnectionsStartOneAfterTheOther) {
         }
     };
     for (int i = 0; i < 5; ++i) {
-        doc_->QueueConnectInTab(*config.Get());
+        doc_->Connector().QueueConnectInTab(*config.Get());
     }
     EXPECT_EQ(doc_->GetSessionCount(), 1);
     const bool all = PumpMessagesUntil(
@@ -70,7 +70,7 @@ TEST_F(TermDocConnectTest, WithoutReusingTabsADisconnectedTabStays) {
     const YUnknownPointer<SessionConfig> second = MakeConfig(u"Second");
     OpenFirst(*first.Get());
     HostCloses(*doc_->GetSessionAt(0), 0);
-    doc_->ConnectSession(*second.Get(), false, false);
+    doc_->Connector().ConnectSession(*second.Get(), false, false);
     ASSERT_EQ(doc_->GetSessionCount(), 2);
     EXPECT_FALSE(doc_->GetSessionAt(0)->IsConnected());
     EXPECT_TRUE(doc_->GetSessionAt(1)->IsConnected());
@@ -83,7 +83,7 @@ TEST_F(TermDocConnectTest, AWindowWithALockedSessionDoesNotClose) {
     OpenFirst(*config.Get());
     doc_->GetActiveSession()->Window().Lock(u"secret");
     EXPECT_FALSE(doc_->CanCloseFrame(nullptr));
-    EXPECT_FALSE(doc_->IsClosing());
+    EXPECT_FALSE(RoleOf<IFrameDocument>().IsClosing());
     EXPECT_EQ(services_.reports, std::vector<platform::DWORD>{0xA100004A});
     EXPECT_TRUE(doc_->GetActiveSession()->IsConnected());
 }
@@ -97,7 +97,7 @@ TEST_F(TermDocConnectTest, DisableCloseKeepsAWindowWithAConnectedTabOpenWithoutA
     EXPECT_TRUE(services_.reports.empty());
     HostCloses(*doc_->GetSessionAt(0), 0);
     EXPECT_TRUE(doc_->CanCloseFrame(nullptr));
-    EXPECT_TRUE(doc_->IsClosing());
+    EXPECT_TRUE(RoleOf<IFrameDocument>().IsClosing());
 }
 
 TEST_F(TermDocConnectTest, ClosingAskedAndAgreedDisconnectsEveryTab) {
@@ -134,7 +134,7 @@ TEST_F(TermDocConnectTest, ClosingSavesTheOtherTabsOnlyWithAutoSave) {
 TEST_F(TermDocConnectTest, AWindowThatGoesWhileATabConnectsEndsItsLocalProgram) {
     const YUnknownPointer<SessionConfig> work = MakeConfig(u"Work");
     OpenFirst(*work.Get());
-    ASSERT_TRUE(doc_->ConnectInTab(*work.Get(), true, u""));
+    ASSERT_TRUE(doc_->Connector().ConnectInTab(*work.Get(), true, u""));
     TermSession& connecting = *doc_->GetActiveSession();
     // Its connection has started and told nothing yet.
     ASSERT_EQ(connecting.GetConnectionState(), kTermStateNotConnected);
@@ -165,8 +165,8 @@ TEST_F(TermDocConnectTest, ATabClosedWhileItsReconnectWasQueuedIsSkipped) {
     }
     TermSession* first = doc_->GetSessionAt(0);
     TermSession* third = doc_->GetSessionAt(2);
-    doc_->ReconnectAll();  // the first now, the others as states change
-    doc_->RemoveSessionAt(1);
+    doc_->States().ReconnectAll();  // the first now, the others as states change
+    doc_->Tabs().RemoveSessionAt(1);
     EXPECT_TRUE(PumpMessagesUntil(
         [&] {
             return first->GetConnectionState() == kTermStateConnected &&
@@ -189,10 +189,10 @@ TEST_F(TermDocConnectTest, ReconnectAllAfterAConfirmedDisconnectAllReconnectsEve
         AddTab(*config.Get());
         RecordingUserPrompts prompts;
         prompts.answers = {platform::IDOK};
-        doc_->DisconnectAll();
+        doc_->Closing().DisconnectAll();
         EXPECT_EQ(prompts.lines.size(), 1u);
         ASSERT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 0; }, 10000));
-        doc_->ReconnectAll();
+        doc_->States().ReconnectAll();
         EXPECT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 2; }, 10000))
             << doc_->CountConnected();
     }
@@ -207,7 +207,7 @@ TEST_F(TermDocConnectTest, DisconnectAllAsksUntilTheUserSwitchesTheQuestionOff) 
     AddTab(*config.Get());
     RecordingUserPrompts prompts;
     prompts.answers = {platform::IDCANCEL};
-    doc_->DisconnectAll();
+    doc_->Closing().DisconnectAll();
     EXPECT_EQ(prompts.lines,
               std::vector<std::string>{"optional Disconnect all connected sessions?\n\n"});
     EXPECT_EQ(doc_->CountConnected(), 2);
@@ -215,12 +215,12 @@ TEST_F(TermDocConnectTest, DisconnectAllAsksUntilTheUserSwitchesTheQuestionOff) 
 
     prompts.answers = {platform::IDOK};
     prompts.tickOptional = true;
-    doc_->DisconnectAll();
+    doc_->Closing().DisconnectAll();
     EXPECT_EQ(GetGlobalConfig()->Get(opt::global::SuppressDisconnectAllPrompt), 1);
     ASSERT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 0; }, 10000));
-    doc_->ReconnectAll();
+    doc_->States().ReconnectAll();
     ASSERT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 2; }, 10000));
-    doc_->DisconnectAll();
+    doc_->Closing().DisconnectAll();
     EXPECT_EQ(prompts.lines.size(), 2u);
     EXPECT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 0; }, 10000));
 }
@@ -255,7 +255,7 @@ TEST_F(TermDocConnectTest, ATabOfAnotherGeometryIsNotedUntilTheNoticeIsSwitchedO
         c.change(*joining.Get());
         RecordingUserPrompts prompts;
         const int tabs = doc_->GetSessionCount();
-        doc_->ConnectSession(*joining.Get(), true, true);
+        doc_->Connector().ConnectSession(*joining.Get(), true, true);
         EXPECT_EQ(prompts.lines.size(), c.noted ? 1u : 0u);
         EXPECT_EQ(doc_->GetSessionCount(), tabs + 1);  // it joins all the same
     }
@@ -264,9 +264,9 @@ TEST_F(TermDocConnectTest, ATabOfAnotherGeometryIsNotedUntilTheNoticeIsSwitchedO
     tall->Set(opt::Rows, 40);
     RecordingUserPrompts prompts;
     prompts.tickOptional = true;
-    doc_->ConnectSession(*tall.Get(), true, true);
+    doc_->Connector().ConnectSession(*tall.Get(), true, true);
     EXPECT_EQ(GetGlobalConfig()->Get(opt::global::SuppressDifferentGeometryDialog), 1);
-    doc_->ConnectSession(*tall.Get(), true, true);
+    doc_->Connector().ConnectSession(*tall.Get(), true, true);
     EXPECT_EQ(prompts.lines.size(), 1u);
 }
 
@@ -275,16 +275,16 @@ TEST_F(TermDocConnectTest, ANewWindowStartsBesideThisOneOrWhereTheSessionSaysWhe
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Placed");
     OpenFirst(*config.Get());
     TermSession& session = *doc_->GetActiveSession();
-    doc_->CloneInNewWindow(session);
+    doc_->Moves().CloneInNewWindow(session);
     config->Set(opt::UsePosition, true);
-    doc_->CloneInNewWindow(session);
+    doc_->Moves().CloneInNewWindow(session);
     config->Set(opt::UsePosition, false);
     SetGlobal(opt::global::SaveSessionWindowState, 1);
     platform::WINDOWPLACEMENT saved{};
     saved.length = sizeof(saved);
     saved.rcNormalPosition = {300, 200, 900, 700};
     config->Set(opt::WindowPlacement, saved);
-    doc_->CloneInNewWindow(session);
+    doc_->Moves().CloneInNewWindow(session);
     EXPECT_EQ(services_.calls,
               (std::vector<std::string>{"window 1 122 72", "window 1 -", "window 1 300 200"}));
 }
@@ -297,7 +297,7 @@ TEST_F(TermDocConnectTest, SessionsChosenTogetherInABusyWindowOpenInOneNewWindow
     for (const char16_t* name : {u"A", u"B", u"C"}) {
         chosen.emplace_back(MakeConfig(name).Get());
     }
-    doc_->OpenChosenSessions(chosen, false);
+    doc_->Connector().OpenChosenSessions(chosen, false);
     ASSERT_EQ(services_.windows.size(), 1u);
     EXPECT_EQ(services_.windows.front().size(), 3u);
     EXPECT_EQ(doc_->GetSessionCount(), 1);
@@ -310,7 +310,7 @@ TEST_F(TermDocConnectTest, SessionsChosenTogetherInABusyWindowOpenInOneNewWindow
         told += prompt.text.find(u"Cannot connect to session \"B\"") != std::u16string::npos;
         return platform::IDOK;
     });
-    doc_->OpenChosenSessions(chosen, true);
+    doc_->Connector().OpenChosenSessions(chosen, true);
     platform::SetModalResponder(nullptr);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(doc_->GetSessionCount(), 3);
@@ -345,7 +345,7 @@ TEST_F(TermDocConnectTest, HandedOverSessionsFillAFreshWindowThenOpenAsNamedTabs
             c.ownSession ? MakeConfig(u"Own") : MakeConfig(u"Initial", u"");
         doc.SetOpeningConfig(*own.Get());
         if (c.ownSession) {
-            ASSERT_TRUE(doc.OpenSession(*own.Get(), nullptr, false));
+            ASSERT_TRUE(doc.Connector().OpenSession(*own.Get(), nullptr, false));
             ASSERT_TRUE(WaitForState(*doc.GetSessionAt(0), kTermStateConnected));
         }
         const YUnknownPointer<SessionConfig> a = MakeConfig(u"A");
@@ -353,7 +353,7 @@ TEST_F(TermDocConnectTest, HandedOverSessionsFillAFreshWindowThenOpenAsNamedTabs
         services.handOver.configs = {YUnknownPointer<ISessionConfig>(a.Get()),
                                      YUnknownPointer<ISessionConfig>(b.Get())};
         services.handOver.tabName = c.tabName;
-        EXPECT_TRUE(doc.OpenHandedOverCommandLine(u"/T /S A /S B"));
+        EXPECT_TRUE(doc.Connector().OpenHandedOverCommandLine(u"/T /S A /S B"));
         std::vector<std::string> titles;
         for (int i = 0; i < doc.GetSessionCount(); ++i) {
             titles.push_back(DocUtf8(doc.GetSessionAt(i)->Window().GetTitle()));
@@ -363,7 +363,7 @@ TEST_F(TermDocConnectTest, HandedOverSessionsFillAFreshWindowThenOpenAsNamedTabs
     }
     // A line with nothing to open leaves the window as it is, and is still taken.
     doc_->SetOpeningConfig(*MakeConfig(u"Initial", u"").Get());
-    EXPECT_TRUE(doc_->OpenHandedOverCommandLine(u"/T"));
+    EXPECT_TRUE(doc_->Connector().OpenHandedOverCommandLine(u"/T"));
     EXPECT_EQ(doc_->GetSessionCount(), 1);
     EXPECT_TRUE(window_.labels.empty());
 }
@@ -377,8 +377,8 @@ TEST_F(TermDocConnectTest, SessionsForANewWindowPlaceItByTheFirstFound) {
     for (const char16_t* name : {u"A", u"B"}) {
         ASSERT_TRUE(database.Save(MakeConfig(name).Get(), true)) << DocUtf8(name);
     }
-    EXPECT_TRUE(doc_->OpenSessionsInNewWindow({u"Missing", u"A", u"B"}));
-    EXPECT_FALSE(doc_->OpenSessionsInNewWindow({u"Missing"}));
+    EXPECT_TRUE(doc_->Connector().OpenSessionsInNewWindow({u"Missing", u"A", u"B"}));
+    EXPECT_FALSE(doc_->Connector().OpenSessionsInNewWindow({u"Missing"}));
     EXPECT_EQ(services_.calls, (std::vector<std::string>{"window 2 122 72"}));
 }
 
@@ -410,19 +410,19 @@ TEST_F(TermDocMoveTest, AMovedSessionKeepsItsConnectionAndTakesTheNewWindowsGeom
     const YUnknownPointer<SessionConfig> tall = MakeConfig(u"Tall");
     tall->Set(opt::Rows, 30);
     other_->SetOpeningConfig(*tall.Get());
-    ASSERT_TRUE(other_->OpenSession(*tall.Get(), nullptr, false));
+    ASSERT_TRUE(other_->Connector().OpenSession(*tall.Get(), nullptr, false));
     ASSERT_TRUE(WaitForState(*other_->GetSessionAt(0), kTermStateConnected));
     otherWindow_.clientWidth = 800;
     otherWindow_.clientHeight = 600;
 
-    doc_->OnTabDropped(1, 1, 42);
+    doc_->Moves().OnTabDropped(1, 1, 42);
     ASSERT_EQ(services_.moves.size(), 1u);
     std::unique_ptr<SessionMoveRecord> record = std::move(services_.moves.front());
     EXPECT_EQ(record->sourceFrame, nullptr);  // the source keeps its other tab
     EXPECT_EQ(doc_->GetSessionCount(), 1);
     EXPECT_EQ(doc_->IndexOfSession(moving), -1);
 
-    other_->AdoptSession(*record->session.Get(), record->position);
+    other_->Moves().AdoptSession(*record->session.Get(), record->position);
     record.reset();
     ASSERT_EQ(other_->GetSessionCount(), 2);
     EXPECT_EQ(other_->GetSessionAt(1), &moving);
@@ -472,16 +472,16 @@ TEST_F(TermDocMoveTest, AMovedSessionIsResizedOnlyWhenItsAreaChangesSize) {
         target.SetWindow(&targetWindow);
         target.SetServices(&targetServices);
         target.SetOpeningConfig(*tall.Get());
-        ASSERT_TRUE(target.OpenSession(*tall.Get(), nullptr, false));
+        ASSERT_TRUE(target.Connector().OpenSession(*tall.Get(), nullptr, false));
         TermSession& shown = *target.GetSessionAt(0);
         ASSERT_TRUE(WaitForState(shown, kTermStateConnected));
         shown.Resize(40, 120, 200, false);
 
-        doc_->OnTabDropped(1, 1, 42);
+        doc_->Moves().OnTabDropped(1, 1, 42);
         ASSERT_EQ(services_.moves.size(), 1u);
         const std::unique_ptr<SessionMoveRecord> record = std::move(services_.moves.front());
         services_.moves.clear();
-        target.AdoptSession(*record->session.Get(), record->position);
+        target.Moves().AdoptSession(*record->session.Get(), record->position);
         EXPECT_EQ(moving.GetScreen().GetRows(), c.rows);
         EXPECT_EQ(moving.GetScreen().GetColumns(), c.columns);
         EXPECT_EQ(moving.GetScreen().GetScrollbackCapacity(),
@@ -494,7 +494,7 @@ TEST_F(TermDocMoveTest, DraggingTheOnlyTabClosesTheSourceWindow) {
     window_.frame = reinterpret_cast<platform::HWND>(0x1234);
     const YUnknownPointer<SessionConfig> source = MakeConfig(u"Only");
     OpenFirst(*source.Get());
-    doc_->OnTabDropped(0, 0, 42);
+    doc_->Moves().OnTabDropped(0, 0, 42);
     ASSERT_EQ(services_.moves.size(), 1u);
     EXPECT_EQ(services_.moves.front()->sourceFrame, window_.frame);
     // The source shows its placeholder until it closes.
@@ -504,10 +504,10 @@ TEST_F(TermDocMoveTest, DraggingTheOnlyTabClosesTheSourceWindow) {
     // A window that opened nothing takes the session in place of its placeholder.
     const YUnknownPointer<SessionConfig> fresh = MakeConfig(u"Fresh");
     other_->SetOpeningConfig(*fresh.Get());
-    other_->AdoptSession(*services_.moves.front()->session.Get(), 3);
+    other_->Moves().AdoptSession(*services_.moves.front()->session.Get(), 3);
     ASSERT_EQ(other_->GetSessionCount(), 1);
     EXPECT_TRUE(other_->GetSessionAt(0)->IsConnected());
-    EXPECT_TRUE(other_->WasOpened());
+    EXPECT_TRUE(FindDocumentRole<IScriptWindow>(other_.get())->WasOpened());
 }
 
 TEST_F(TermDocMoveTest, EveryDropCarriesItsOwnRecord) {
@@ -516,14 +516,14 @@ TEST_F(TermDocMoveTest, EveryDropCarriesItsOwnRecord) {
     TermSession* first = &AddTab(*source.Get());
     TermSession* second = &AddTab(*source.Get());
     // Two drops before either window took its session: neither record replaces the other.
-    doc_->OnTabDropped(2, 0, 42);
-    doc_->OnTabDropped(1, 0, 43);
+    doc_->Moves().OnTabDropped(2, 0, 42);
+    doc_->Moves().OnTabDropped(1, 0, 43);
     ASSERT_EQ(services_.moves.size(), 2u);
     EXPECT_EQ(services_.moves[0]->session.Get(), second);
     EXPECT_EQ(services_.moves[1]->session.Get(), first);
     other_->SetOpeningConfig(*source.Get());
     for (const auto& record : services_.moves) {
-        other_->AdoptSession(*record->session.Get(), 0);
+        other_->Moves().AdoptSession(*record->session.Get(), 0);
     }
     EXPECT_EQ(other_->GetSessionCount(), 2);
     EXPECT_TRUE(first->IsConnected());
@@ -535,7 +535,7 @@ TEST_F(TermDocMoveTest, ATabThatCannotReachItsWindowComesBack) {
     const YUnknownPointer<SessionConfig> source = MakeConfig(u"Back");
     OpenFirst(*source.Get());
     TermSession& moving = AddTab(*source.Get());
-    doc_->OnTabDropped(1, 0, 42);
+    doc_->Moves().OnTabDropped(1, 0, 42);
     EXPECT_EQ(services_.CountReports(0xE100004B), 1);
     EXPECT_EQ(doc_->GetSessionCount(), 2);
     EXPECT_EQ(doc_->IndexOfSession(moving), 1);

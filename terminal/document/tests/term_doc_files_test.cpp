@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         DocumentTest::SetUp();
         protocol_ = u"Telnet";
-        doc_->SetRecentLists(&recent_);
+        doc_->Files().SetRecentLists(&recent_);
         // Open dialogs choose `chosen_`; message boxes are recorded and answered `answer_`.
         platform::SetModalResponder([this](const platform::ModalPrompt& prompt) {
             std::optional<int> result;
@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override {
         platform::SetModalResponder({});
-        doc_->SetRecentLists(nullptr);
+        doc_->Files().SetRecentLists(nullptr);
         DocumentTest::TearDown();
     }
     void Run(platform::UINT id) {
@@ -184,7 +184,7 @@ TEST_F(TermDocFilesTest, OpeningAPathTheDatabaseDoesNotHoldFails) {
     const YUnknownPointer<SessionConfig> placeholder = MakeConfig(u"Placeholder", u"");
     doc_->SetOpeningConfig(*placeholder.Get());
     EXPECT_FALSE(doc_->OnOpenDocument(u"Nowhere\\Nothing"));
-    EXPECT_FALSE(doc_->WasOpened());
+    EXPECT_FALSE(RoleOf<IScriptWindow>().WasOpened());
     EXPECT_TRUE(boxes_.empty());
 }
 

@@ -45,7 +45,7 @@ TEST_F(TermDocLockTest, AllSessionsLockTogetherAndUnlockWithTheirOwnPassword) {
     OpenTabs(3);
     doc_->GetSessionAt(1)->Window().Lock(u"older");
     Answer(true, true, u"newer");
-    doc_->LockOrUnlockSession(*doc_->GetSessionAt(0));
+    doc_->Locks().LockOrUnlockSession(*doc_->GetSessionAt(0));
     EXPECT_TRUE(Locked(0) && Locked(1) && Locked(2));
     // Tab 1 was locked already: two were locked with the new password.
     ASSERT_EQ(services_.CountReports(TermDoc::kSomeAlreadyLockedReport), 1);
@@ -53,7 +53,7 @@ TEST_F(TermDocLockTest, AllSessionsLockTogetherAndUnlockWithTheirOwnPassword) {
 
     // The dialog starts with "all sessions" as the user left it.
     Answer(true, true, u"newer");
-    doc_->LockOrUnlockSession(*doc_->GetSessionAt(2));
+    doc_->Locks().LockOrUnlockSession(*doc_->GetSessionAt(2));
     EXPECT_EQ(window_.Matching("ask-"), (std::vector<std::string>{"ask-lock 0", "ask-unlock 1"}));
     EXPECT_FALSE(Locked(0));
     EXPECT_FALSE(Locked(2));
@@ -66,13 +66,13 @@ TEST_F(TermDocLockTest, AllSessionsLockTogetherAndUnlockWithTheirOwnPassword) {
 TEST_F(TermDocLockTest, OnlyTheGivenSessionLocksWithoutAllSessions) {
     OpenTabs(2);
     Answer(true, false, u"secret");
-    doc_->LockOrUnlockSession(*doc_->GetSessionAt(1));
+    doc_->Locks().LockOrUnlockSession(*doc_->GetSessionAt(1));
     EXPECT_FALSE(Locked(0));
     EXPECT_TRUE(Locked(1));
     EXPECT_TRUE(services_.reports.empty());
     // Cancel in the lock dialog locks nothing.
     Answer(false, false, u"");
-    doc_->LockOrUnlockSession(*doc_->GetSessionAt(0));
+    doc_->Locks().LockOrUnlockSession(*doc_->GetSessionAt(0));
     EXPECT_FALSE(Locked(0));
 }
 
@@ -82,13 +82,13 @@ TEST_F(TermDocLockTest, AWrongPasswordBringsTheUnlockDialogBackUntilCancel) {
     Answer(true, false, u"Secret");
     Answer(true, false, u"guess");
     Answer(false, false, u"");
-    doc_->LockOrUnlockSession(*doc_->GetSessionAt(0));
+    doc_->Locks().LockOrUnlockSession(*doc_->GetSessionAt(0));
     EXPECT_EQ(window_.Matching("ask-unlock").size(), 3U);
     EXPECT_EQ(services_.CountReports(TermDoc::kUnlockMismatchReport), 2);
     EXPECT_TRUE(Locked(0));
 
     Answer(true, false, u"secret");
-    doc_->LockOrUnlockSession(*doc_->GetSessionAt(0));
+    doc_->Locks().LockOrUnlockSession(*doc_->GetSessionAt(0));
     EXPECT_FALSE(Locked(0));
     EXPECT_EQ(services_.CountReports(TermDoc::kUnlockMismatchReport), 2);
 }
@@ -98,13 +98,15 @@ TEST_F(TermDocLockTest, TheLockItemNamesWhatItWillDo) {
     platform::CmdUI ui = Update();
     EXPECT_TRUE(ui.enabled);
     EXPECT_EQ(ui.text, u"Loc&k Session...");
-    EXPECT_EQ(doc_->GetTabCommandState(0, IDM_FRAME_FILE_LOCK_SESSION).text, u"Loc&k Session...");
+    EXPECT_EQ(RoleOf<ITabStripDocument>().GetTabCommandState(0, IDM_FRAME_FILE_LOCK_SESSION).text,
+              u"Loc&k Session...");
     doc_->GetSessionAt(0)->Window().Lock(u"secret");
     EXPECT_EQ(Update().text, u"Unloc&k Session...");
-    EXPECT_EQ(doc_->GetTabCommandState(0, IDM_FRAME_FILE_LOCK_SESSION).text, u"Unloc&k Session...");
+    EXPECT_EQ(RoleOf<ITabStripDocument>().GetTabCommandState(0, IDM_FRAME_FILE_LOCK_SESSION).text,
+              u"Unloc&k Session...");
     // The tab menu's item runs the same dialogs.
     Answer(true, false, u"secret");
-    doc_->RunTabCommand(0, IDM_FRAME_FILE_LOCK_SESSION);
+    RoleOf<ITabStripDocument>().RunTabCommand(0, IDM_FRAME_FILE_LOCK_SESSION);
     EXPECT_FALSE(Locked(0));
 }
 

@@ -72,12 +72,12 @@ protected:
 TEST_F(TermDocRenamesTest, ARenamedSessionsTabsSaveUnderTheNewNameAndShowIt) {
     const YUnknownPointer<SessionConfig> other = Stored(u"Other");
     const YUnknownPointer<SessionConfig> work = Stored(u"Work");
-    doc_->SetRecentLists(&recent_);
+    doc_->Files().SetRecentLists(&recent_);
     recent_.sessions = {u"Servers\\Work", u"Servers\\Other"};
     OpenFirst(*other.Get());
     AddTab(*work.Get());
     AddTab(*work.Get());
-    doc_->SetUserTitle(*doc_->GetSessionAt(0), u"my label");
+    RoleOf<ITabStripDocument>().SetUserTitle(*doc_->GetSessionAt(0), u"my label");
     ASSERT_EQ(Title(1), "Work");
     ASSERT_EQ(Title(2), "Work (1)");
 
@@ -93,7 +93,7 @@ TEST_F(TermDocRenamesTest, ARenamedSessionsTabsSaveUnderTheNewNameAndShowIt) {
     EXPECT_EQ(recent_.sessions,
               (std::vector<std::u16string>{u"Servers\\Build", u"Servers\\Other"}));
     // Closing a tab saves it (auto-save): under its new name; the old one stays gone.
-    doc_->RemoveSessionAtAndSave(2, true);
+    doc_->Closing().RemoveSessionAtAndSave(2, true);
     EXPECT_FALSE(Exists(u"Servers\\Work"));
     EXPECT_TRUE(Exists(u"Servers\\Build"));
 

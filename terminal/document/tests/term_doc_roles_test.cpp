@@ -9,6 +9,7 @@
 
 #include "terminal/document/tests/document_fixture.h"
 #include "terminal/session/host/chat_document.h"
+#include "terminal/session/host/document_roles.h"
 #include "terminal/session/host/find_document.h"
 #include "terminal/session/host/frame_commands_document.h"
 #include "terminal/session/host/frame_document.h"
@@ -24,7 +25,7 @@ class TermDocRolesTest : public DocumentTest {};
 // A role as its caller finds it on the framework document (null: not played).
 template <class Role>
 IDocumentSessions* Find(platform::Document& document) {
-    return dynamic_cast<Role*>(&document);
+    return FindDocumentRole<Role>(&document);
 }
 
 TEST_F(TermDocRolesTest, EveryRoleIsFoundOnTheFrameworkDocumentAndShowsTheSameTabs) {
@@ -56,8 +57,8 @@ TEST_F(TermDocRolesTest, EveryRoleIsFoundOnTheFrameworkDocumentAndShowsTheSameTa
         EXPECT_EQ(role->IndexOfSession(added), 1);
         EXPECT_EQ(role->GetActiveSession(), doc_->GetActiveSession());
     }
-    EXPECT_NE(dynamic_cast<IFindDocument*>(&framework), nullptr);
-    EXPECT_NE(dynamic_cast<IFrameToolsDocument*>(&framework), nullptr);
+    EXPECT_NE(FindDocumentRole<IFindDocument>(&framework), nullptr);
+    EXPECT_NE(FindDocumentRole<IFrameToolsDocument>(&framework), nullptr);
 }
 
 }  // namespace

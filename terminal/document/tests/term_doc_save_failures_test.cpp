@@ -97,7 +97,7 @@ TEST_F(TermDocSaveFailuresTest, EachFileThatWasNotWrittenIsReportedByName) {
             Block(file);
         }
         NotSavedRecorder recorder;
-        EXPECT_EQ(doc_->SaveSessions(false), c.blocked.empty());
+        EXPECT_EQ(doc_->Saver().SaveSessions(false), c.blocked.empty());
         std::vector<std::string> expected;
         for (const std::string& file : c.reported) {
             expected.push_back(Native("config/" + file));
@@ -116,15 +116,15 @@ TEST_F(TermDocSaveFailuresTest, AutoSavesThatKeepFailingReportTheFileOnce) {
     Block("Sessions/Work.ini");
     for (int rows = 41; rows < 44; ++rows) {
         work->Set(opt::Rows, rows);
-        doc_->SaveSessionConfig(work.Get());
+        doc_->Saver().SaveSessionConfig(work.Get());
     }
     EXPECT_EQ(recorder.files, std::vector<std::string>{file});
     // Saved again in between: the next failure is told again.
     std::filesystem::remove(file);
     work->Set(opt::Rows, 50);
-    doc_->SaveSessionConfig(work.Get());
+    doc_->Saver().SaveSessionConfig(work.Get());
     Block("Sessions/Work.ini");
     work->Set(opt::Rows, 51);
-    doc_->SaveSessionConfig(work.Get());
+    doc_->Saver().SaveSessionConfig(work.Get());
     EXPECT_EQ(recorder.files, (std::vector<std::string>{file, file}));
 }

@@ -46,7 +46,7 @@ TEST_F(TermDocSettingsTest, RowsAreKeptBetweenFiveAndWhatTheScreenAccepts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
-        doc_->SetTerminalSize(c.rows, c.columns, 100);
+        doc_->Settings().SetTerminalSize(c.rows, c.columns, 100);
         const int widest = doc_->GetSessionAt(0)->GetScreen().GetLineCapacity();
         ExpectEveryTab(c.expectedRows, c.expectedColumns < 0 ? widest : c.expectedColumns);
     }
@@ -59,7 +59,7 @@ TEST_F(TermDocSettingsTest, ApplyingTheSecondTabsSettingsResizesEveryTab) {
     TermSession& other = AddTab(*second.Get());
     second->Set(opt::Rows, 30);
     second->Set(opt::Cols, 100);
-    EXPECT_TRUE(doc_->ApplySessionSettings(other, *second.Get(), false, true));
+    EXPECT_TRUE(doc_->Settings().ApplySessionSettings(other, *second.Get(), false, true));
     ExpectEveryTab(30, 100);
 }
 
@@ -69,10 +69,10 @@ TEST_F(TermDocSettingsTest, AMaximisedWindowKeepsItsSizeUnlessTheResizeModeFitsT
     window_.maximized = true;
     config->Set(opt::Rows, 40);
     config->Set(opt::ResizeMode, 0);
-    doc_->ApplySessionSettings(*doc_->GetSessionAt(0), *config.Get(), false, true);
+    doc_->Settings().ApplySessionSettings(*doc_->GetSessionAt(0), *config.Get(), false, true);
     ExpectEveryTab(24, 80);
     config->Set(opt::ResizeMode, 1);
-    doc_->ApplySessionSettings(*doc_->GetSessionAt(0), *config.Get(), false, true);
+    doc_->Settings().ApplySessionSettings(*doc_->GetSessionAt(0), *config.Get(), false, true);
     ExpectEveryTab(40, 80);
 }
 
@@ -113,7 +113,7 @@ TEST_F(TermDocSettingsTest, TheWindowModesFollowTheSessionsSettings) {
             config->Set(opt::MinimizeToTray, YTriStateOn);
         }
         window_.calls.clear();
-        doc_->ApplySessionSettings(session, *config.Get(), c.force, false);
+        doc_->Settings().ApplySessionSettings(session, *config.Get(), c.force, false);
         std::vector<std::string> modes;
         for (const std::string& call : window_.calls) {
             if (call.starts_with("maximize-box") || call.starts_with("on-top") || call == "tray" ||
@@ -165,15 +165,15 @@ TEST_F(TermDocSettingsTest, ShortcutsFollowCuaCopyPasteAndKeepTheWindowsOwn) {
     }
     // Switched on: the next time the shortcuts are asked for they are the CUA ones.
     config->Set(opt::CuaCopyPaste, true);
-    doc_->ReloadDefaultAccelerator();
-    EXPECT_EQ(doc_->GetAcceleratorKind(), 1);
+    doc_->Settings().ReloadDefaultAccelerator();
+    EXPECT_EQ(doc_->Settings().GetAcceleratorKind(), 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(ShortcutCommand(table, c.modifiers, c.key), c.cua);
     }
     // Nothing changed: the table is not built again.
     const std::size_t built = window_.Matching("accelerators").size();
-    doc_->ReloadDefaultAccelerator();
+    doc_->Settings().ReloadDefaultAccelerator();
     EXPECT_EQ(window_.Matching("accelerators").size(), built);
 }
 
@@ -200,7 +200,7 @@ TEST_F(TermDocSettingsTest, AFontTheEncodingCannotShowIsReportedOncePerApplicati
         services_.reports.clear();
         services_.inserts.clear();
         TermSession& session = *doc_->GetActiveSession();
-        doc_->ApplySessionSettings(session, *config.Get(), true, false);
+        doc_->Settings().ApplySessionSettings(session, *config.Get(), true, false);
         ASSERT_EQ(services_.CountReports(TermDoc::kFontCharsetReport), c.reports);
         if (c.reports > 0) {
             EXPECT_EQ(services_.inserts.back().at(0),
@@ -234,7 +234,8 @@ TEST_F(TermDocSettingsTest, DisableResizeTakesTheMaximiseBoxAwayAndTwoFollowsThe
         }
         config->Set(opt::DisableResize, static_cast<YTriState>(c.session));
         window_.calls.clear();
-        doc_->ApplySessionSettings(*doc_->GetActiveSession(), *config.Get(), true, false);
+        doc_->Settings().ApplySessionSettings(*doc_->GetActiveSession(), *config.Get(), true,
+                                              false);
         EXPECT_EQ(window_.Matching("maximize-box"), std::vector<std::string>{c.expected});
     }
 }
@@ -244,10 +245,10 @@ TEST_F(TermDocSettingsTest, DisableResizeTakesTheMaximiseBoxAwayAndTwoFollowsThe
 TEST_F(TermDocSettingsTest, KeymapEditorGetsTheActiveSessionsMapAndSwitchesItToAFile) {
     std::u16string name;
     std::u16string file;
-    EXPECT_FALSE(doc_->GetActiveKeymap(name, file));
+    EXPECT_FALSE(RoleOf<IFrameToolsDocument>().GetActiveKeymap(name, file));
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"alpha");
     OpenFirst(*config.Get());
-    ASSERT_TRUE(doc_->GetActiveKeymap(name, file));
+    ASSERT_TRUE(RoleOf<IFrameToolsDocument>().GetActiveKeymap(name, file));
     EXPECT_EQ(name, u"VT100");
     EXPECT_EQ(file, u"");
 
@@ -255,12 +256,12 @@ TEST_F(TermDocSettingsTest, KeymapEditorGetsTheActiveSessionsMapAndSwitchesItToA
     Keymap map;
     map.LoadVT220(false);
     ASSERT_TRUE(map.Save(saved, true));
-    doc_->LoadActiveCustomKeymap(saved);
-    ASSERT_TRUE(doc_->GetActiveKeymap(name, file));
+    RoleOf<IFrameToolsDocument>().LoadActiveCustomKeymap(saved);
+    ASSERT_TRUE(RoleOf<IFrameToolsDocument>().GetActiveKeymap(name, file));
     EXPECT_EQ(name, u"Custom");
     EXPECT_EQ(file, saved);
 
     // A locked session's map stays as it is.
     doc_->GetActiveSession()->Window().Lock(u"secret");
-    EXPECT_FALSE(doc_->GetActiveKeymap(name, file));
+    EXPECT_FALSE(RoleOf<IFrameToolsDocument>().GetActiveKeymap(name, file));
 }

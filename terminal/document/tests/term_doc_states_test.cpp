@@ -67,7 +67,7 @@ TEST_F(TermDocStatesTest, ConnectionEndsAsTheMatrixSays) {
         OpenFirst(*first.Get());
         TermSession& session = AddTab(*second.Get());
         if (!c.active) {
-            doc_->SelectSessionAt(0, true);
+            doc_->Tabs().SelectSessionAt(0, true);
         }
         HostCloses(session, c.code);
         EXPECT_EQ(services_.reports, c.report != 0 ? std::vector<platform::DWORD>{c.report}

@@ -53,7 +53,7 @@ TEST_F(TermDocTabsTest, LabelsOfOneConfigurationAreNumberedAndDefaultShowsTheHos
     EXPECT_EQ(Title(1), "Work (1)");
     EXPECT_EQ(Title(2), "Work (2)");
     // Closing the first renames none of the others.
-    doc_->RemoveSessionAt(0);
+    doc_->Tabs().RemoveSessionAt(0);
     EXPECT_EQ(Title(0), "Work (1)");
     EXPECT_EQ(Title(1), "Work (2)");
 
@@ -72,18 +72,18 @@ TEST_F(TermDocTabsTest, TheTitleBarTemplateMakesTheLabel) {
 
 TEST_F(TermDocTabsTest, ATabRemovedBeforeTheActiveOneKeepsTheSameSessionActive) {
     OpenThree();
-    doc_->SelectSessionAt(2, true);
+    doc_->Tabs().SelectSessionAt(2, true);
     TermSession* last = doc_->GetSessionAt(2);
-    doc_->RemoveSessionAt(0);
+    doc_->Tabs().RemoveSessionAt(0);
     EXPECT_EQ(doc_->GetActiveIndex(), 1);
     EXPECT_EQ(doc_->GetActiveSession(), last);
 }
 
 TEST_F(TermDocTabsTest, TheActiveLastTabRemovedMakesItsLeftNeighbourActive) {
     OpenThree();
-    doc_->SelectSessionAt(2, true);
+    doc_->Tabs().SelectSessionAt(2, true);
     TermSession* middle = doc_->GetSessionAt(1);
-    doc_->RemoveSessionAt(2);
+    doc_->Tabs().RemoveSessionAt(2);
     EXPECT_EQ(doc_->GetSessionCount(), 2);
     EXPECT_EQ(doc_->GetActiveIndex(), 1);
     EXPECT_EQ(doc_->GetActiveSession(), middle);
@@ -91,9 +91,9 @@ TEST_F(TermDocTabsTest, TheActiveLastTabRemovedMakesItsLeftNeighbourActive) {
 
 TEST_F(TermDocTabsTest, ActiveMiddleTabRemovedMakesTheNextTabActive) {
     OpenThree();
-    doc_->SelectSessionAt(1, true);
+    doc_->Tabs().SelectSessionAt(1, true);
     TermSession* next = doc_->GetSessionAt(2);
-    doc_->RemoveSessionAt(1);
+    doc_->Tabs().RemoveSessionAt(1);
     EXPECT_EQ(doc_->GetActiveIndex(), 1);
     EXPECT_EQ(doc_->GetActiveSession(), next);
 }
@@ -101,15 +101,15 @@ TEST_F(TermDocTabsTest, ActiveMiddleTabRemovedMakesTheNextTabActive) {
 TEST_F(TermDocTabsTest, TheLastTabRemovedLeavesAPlaceholderDefaultTab) {
     const YUnknownPointer<SessionConfig> work = MakeConfig(u"Work");
     OpenFirst(*work.Get());
-    doc_->RemoveSessionAt(0);
+    doc_->Tabs().RemoveSessionAt(0);
     ASSERT_EQ(doc_->GetSessionCount(), 1);
     TermSession& placeholder = *doc_->GetSessionAt(0);
     EXPECT_FALSE(placeholder.IsConnected());
     EXPECT_EQ(DocUtf8(ToU16String(placeholder.GetSessionConfigObject()->GetSessionName())),
               "Default");
     // Removing and closing tabs never leaves the window empty.
-    doc_->RemoveSessionAtAndSave(0, true);
-    doc_->CloseTabAt(0);
+    doc_->Closing().RemoveSessionAtAndSave(0, true);
+    doc_->Closing().CloseTabAt(0);
     EXPECT_EQ(doc_->GetSessionCount(), 1);
 }
 
@@ -117,13 +117,14 @@ TEST_F(TermDocTabsTest, TheLastTabRemovedLeavesAPlaceholderDefaultTab) {
 // and once its last tab is gone without a placeholder to take its place (the Default
 // session cannot be read: a folder stands where it would be).
 TEST_F(TermDocTabsTest, TheTabTitlesNeverComeBackEmpty) {
-    EXPECT_EQ(doc_->GetTabTitles(), std::vector<std::u16string>{u"not connected"});
+    EXPECT_EQ(RoleOf<ITabStripDocument>().GetTabTitles(),
+              std::vector<std::u16string>{u"not connected"});
     const YUnknownPointer<SessionConfig> work = MakeConfig(u"Work");
     OpenFirst(*work.Get());
     std::filesystem::create_directories(Native("config/Sessions/Default"));
-    doc_->RemoveSessionAt(0);
+    doc_->Tabs().RemoveSessionAt(0);
     ASSERT_EQ(doc_->GetSessionCount(), 0);
-    EXPECT_EQ(doc_->GetTabTitles(), std::vector<std::u16string>{u"Ondrel"});
+    EXPECT_EQ(RoleOf<ITabStripDocument>().GetTabTitles(), std::vector<std::u16string>{u"Ondrel"});
 }
 
 TEST_F(TermDocTabsTest, ARemovedTabEndsItsLocalProgramAndATabSentAwayKeepsIt) {
@@ -134,11 +135,11 @@ TEST_F(TermDocTabsTest, ARemovedTabEndsItsLocalProgramAndATabSentAwayKeepsIt) {
     ASSERT_TRUE(IsRunning(sent));
 
     // The document lets the session go; nothing else would end its connection.
-    doc_->RemoveSessionAt(2);
+    doc_->Tabs().RemoveSessionAt(2);
     EXPECT_FALSE(IsRunning(removed));
 
     // A session sent to a new window goes there with its connection.
-    doc_->SendToNewWindow(1);
+    doc_->Moves().SendToNewWindow(1);
     ASSERT_EQ(services_.windows.size(), 1u);
     const YUnknownPointer<TermSession> moving = services_.windows.front().front().liveSession;
     ASSERT_TRUE(moving.IsValid());
@@ -148,26 +149,26 @@ TEST_F(TermDocTabsTest, ARemovedTabEndsItsLocalProgramAndATabSentAwayKeepsIt) {
 
 TEST_F(TermDocTabsTest, CyclingWalksTheMostRecentlyUsedOrderWithoutChangingIt) {
     OpenThree();
-    doc_->SelectSessionAt(0, true);
-    doc_->SelectSessionAt(2, true);  // MRU order: 2, 0, 1
-    doc_->NextMruTab();
+    doc_->Tabs().SelectSessionAt(0, true);
+    doc_->Tabs().SelectSessionAt(2, true);  // MRU order: 2, 0, 1
+    doc_->Tabs().NextMruTab();
     EXPECT_EQ(doc_->GetActiveIndex(), 0);
-    doc_->NextMruTab();
+    doc_->Tabs().NextMruTab();
     EXPECT_EQ(doc_->GetActiveIndex(), 1);
-    doc_->EndMruCycle();
+    doc_->Tabs().EndMruCycle();
     // The order did not change: a new cycle starts from its front again.
-    doc_->NextMruTab();
+    doc_->Tabs().NextMruTab();
     EXPECT_EQ(doc_->GetActiveIndex(), 0);
-    doc_->EndMruCycle();
+    doc_->Tabs().EndMruCycle();
 }
 
 TEST_F(TermDocTabsTest, MovingATabKeepsItsSession) {
     OpenThree();
     TermSession* first = doc_->GetSessionAt(0);
-    doc_->MoveTab(2, 0, 2);
+    RoleOf<ITabStripDocument>().MoveTab(2, 0, 2);
     EXPECT_EQ(doc_->GetSessionAt(2), first);
     EXPECT_EQ(doc_->GetActiveSession(), first);
-    doc_->MoveTab(5, 0, 0);  // out of range: nothing
+    RoleOf<ITabStripDocument>().MoveTab(5, 0, 0);  // out of range: nothing
     EXPECT_EQ(doc_->GetSessionAt(2), first);
 }
 
@@ -204,37 +205,38 @@ TEST_F(TermDocTabsTest, TheIdleServiceServesOneSessionPerCallRoundRobin) {
 TEST_F(TermDocTabsTest, TheActiveSessionsModesAreReadAndSetAsZeroOrOne) {
     // Without a session every mode reads 0 and setting one does nothing.
     for (int mode : {0, 1}) {
-        doc_->SetKeypadMode(mode);
-        EXPECT_EQ(doc_->GetKeypadMode(), 0);
+        doc_->Modes().SetKeypadMode(mode);
+        EXPECT_EQ(doc_->Modes().GetKeypadMode(), 0);
     }
     OpenThree();
     const struct {
-        void (TermDoc::*set)(int);
-        int (TermDoc::*get)();
+        void (ActiveTerminalModes::*set)(int);
+        int (ActiveTerminalModes::*get)();
     } modes[] = {
-        {&TermDoc::SetKeypadMode, &TermDoc::GetKeypadMode},
-        {&TermDoc::SetLineWrap, &TermDoc::GetLineWrap},
-        {&TermDoc::SetCursorKeyMode, &TermDoc::GetCursorKeyMode},
-        {&TermDoc::SetNewLineMode, &TermDoc::GetNewLineMode},
+        {&ActiveTerminalModes::SetKeypadMode, &ActiveTerminalModes::GetKeypadMode},
+        {&ActiveTerminalModes::SetLineWrap, &ActiveTerminalModes::GetLineWrap},
+        {&ActiveTerminalModes::SetCursorKeyMode, &ActiveTerminalModes::GetCursorKeyMode},
+        {&ActiveTerminalModes::SetNewLineMode, &ActiveTerminalModes::GetNewLineMode},
     };
+    ActiveTerminalModes& active = doc_->Modes();
     for (const auto& mode : modes) {
-        (doc_.get()->*mode.set)(7);
-        EXPECT_EQ((doc_.get()->*mode.get)(), 1);
-        (doc_.get()->*mode.set)(0);
-        EXPECT_EQ((doc_.get()->*mode.get)(), 0);
+        (active.*mode.set)(7);
+        EXPECT_EQ((active.*mode.get)(), 1);
+        (active.*mode.set)(0);
+        EXPECT_EQ((active.*mode.get)(), 0);
     }
     // They are the active session's own.
-    doc_->SetNewLineMode(1);
-    doc_->SelectSessionAt(0, true);
-    EXPECT_EQ(doc_->GetNewLineMode(), 0);
+    doc_->Modes().SetNewLineMode(1);
+    doc_->Tabs().SelectSessionAt(0, true);
+    EXPECT_EQ(doc_->Modes().GetNewLineMode(), 0);
 }
 
 TEST_F(TermDocTabsTest, InjectedDataReachesTheActiveSessionAsReceived) {
     OpenThree();
     while (doc_->ProcessPendingInput()) {
     }
-    doc_->SelectSessionAt(1, true);
-    doc_->InjectReceivedData("typed", 5);
+    doc_->Tabs().SelectSessionAt(1, true);
+    doc_->Modes().InjectReceivedData("typed", 5);
     EXPECT_EQ(Unread(1), 5);
     EXPECT_EQ(Unread(0), 0);
 }

@@ -26,10 +26,10 @@ TEST_F(TermDocTickTest, EveryTabsSessionSendsItsIdleStringAfterItsIdleTimeout) {
     ASSERT_EQ(doc_->GetActiveSession(), &active);
 
     for (int second = 0; second < 10; ++second) {
-        doc_->TickSessions();
+        RoleOf<IViewDocument>().TickSessions();
     }
     EXPECT_EQ(Sent(background).find("ping"), std::string::npos) << "not idle long enough yet";
-    doc_->TickSessions();
+    RoleOf<IViewDocument>().TickSessions();
     EXPECT_NE(Sent(background).find("ping"), std::string::npos);
     EXPECT_NE(Sent(active).find("ping"), std::string::npos);
 }

@@ -130,13 +130,13 @@ TEST_F(TermDocWindowTest, RenamingKeepsTheUsersLabelAndRetitlesOnlyTheActiveWind
     // The menu's Rename asks the tab bar about the active tab; the tab menu offers it always.
     Run(32948);
     EXPECT_EQ(window_.Matching("rename-tab"), (std::vector<std::string>{"rename-tab 1"}));
-    EXPECT_TRUE(doc_->GetTabCommandState(0, 32948).enabled);
+    EXPECT_TRUE(RoleOf<ITabStripDocument>().GetTabCommandState(0, 32948).enabled);
 
     window_.calls.clear();
-    doc_->SetUserTitle(first, u"Build box");
+    RoleOf<ITabStripDocument>().SetUserTitle(first, u"Build box");
     EXPECT_EQ(Title(0), "Build box");
     EXPECT_TRUE(window_.Matching("title").empty());  // a background tab
-    doc_->SetUserTitle(second, u"Deploy");
+    RoleOf<ITabStripDocument>().SetUserTitle(second, u"Deploy");
     ASSERT_EQ(window_.Matching("title").size(), 1u);
     EXPECT_NE(window_.Matching("title")[0].find("Deploy"), std::string::npos);
 
@@ -264,13 +264,13 @@ TEST_F(TermDocWindowTest, ApplyingSettingsSelectsTheSessionsPrinterAndButtonMap)
     for (const Case& c : {Case{true, "Office"}, Case{false, "Lab"}}) {
         config->Set(opt::UseGlobalPrintSettings, c.useGlobal);
         window_.calls.clear();
-        doc_->ApplySessionSettings(session, *config.Get(), false, false);
+        doc_->Settings().ApplySessionSettings(session, *config.Get(), false, false);
         EXPECT_EQ(Printer(), c.printer);
         EXPECT_EQ(window_.Matching("button-map"), (std::vector<std::string>{"button-map Tools"}));
     }
     // A printer the print system does not know leaves the default printer in use.
     config->Set(opt::PrinterName, YUnicodeString(u"Gone"));
-    doc_->ApplySessionSettings(session, *config.Get(), false, false);
+    doc_->Settings().ApplySessionSettings(session, *config.Get(), false, false);
     EXPECT_EQ(Printer(), "Office");
 }
 

@@ -36,6 +36,7 @@
 #include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/host/chat_document.h"
+#include "terminal/session/host/document_roles.h"
 #include "terminal/session/host/find_document.h"
 #include "terminal/session/host/frame_commands_document.h"
 #include "terminal/session/host/tab_strip_document.h"
@@ -51,7 +52,7 @@ constexpr UINT kWakeTimerPeriod = 1000;
 // The role of the document (null: none, or a document that does not play it).
 template <class Role>
 Role* DocumentAs(Document* document) {
-    return dynamic_cast<Role*>(document);
+    return FindDocumentRole<Role>(document);
 }
 
 }  // namespace

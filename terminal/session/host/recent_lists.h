@@ -18,3 +18,15 @@ public:
 protected:
     ~IRecentLists() = default;
 };
+
+// Recent lists that hold nothing (a document before its frame gives it the frame's lists).
+class NullRecentLists final : public IRecentLists {
+public:
+    void AddRecentSession(const std::u16string&) override {}
+    void RemoveRecentSession(const std::u16string&) override {}
+    std::u16string GetRecentSession(int) override { return {}; }
+    void AddRecentScript(const std::u16string&) override {}
+    void RemoveRecentScript(const std::u16string&) override {}
+    std::u16string GetRecentScript(int) override { return {}; }
+    int GetRecentScriptCount() override { return 0; }
+};

@@ -143,6 +143,55 @@ TEST_F(SessionPumpTest, APassRunsOnlyWhenSomethingNewArrived) {
     session_->GetScreen().SetDisplay(nullptr);
 }
 
+TEST_F(SessionPumpTest, InjectedBytesArePumpedAsReceivedAndNeedAConnection) {
+    MakeSession();
+    session_->InjectReceivedData("lost");
+    Idle();
+    EXPECT_EQ(Row(0), "");
+
+    FakeTermStream& stream = ConnectFake();
+    session_->InjectReceivedData("typed");
+    EXPECT_EQ(stream.GetBuffer().UnreadCount(), 5);
+    Idle();
+    EXPECT_EQ(Row(0), "typed");
+}
+
+TEST_F(SessionPumpTest, EachTerminalModeIsSetAloneAndFollowsTheHostsSequences) {
+    ConnectWithZmodem();
+    using Modes = TermSession::TerminalModes;
+    const struct {
+        const char* name;
+        bool Modes::*mode;
+        const char* hostSets;  // the host's sequence that switches the mode on
+    } cases[] = {
+        {"keypad", &Modes::keypad, "\x1b="},
+        {"line wrap", &Modes::lineWrap, "\x1b[?7h"},
+        {"cursor keys", &Modes::cursorKeys, "\x1b[?1h"},
+        {"new line", &Modes::newLine, "\x1b[20h"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Modes before = session_->GetTerminalModes();
+        Modes flipped = before;
+        flipped.*c.mode = !(before.*c.mode);
+        session_->SetTerminalModes(flipped);
+        const Modes after = session_->GetTerminalModes();
+        EXPECT_EQ(after.*c.mode, !(before.*c.mode));
+        // The other modes keep their state.
+        for (const auto& other : cases) {
+            if (other.mode != c.mode) {
+                EXPECT_EQ(after.*other.mode, before.*other.mode) << other.name;
+            }
+        }
+        // What the host switches on reads back as on.
+        Modes off = after;
+        off.*c.mode = false;
+        session_->SetTerminalModes(off);
+        ReceiveAndPump(c.hostSets);
+        EXPECT_TRUE(session_->GetTerminalModes().*c.mode);
+    }
+}
+
 TEST_F(SessionPumpTest, StripEighthBitShowsTheLowSevenBits) {
     MakeSession();
     config_->Set(opt::Strip8thBit, true);

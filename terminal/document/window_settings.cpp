@@ -1,6 +1,6 @@
-// A session's settings applied to the window that shows it: its title, emulation, colours,
-// encoding, fonts, key map, printer, user button bar and the geometry all tabs of the
-// window share.
+// A session's settings in the window.
+#include "terminal/document/window_settings.h"
+
 #include <algorithm>
 
 #include "foundation/strings.h"
@@ -9,7 +9,6 @@
 #include "platform/framework/resources.h"
 #include "platform/text.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/document/term_doc_tab.h"
 #include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/session/connection/term_stream.h"
 #include "terminal/view/view_fonts.h"
@@ -46,28 +45,28 @@ std::string Narrow(const YUnicodeString& text) {
 
 }  // namespace
 
-bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, bool force,
-                                   bool geometryFromConfig) {
+bool WindowSettings::ApplySessionSettings(TermSession& session, SessionConfig& config, bool force,
+                                          bool geometryFromConfig) {
     bool relayout = false;
     if (const YUnknownPointer<TermStream> stream = session.GetStream(); stream.IsValid()) {
         stream->OnSettingsChanged();
     }
     if (Changed(config, opt::DisableResize, force)) {
         // A window that may not be resized offers no maximise box.
-        window_->SetMaximizeBox(!config.GetResolved(opt::DisableResize));
+        document_.window_->SetMaximizeBox(!config.GetResolved(opt::DisableResize));
     }
-    window_->SetAlwaysOnTop(config.Get(opt::AlwaysOnTop));
+    document_.window_->SetAlwaysOnTop(config.Get(opt::AlwaysOnTop));
     if (Changed(config, opt::MinimizeToTray, force)) {
-        window_->UpdateTrayMode();
+        document_.window_->UpdateTrayMode();
     }
     if ((Changed(config, opt::UseTitleBar, force) || Changed(config, opt::TitleBar, force)) &&
         session.IsConnected()) {
         const std::u16string label = config.Get(opt::UseTitleBar)
-                                         ? titles_.FormatTitle(config, u"", u"")
-                                         : titles_.MakeTabLabel(session, u"");
+                                         ? document_.titles_.FormatTitle(config, u"", u"")
+                                         : document_.titles_.MakeTabLabel(session, u"");
         session.Window().SetTitle(label, true, false);
-        SetTabText(session, session.Window().GetTitle());
-        titles_.SetWindowTitle(session.Window().GetWindowTitle());
+        document_.windowTabs_.SetTabText(session, session.Window().GetTitle());
+        document_.titles_.SetWindowTitle(session.Window().GetWindowTitle());
     }
     if (Changed(config, opt::Emulation, force)) {
         if (TermEmulator* emulator = session.GetEmulator()) {
@@ -90,7 +89,7 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
                        Changed(config, opt::ResizeMode, false) ||
                        Changed(config, opt::OutputTransformerName, false);
     if (fontChanged) {
-        UpdateViews(kUpdateFont, 0);
+        UpdateViews(TermDoc::kUpdateFont, 0);
         relayout = true;
     }
     if (force || Changed(config, opt::OutputTransformerName, false)) {
@@ -103,7 +102,7 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
     // The placement saved for the session, or its fixed position.
     if (force && (GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0 ||
                   config.Get(opt::UsePosition))) {
-        window_->SetWindowPlacementFromConfig(config.Get(opt::UsePosition));
+        document_.window_->SetWindowPlacementFromConfig(config.Get(opt::UsePosition));
     }
     // The geometry all tabs share.
     const int configRows = config.Get(opt::Rows);
@@ -114,7 +113,7 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
         Changed(config, opt::Scrollback, false) || Changed(config, opt::UseNarrowFont, false)) {
         int rows = geometryFromConfig ? configRows : screen.GetRows();
         int columns = geometryFromConfig ? configColumns : screen.GetColumns();
-        if (window_->IsMaximized() && config.Get(opt::ResizeMode) == 0) {
+        if (document_.window_->IsMaximized() && config.Get(opt::ResizeMode) == 0) {
             rows = screen.GetRows();
             columns = screen.GetColumns();
         }
@@ -122,7 +121,7 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
         relayout = true;
     }
     if (Changed(config, opt::ColorScheme, force)) {
-        UpdateViews(kUpdateColorScheme, 0, ToU16String(config.Get(opt::ColorScheme)));
+        UpdateViews(TermDoc::kUpdateColorScheme, 0, ToU16String(config.Get(opt::ColorScheme)));
     }
     // The key map of the emulation, and of the file of a "Custom" one.
     const bool custom = config.Get(opt::Emulation).CompareNoCase(u"Custom") == 0;
@@ -136,9 +135,9 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
         SelectConfiguredPrinter(global.Get(),
                                 config.Get(opt::UseGlobalPrintSettings) ? nullptr : &config);
     }
-    window_->SelectButtonMap(ToU16String(config.Get(opt::UserButtonBarName)));
+    document_.window_->SelectButtonMap(ToU16String(config.Get(opt::UserButtonBarName)));
     if (relayout) {
-        UpdateViews(kUpdateResizeMode, config.Get(opt::ResizeMode));
+        UpdateViews(TermDoc::kUpdateResizeMode, config.Get(opt::ResizeMode));
     }
     if ((force || Changed(config, opt::UseWordDelimiterChars, false) ||
          Changed(config, opt::WordDelimiterChars, false)) &&
@@ -148,42 +147,42 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
     return relayout;
 }
 
-void TermDoc::SetTerminalSize(int rows, int columns, int scrollback) {
-    if (GetSessionCount() == 0) {
+void WindowSettings::SetTerminalSize(int rows, int columns, int scrollback) {
+    if (document_.GetSessionCount() == 0) {
         return;
     }
     ClampTerminalSize(rows, columns);
-    auto* opening = dynamic_cast<SessionConfig*>(openingConfig_.Get());
+    auto* opening = dynamic_cast<SessionConfig*>(document_.openingConfig_.Get());
     if (scrollback < 0) {
-        scrollback = SessionOf(0).GetScreen().GetScrollbackCapacity();
+        scrollback = document_.SessionOf(0).GetScreen().GetScrollbackCapacity();
     } else {
         scrollback = ClampScrollback(scrollback);
         if (opening != nullptr) {
             opening->Set(opt::Scrollback, scrollback);
         }
     }
-    if (opening != nullptr && !window_->IsMaximized()) {
+    if (opening != nullptr && !document_.window_->IsMaximized()) {
         opening->GetTerminalConfig().SetRowsCols(rows, columns);
     }
-    const bool fullScreen = window_->IsFullScreen();
-    for (int i = 0; i < GetSessionCount(); ++i) {
-        TermSession& session = SessionOf(i);
+    const bool fullScreen = document_.window_->IsFullScreen();
+    for (int i = 0; i < document_.GetSessionCount(); ++i) {
+        TermSession& session = document_.SessionOf(i);
         session.Resize(rows, columns, scrollback, session.IsConnected() && !fullScreen);
     }
 }
 
-void TermDoc::ResizeToWindowGeometry(TermSession& session) {
-    auto* opening = dynamic_cast<SessionConfig*>(openingConfig_.Get());
+void WindowSettings::ResizeToWindowGeometry(TermSession& session) {
+    auto* opening = dynamic_cast<SessionConfig*>(document_.openingConfig_.Get());
     if (opening == nullptr) {
         return;
     }
     int rows = opening->Get(opt::Rows);
     int columns = opening->Get(opt::Cols);
-    if (window_->IsMaximized()) {
-        for (int i = 0; i < GetSessionCount(); ++i) {
-            if (&SessionOf(i) != &session) {
-                rows = SessionOf(i).GetScreen().GetRows();
-                columns = SessionOf(i).GetScreen().GetColumns();
+    if (document_.window_->IsMaximized()) {
+        for (int i = 0; i < document_.GetSessionCount(); ++i) {
+            if (&document_.SessionOf(i) != &session) {
+                rows = document_.SessionOf(i).GetScreen().GetRows();
+                columns = document_.SessionOf(i).GetScreen().GetColumns();
                 break;
             }
         }
@@ -193,63 +192,64 @@ void TermDoc::ResizeToWindowGeometry(TermSession& session) {
                    session.IsConnected());
 }
 
-void TermDoc::SetColumns(int columns) {
-    if (GetSessionCount() == 0 || SessionOf(0).GetScreen().GetColumns() == columns) {
+void WindowSettings::SetColumns(int columns) {
+    if (document_.GetSessionCount() == 0 ||
+        document_.SessionOf(0).GetScreen().GetColumns() == columns) {
         return;
     }
     columnMode132_ = columns == 132;
-    UpdateViews(kUpdateFont, 0);
+    UpdateViews(TermDoc::kUpdateFont, 0);
     // The font of the new width (the narrow one in 132 columns with "Use Narrow Font").
-    TermSession& first = SessionOf(0);
+    TermSession& first = document_.SessionOf(0);
     if (SessionConfig* config = first.GetSessionConfigObject()) {
         const bool narrow = columnMode132_ && config->Get(opt::UseNarrowFont);
         CheckFontCharset(first, *config, config->Get(narrow ? opt::NarrowFont : opt::NormalFont));
-        UpdateViews(kUpdateResizeMode, config->Get(opt::ResizeMode));
+        UpdateViews(TermDoc::kUpdateResizeMode, config->Get(opt::ResizeMode));
     }
-    if (TermSession* active = GetActiveSession()) {
+    if (TermSession* active = document_.GetActiveSession()) {
         active->GetScreen().SetColumnMode(columns);
     }
-    UpdateViews(kUpdateColumns, columns);
+    UpdateViews(TermDoc::kUpdateColumns, columns);
 }
 
-void TermDoc::UpdateViews(int kind, int value, const std::u16string& name) {
+void WindowSettings::UpdateViews(int kind, int value, const std::u16string& name) {
     viewUpdateKind_ = kind;
     viewUpdateValue_ = value;
     viewUpdateName_ = name;
-    UpdateAllViews(nullptr, kind);
+    document_.UpdateAllViews(nullptr, kind);
 }
 
-int TermDoc::GetViewUpdate(int& value, std::u16string& name) {
+int WindowSettings::GetViewUpdate(int& value, std::u16string& name) {
     value = viewUpdateValue_;
     name = viewUpdateName_;
     return viewUpdateKind_;
 }
 
-bool TermDoc::ResizeTerminal(int rows, int columns) {
-    if (GetSessionCount() == 0) {
+bool WindowSettings::ResizeTerminal(int rows, int columns) {
+    if (document_.GetSessionCount() == 0) {
         return false;
     }
     SetTerminalSize(rows, columns, -1);
     return true;
 }
 
-bool TermDoc::ApplySessionSettings(TermSession& session) {
+bool WindowSettings::ApplySessionSettings(TermSession& session) {
     SessionConfig* config = session.GetSessionConfigObject();
     return config != nullptr && ApplySessionSettings(session, *config, false, false);
 }
 
-void TermDoc::ReloadDefaultAccelerator() {
+void WindowSettings::ReloadDefaultAccelerator() {
     UpdateDefaultAccelerator();
 }
 
-void TermDoc::UpdateDefaultAccelerator() {
-    SessionConfig* config = GetActiveSessionConfig();
+void WindowSettings::UpdateDefaultAccelerator() {
+    SessionConfig* config = document_.GetActiveSessionConfig();
     if (config == nullptr) {
         return;
     }
     const int kind = config->Get(opt::CuaCopyPaste) ? 1 : 0;
     TerminalConfig& terminal = config->GetTerminalConfig();
-    if (kind == acceleratorKind_ && terminal.AcceleratorsBuilt()) {
+    if (kind == document_.acceleratorKind_ && terminal.AcceleratorsBuilt()) {
         return;
     }
     std::vector<platform::ACCEL> entries;
@@ -258,16 +258,16 @@ void TermDoc::UpdateDefaultAccelerator() {
             nullptr, kind != 0 ? kCuaAccelerators : kStandardAccelerators)) {
         entries.assign(table->entries, table->entries + table->count);
     }
-    for (const platform::ACCEL& custom : window_->GetCustomAccelerators()) {
+    for (const platform::ACCEL& custom : document_.window_->GetCustomAccelerators()) {
         entries.push_back(custom);
     }
-    window_->SetAccelerators(entries);
-    acceleratorKind_ = kind;
+    document_.window_->SetAccelerators(entries);
+    document_.acceleratorKind_ = kind;
     terminal.SetAcceleratorsBuilt(true);
 }
 
-void TermDoc::CheckFontCharset(TermSession& session, SessionConfig& config,
-                               const platform::LOGFONTW& font) {
+void WindowSettings::CheckFontCharset(TermSession& session, SessionConfig& config,
+                                      const platform::LOGFONTW& font) {
     platform::UINT codePage = CodePageOfCharset(font.lfCharSet);
     if (codePage == 0) {
         codePage = platform::GetACP();
@@ -278,51 +278,28 @@ void TermDoc::CheckFontCharset(TermSession& session, SessionConfig& config,
     // The face name need not end with a zero: it is read within its field.
     const char16_t* face = font.lfFaceName;
     const std::u16string faceName(face, std::find(face, face + platform::LF_FACESIZE, u'\0'));
-    YReportMessageParams warning(kFontCharsetReport);
+    YReportMessageParams warning(TermDoc::kFontCharsetReport);
     warning.AddInsert(faceName.c_str());
     warning.AddInsert(static_cast<const char16_t*>(config.Get(opt::OutputTransformerName)));
-    services_->Report(warning);
+    document_.services_->Report(warning);
 }
 
-bool TermDoc::GetActiveKeymap(std::u16string& name, std::u16string& file) {
-    TermSession* session = GetActiveSession();
-    SessionConfig* config = session != nullptr ? session->GetSessionConfigObject() : nullptr;
-    if (config == nullptr || session->Window().IsLocked()) {
-        return false;
-    }
-    name = ToU16String(config->Get(opt::KeymapName));
-    file = name == u"Custom" ? ToU16String(config->ExpandPath(config->Get(opt::KeymapFilename)))
-                             : std::u16string();
-    return true;
+void WindowSettings::SetColumns80() {
+    SetColumns(80);
 }
 
-void TermDoc::LoadActiveCustomKeymap(const std::u16string& file) {
-    if (TermSession* session = GetActiveSession()) {
-        session->Keymaps().LoadKeymap(YUnicodeString(u"Custom"), ToYUnicodeString(file),
-                                      session->GetHost());
-    }
+void WindowSettings::SetColumns132() {
+    SetColumns(132);
 }
 
-IPublicKeyAssistant* TermDoc::GetPublicKeyAssistant() {
-    // The connection keeps its assistant while the session holds the connection.
-    TermSession* session = GetActiveSession();
-    if (session == nullptr || session->GetConnectionState() == 1) {
-        return nullptr;
-    }
-    const YUnknownPointer<TermStream> stream = session->GetStream();
-    return stream.IsValid() ? stream->GetPublicKeyAssistant() : nullptr;
+bool WindowSettings::IsColumnMode132() {
+    return columnMode132_;
 }
 
-bool TermDoc::RunButtonFunction(int code, const std::u16string& text) {
-    TermSession* session = GetActiveSession();
-    if (session == nullptr || session->Window().IsLocked()) {
-        return false;
-    }
-    return session->Send().Keys().ExecuteKeyFunction(code, text, false);
+int WindowSettings::GetAcceleratorKind() const {
+    return document_.acceleratorKind_;
 }
 
-void TermDoc::SetActiveButtonBarName(const std::u16string& name) {
-    if (SessionConfig* config = GetActiveSessionConfig()) {
-        config->Set(opt::UserButtonBarName, ToYUnicodeString(name));
-    }
+void WindowSettings::ForgetViewUpdate() {
+    viewUpdateKind_ = TermDoc::kUpdateNone;
 }

@@ -1,22 +1,22 @@
-// Saving a window's sessions and the global settings, always under the save lock, and
-// without the user's request only while "Auto Save Options" is on.
+// Saving settings.
+#include "terminal/document/settings_saver.h"
+
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/config/settings_not_saved.h"
 #include "terminal/document/save_lock.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/document/term_doc_tab.h"
 
-bool TermDoc::IsAutoSaveOn() {
+bool SettingsSaver::IsAutoSaveOn() {
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     return global.IsValid() && global->Get(opt::global::AutoSaveOptions);
 }
 
-bool TermDoc::SaveUnderLock(const std::vector<ISessionConfig*>& configs, bool global) {
+bool SettingsSaver::SaveUnderLock(const std::vector<ISessionConfig*>& configs, bool global) {
     SaveLock lock;
     if (!lock.IsHeld()) {
-        services_->Report(lock.GetReport());
+        document_.services_->Report(lock.GetReport());
         return false;
     }
     SessionDatabase database(GetGlobalConfig()->Get(opt::global::SortAlphabetical));
@@ -33,30 +33,30 @@ bool TermDoc::SaveUnderLock(const std::vector<ISessionConfig*>& configs, bool gl
     return saved;
 }
 
-bool TermDoc::SaveSessions(bool force) {
+bool SettingsSaver::SaveSessions(bool force) {
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     if (!force && (!global.IsValid() || !global->Get(opt::global::AutoSaveOptions))) {
         return true;
     }
     std::vector<ISessionConfig*> configs;
-    for (int i = 0; i < GetSessionCount(); ++i) {
-        configs.push_back(SessionOf(i).GetSessionConfigObject());
+    for (int i = 0; i < document_.GetSessionCount(); ++i) {
+        configs.push_back(document_.SessionOf(i).GetSessionConfigObject());
     }
     return SaveUnderLock(configs, true);
 }
 
-void TermDoc::SaveSessionConfig(ISessionConfig* config) {
+void SettingsSaver::SaveSessionConfig(ISessionConfig* config) {
     if (IsAutoSaveOn()) {
         SaveUnderLock({config}, true);
     }
 }
 
-int TermDoc::SaveGlobalConfig() {
+int SettingsSaver::SaveGlobalConfig() {
     SaveGlobalOptions();
     return GetGlobalConfig().IsValid() ? GetConnectProtocolTable().GetSize() : 0;
 }
 
-bool TermDoc::SaveGlobalOptions() {
+bool SettingsSaver::SaveGlobalOptions() {
     if (!GetGlobalConfig().IsValid()) {
         return true;
     }

@@ -1,17 +1,32 @@
-// Where a configuration opens (this tab, a new tab, a new window, a new instance), opening
-// and connecting it, connecting one after the other, reconnecting, cloning, and the tab
-// requests of scripts.
+// Opening and connecting sessions.
+#include "terminal/document/session_connector.h"
+
+#include <algorithm>
+
+#include "foundation/file.h"
 #include "foundation/locks.h"
+#include "foundation/path_variables.h"
 #include "foundation/strings.h"
+#include "foundation_ui/file_dialog.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/config/user_prompts.h"
 #include "linkdesk/connect/connect_dialog_exports.h"
+#include "platform/files.h"
+#include "platform/framework/cmd_ui.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/win_thread.h"
 #include "platform/text.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window_messages.h"
+#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/document/term_doc_tab.h"
+#include "terminal/frame/dialogs/transfer_file_list_dialog.h"
+#include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/scripting/script_engine_lookup.h"
+#include "terminal/session/send/paced_text_sender.h"
+#include "terminal/view/term_view.h"
 
 namespace {
 
@@ -49,15 +64,68 @@ void SetTrace(SessionConfig& config, int traceFlag) {
 
 }  // namespace
 
+bool SessionConnector::IsReusable() {
+    if (!document_.opened_) {
+        return true;
+    }
+    if (document_.GetSessionCount() != 1) {
+        return false;
+    }
+    TermSession& session = document_.SessionOf(0);
+    return !session.IsConnected() && !session.Countdown().IsPending();
+}
+
+bool SessionConnector::OpenHandedOverCommandLine(const std::u16string& commandLine) {
+    HandedOverSessions handOver;
+    if (!document_.services_->ReadHandOver(commandLine, handOver)) {
+        return true;  // taken; the user was told what was wrong with it
+    }
+    // A window that shows only its initial session gives the first one its place; every
+    // other one becomes a tab. Each carries the line's tab name.
+    for (const YUnknownPointer<ISessionConfig>& config : handOver.configs) {
+        if (document_.opened_) {
+            ConnectInTab(*config.Get(), true, handOver.tabName);
+            continue;
+        }
+        document_.opened_ = true;
+        if (OpenSession(*config.Get(), nullptr, false) && !handOver.tabName.empty() &&
+            document_.GetSessionCount() > 0) {
+            TermSession& session = document_.SessionOf(0);
+            session.Window().SetTitle(handOver.tabName, true, true);
+            document_.window_->SetTabText(0, session.Window().GetTitle());
+        }
+    }
+    return true;
+}
+
+bool SessionConnector::OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) {
+    std::vector<QueuedSessionDescriptor> queue;
+    SessionDatabase database;
+    for (const std::u16string& path : sessionPaths) {
+        QueuedSessionDescriptor descriptor;
+        descriptor.config.Attach(database.Lookup(ToYUnicodeString(path)));
+        if (descriptor.config.IsValid()) {
+            queue.push_back(std::move(descriptor));
+        }
+    }
+    if (queue.empty()) {
+        return false;
+    }
+    auto* first = dynamic_cast<SessionConfig*>(queue.front().config.Get());
+    const WindowPlacement placement =
+        first != nullptr ? document_.moves_.PlaceNewWindow(*first) : WindowPlacement();
+    return document_.services_->StartWindow(std::move(queue), placement, true);
+}
+
 // The session a script asked for a new tab from is linked to the next session the window
 // makes or takes over; the link ends here whichever comes first.
-YUnknownPointer<TermSession> TermDoc::TakeLinkedSession() {
-    YUnknownPointer<TermSession> linked = linkedSession_;
-    linkedSession_ = YUnknownPointer<TermSession>();
+YUnknownPointer<TermSession> SessionConnector::TakeLinkedSession() {
+    YUnknownPointer<TermSession> linked = document_.linkedSession_;
+    document_.linkedSession_ = YUnknownPointer<TermSession>();
     return linked;
 }
 
-void TermDoc::ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) {
+void SessionConnector::ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) {
     const YUnknownPointer<ISessionConfig> hold(&config);
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     const bool reuseTabs = global->Get(opt::global::ReuseDisconnectedTabs);
@@ -69,84 +137,86 @@ void TermDoc::ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTa
         return;
     }
     if (!inTab || IsReusable()) {
-        TermSession* active = GetActiveSession();
+        TermSession* active = document_.GetActiveSession();
         const bool activeFree =
             active == nullptr || (!active->Countdown().IsPending() && !active->IsConnected());
-        if (activeFree && GetSessionCount() <= 1) {
-            openingConfig_ = &config;
-            if (!reuseTabs && opened_) {
+        if (activeFree && document_.GetSessionCount() <= 1) {
+            document_.openingConfig_ = &config;
+            if (!reuseTabs && document_.opened_) {
                 ConnectInTab(config, true, u"");
             } else {
                 OpenSession(config, nullptr, false);
             }
-            opened_ = true;
+            document_.opened_ = true;
             return;
         }
         if (global->Get(opt::global::LaunchNewWindowsInASeparateProcess)) {
             if (auto* session = dynamic_cast<SessionConfig*>(&config)) {
-                services_->LaunchNewInstance(ToU16String(session->CommandLine()));
+                document_.services_->LaunchNewInstance(ToU16String(session->CommandLine()));
             }
-            AddToRecentFileList(ToU16String(config.GetSessionPath()));
+            document_.files_.AddToRecentFileList(ToU16String(config.GetSessionPath()));
             return;
         }
         std::vector<QueuedSessionDescriptor> queue(1);
         queue.front().config = &config;
         auto* sessionConfig = dynamic_cast<SessionConfig*>(&config);
-        services_->StartWindow(
-            std::move(queue),
-            sessionConfig != nullptr ? PlaceNewWindow(*sessionConfig) : WindowPlacement(), true);
+        document_.services_->StartWindow(std::move(queue),
+                                         sessionConfig != nullptr
+                                             ? document_.moves_.PlaceNewWindow(*sessionConfig)
+                                             : WindowPlacement(),
+                                         true);
         return;
     }
     NoteDifferentGeometry(config);
     ConnectInTab(config, forceNewTab, u"");
 }
 
-void TermDoc::NoteDifferentGeometry(ISessionConfig& config) {
+void SessionConnector::NoteDifferentGeometry(ISessionConfig& config) {
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     if (global->Get(opt::global::SuppressDifferentGeometryDialog) != 0) {
         return;
     }
     const auto* joining = dynamic_cast<SessionConfig*>(&config);
-    TermSession* first = GetSessionAt(0);
+    TermSession* first = document_.GetSessionAt(0);
     const SessionConfig* firstConfig = first != nullptr ? first->GetSessionConfigObject() : nullptr;
     if (joining == nullptr || firstConfig == nullptr ||
         !DiffersInGeometry(joining->GetTerminalConfig(), firstConfig->GetTerminalConfig())) {
         return;
     }
     YProfile<int> suppress;  // the check box, unticked: the option is off
-    GetUserPrompts().ShowOptionalMessage(YReportMessageParams(kDifferentGeometryReport).GetText(),
-                                         YReportMessageParams(kDoNotDisplayAgainReport).GetText(),
-                                         suppress, u"OK", platform::MB_ICONINFORMATION);
+    GetUserPrompts().ShowOptionalMessage(
+        YReportMessageParams(TermDoc::kDifferentGeometryReport).GetText(),
+        YReportMessageParams(TermDoc::kDoNotDisplayAgainReport).GetText(), suppress, u"OK",
+        platform::MB_ICONINFORMATION);
     {
         YLock lock(global.Get());
         global->Set(opt::global::SuppressDifferentGeometryDialog, suppress.GetValue());
     }
 }
 
-bool TermDoc::ResetToConfig(ISessionConfig& config) {
+bool SessionConnector::ResetToConfig(ISessionConfig& config) {
     auto* sessionConfig = dynamic_cast<SessionConfig*>(&config);
-    if (sessionConfig == nullptr || GetSessionCount() == 0) {
+    if (sessionConfig == nullptr || document_.GetSessionCount() == 0) {
         return false;
     }
-    const TabRef first = sessions_.GetAt(0);
+    const TabList::TabRef first = document_.tabs_.GetAt(0);
     TermSession& session = first->Session();
     session.ApplySessionConfig(sessionConfig, true);
     // Tab 0 alone stays, active.
-    while (GetSessionCount() > 1) {
-        const TabRef tab = sessions_.GetAt(1);
-        sessions_.RemoveFromMru(1);
-        sessions_.RemoveAt(1);
+    while (document_.GetSessionCount() > 1) {
+        const TabList::TabRef tab = document_.tabs_.TakeAt(1);
         tab->Session().CloseDown(false);
-        window_->ForgetSession(tab->Session());
+        document_.window_->ForgetSession(tab->Session());
         tab->Close();
     }
-    sessions_.SetActive(0, true);
-    ShowSessionInView(&session);
+    document_.tabs_.SetActive(0, true);
+    document_.windowTabs_.ShowSessionInView(&session);
     if (!titlePrefixShown_) {
         titlePrefixShown_ = true;
-        titles_.SetWindowTitle(std::u16string(kNotConnectedTitle) + WindowTitles::kApplicationName);
+        document_.titles_.SetWindowTitle(std::u16string(TermDoc::kNotConnectedTitle) +
+                                         WindowTitles::kApplicationName);
     }
-    ApplySessionSettings(session, *sessionConfig, true, true);
+    document_.settings_.ApplySessionSettings(session, *sessionConfig, true, true);
     TermScreen& screen = session.GetScreen();
     const std::u16string name = ToU16String(config.GetSessionName());
     if (name != configName_) {
@@ -160,20 +230,20 @@ bool TermDoc::ResetToConfig(ISessionConfig& config) {
         screen.Reset();
     }
     static_cast<ITermSession&>(session).SetLocalFlowControl(false);
-    viewUpdateKind_ = kUpdateNone;
+    document_.settings_.ForgetViewUpdate();
     screen.SetCursorVisible(true);
     screen.SetScrollRegion(0, screen.GetRows() - 1);
     return true;
 }
 
-bool TermDoc::OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool clone) {
+bool SessionConnector::OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool clone) {
     const YUnknownPointer<ISessionConfig> hold(&config);
-    openingConfig_ = &config;
+    document_.openingConfig_ = &config;
     auto* sessionConfig = dynamic_cast<SessionConfig*>(&config);
     if (sessionConfig == nullptr || !ResetToConfig(config)) {
         return false;
     }
-    const std::u16string script = services_->TakeScriptPath();
+    const std::u16string script = document_.services_->TakeScriptPath();
     ConnectConfig* connect = config.GetTermConnectConfig();
     const bool fromCommandLine =
         sessionConfig->IsCommandLine() && connect != nullptr && !connect->GetHostname().IsEmpty();
@@ -181,36 +251,37 @@ bool TermDoc::OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool cl
         script.empty()) {
         return true;  // an empty window
     }
-    TermSession& session = SessionOf(0);
+    TermSession& session = document_.SessionOf(0);
     if ((connect == nullptr || connect->CanConnect() == 0) && script.empty()) {
         ShowCannotConnect(config);
         return false;
     }
     if ((connect == nullptr || connect->GetHostname().IsEmpty()) && !script.empty()) {
-        RunScript(session, script, false);
+        document_.files_.RunScript(session, script, false);
         return true;
     }
     if (!script.empty()) {
         // The session runs it when it logs on.
-        services_->SetScriptPath(script);
+        document_.services_->SetScriptPath(script);
     }
-    SetTrace(*sessionConfig, traceFlag_);
-    AddToRecentFileList(ToU16String(config.GetSessionPath()));
+    SetTrace(*sessionConfig, document_.traceFlag_);
+    document_.files_.AddToRecentFileList(ToU16String(config.GetSessionPath()));
     const bool made =
         cloneFrom != nullptr ? session.CloneConnection(*cloneFrom, clone) : session.Connect();
     if (!made) {
-        YReportMessageParams unknown(kUnknownProtocolReport);
+        YReportMessageParams unknown(TermDoc::kUnknownProtocolReport);
         unknown.AddInsert(config.GetTerminalProtocol());
-        services_->Report(unknown);
+        document_.services_->Report(unknown);
         return false;
     }
-    const std::u16string tabName = services_->TakeTabName();
-    const std::u16string label = tabName.empty() ? titles_.MakeTabLabel(session, u"") : tabName;
+    const std::u16string tabName = document_.services_->TakeTabName();
+    const std::u16string label =
+        tabName.empty() ? document_.titles_.MakeTabLabel(session, u"") : tabName;
     session.Window().SetTitle(label, true, !tabName.empty());
-    window_->AddTab(session.Window().GetTitle(), IDocumentWindow::kImageDisconnected);
-    titles_.ShowConnectingTitle(config, kConnectingPrefix, u"");
+    document_.window_->AddTab(session.Window().GetTitle(), IDocumentWindow::kImageDisconnected);
+    document_.titles_.ShowConnectingTitle(config, TermDoc::kConnectingPrefix, u"");
     TakeLinkedSession();
-    opened_ = true;
+    document_.opened_ = true;
     if (cloneFrom != nullptr) {
         static_cast<ITermSession&>(session).SetWindowIcon(session.IsSecureConnection() ? 1 : 0);
         return true;
@@ -219,57 +290,62 @@ bool TermDoc::OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool cl
     return session.GetStream().IsValid();
 }
 
-bool TermDoc::ConnectInTab(ISessionConfig& config, bool forceNewTab, const std::u16string& title) {
+bool SessionConnector::ConnectInTab(ISessionConfig& config, bool forceNewTab,
+                                    const std::u16string& title) {
     const YUnknownPointer<ISessionConfig> hold(&config);
     auto* sessionConfig = dynamic_cast<SessionConfig*>(&config);
     if (sessionConfig == nullptr) {
         return false;
     }
-    window_->BeginSessionSwitch();
-    SetTrace(*sessionConfig, traceFlag_);
-    TermSession* active = GetActiveSession();
+    document_.window_->BeginSessionSwitch();
+    SetTrace(*sessionConfig, document_.traceFlag_);
+    TermSession* active = document_.GetActiveSession();
     TermSession* session = nullptr;
     if (active != nullptr && !active->IsConnected() && !active->Countdown().IsPending() &&
         !forceNewTab) {
         session = active;
         session->ApplySessionConfig(sessionConfig, true);
         TakeLinkedSession();
-        const std::u16string label = title.empty() ? titles_.MakeTabLabel(*session, u"") : title;
+        const std::u16string label =
+            title.empty() ? document_.titles_.MakeTabLabel(*session, u"") : title;
         session->Window().SetTitle(label, true, !title.empty());
-        window_->SetTabText(GetActiveIndex(), session->Window().GetTitle());
+        document_.window_->SetTabText(document_.GetActiveIndex(), session->Window().GetTitle());
     } else {
-        keepTabBar_ = true;
-        window_->UpdateTabBar();
-        TermSession& first = SessionOf(0);
-        const YUnknownPointer<TermSession> created = CreateSession(
+        document_.keepTabBar_ = true;
+        document_.window_->UpdateTabBar();
+        TermSession& first = document_.SessionOf(0);
+        const YUnknownPointer<TermSession> created = document_.CreateSession(
             *sessionConfig, first.GetScreen().GetRows(), first.GetScreen().GetColumns());
         session = created.Get();
         TakeLinkedSession();
-        sessions_.Add(MakeTab(*session));
-        sessions_.SetActive(GetSessionCount() - 1, true);
-        const std::u16string label = title.empty() ? titles_.MakeTabLabel(*session, u"") : title;
+        document_.tabs_.Add(document_.MakeTab(*session));
+        document_.tabs_.SetActive(document_.GetSessionCount() - 1, true);
+        const std::u16string label =
+            title.empty() ? document_.titles_.MakeTabLabel(*session, u"") : title;
         session->Window().SetTitle(label, true, !title.empty());
-        window_->AddTab(session->Window().GetTitle(), IDocumentWindow::kImageDisconnected);
-        keepTabBar_ = false;
+        document_.window_->AddTab(session->Window().GetTitle(),
+                                  IDocumentWindow::kImageDisconnected);
+        document_.keepTabBar_ = false;
     }
-    opened_ = true;
-    AddToRecentFileList(ToU16String(config.GetSessionPath()));
-    ShowSessionInView(session);
+    document_.opened_ = true;
+    document_.files_.AddToRecentFileList(ToU16String(config.GetSessionPath()));
+    document_.windowTabs_.ShowSessionInView(session);
     session->GetScreen().Reset();
-    CheckFontCharset(*session, *sessionConfig, sessionConfig->Get(opt::NormalFont));
+    document_.settings_.CheckFontCharset(*session, *sessionConfig,
+                                         sessionConfig->Get(opt::NormalFont));
     // Held: a connection that fails at once may remove the tab.
     const YUnknownPointer<TermSession> hold2(session);
     if (!session->Connect()) {
-        RemoveSessionAtAndSave(IndexOfTab(*session), false);
+        document_.closer_.RemoveSessionAtAndSave(document_.tabs_.IndexOf(*session), false);
         return false;
     }
     return true;
 }
 
-void TermDoc::ConnectFromDialog(const std::u16string& caption, bool inTab) {
+void SessionConnector::ConnectFromDialog(const std::u16string& caption, bool inTab) {
     const int result = ShowConnectDialog(caption.c_str(), false, inTab);
     // Sessions renamed in the dialog: the tabs showing them follow, chosen or not.
-    FollowSessionRenames();
+    document_.renames_.FollowSessionRenames();
     if (result != platform::IDOK) {
         return;
     }
@@ -286,13 +362,14 @@ void TermDoc::ConnectFromDialog(const std::u16string& caption, bool inTab) {
     CleanupConnectDialogSessionConfigs();
 }
 
-void TermDoc::OpenChosenSessions(const std::vector<YUnknownPointer<ISessionConfig>>& configs,
-                                 bool inTab) {
+void SessionConnector::OpenChosenSessions(
+    const std::vector<YUnknownPointer<ISessionConfig>>& configs, bool inTab) {
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     const bool openInTab = global->Get(opt::global::OpenSessionsInTab);
     const std::size_t count = configs.size();
-    TermSession* active = GetActiveSession();
-    const bool busy = GetSessionCount() > 1 || (active != nullptr && active->IsConnected());
+    TermSession* active = document_.GetActiveSession();
+    const bool busy =
+        document_.GetSessionCount() > 1 || (active != nullptr && active->IsConnected());
     if (count > 1 && !inTab && !openInTab && busy) {
         if (global->Get(opt::global::LaunchNewWindowsInASeparateProcess)) {
             std::u16string options;
@@ -301,7 +378,7 @@ void TermDoc::OpenChosenSessions(const std::vector<YUnknownPointer<ISessionConfi
                     options += ToU16String(session->CommandLine()) + u" ";
                 }
             }
-            services_->LaunchNewInstance(options);
+            document_.services_->LaunchNewInstance(options);
             return;
         }
         std::vector<QueuedSessionDescriptor> queue;
@@ -311,8 +388,9 @@ void TermDoc::OpenChosenSessions(const std::vector<YUnknownPointer<ISessionConfi
             queue.push_back(std::move(descriptor));
         }
         auto* first = dynamic_cast<SessionConfig*>(configs.front().Get());
-        services_->StartWindow(std::move(queue),
-                               first != nullptr ? PlaceNewWindow(*first) : WindowPlacement(), true);
+        document_.services_->StartWindow(
+            std::move(queue),
+            first != nullptr ? document_.moves_.PlaceNewWindow(*first) : WindowPlacement(), true);
         return;
     }
     const bool tabs = openInTab || inTab || count > 1;
@@ -330,7 +408,7 @@ void TermDoc::OpenChosenSessions(const std::vector<YUnknownPointer<ISessionConfi
     }
 }
 
-void TermDoc::QueueConnectInTab(ISessionConfig& config) {
+void SessionConnector::QueueConnectInTab(ISessionConfig& config) {
     if (!IsSerializing()) {
         ConnectInTab(config, false, u"");
         return;
@@ -338,7 +416,7 @@ void TermDoc::QueueConnectInTab(ISessionConfig& config) {
     pendingConnections_.emplace_back(&config);
 }
 
-void TermDoc::ConnectNextQueued() {
+void SessionConnector::ConnectNextQueued() {
     if (!IsSerializing() || pendingConnections_.empty()) {
         return;
     }
@@ -347,74 +425,14 @@ void TermDoc::ConnectNextQueued() {
     ConnectSession(*next.Get(), true, true);
 }
 
-void TermDoc::ReconnectAll() {
-    const bool serial = IsSerializing();
-    std::vector<YUnknownPointer<TermSession>> candidates;
-    for (int i = 0; i < GetSessionCount(); ++i) {
-        if (SessionOf(i).CanReconnect()) {
-            candidates.push_back(sessions_.GetAt(i)->Reference());
-        }
-    }
-    for (const YUnknownPointer<TermSession>& session : candidates) {
-        if (serial) {
-            pendingReconnects_.push_back(session);
-        } else {
-            session->Reconnect();
-        }
-    }
-    if (serial && !pendingReconnects_.empty()) {
-        const YUnknownPointer<TermSession> first = pendingReconnects_.front();
-        pendingReconnects_.pop_front();
-        first->Reconnect();
-    }
-}
-
-bool TermDoc::CloneSessionInTab(TermSession& source, bool sftp, TermStream** outConnection) {
-    const int sourceIndex = IndexOfTab(source);
-    SessionConfig* config = source.GetSessionConfigObject();
-    const YUnknownPointer<TermStream> stream = source.GetStream();
-    if (sourceIndex < 0 || config == nullptr || !stream.IsValid()) {
-        return false;
-    }
-    const YUnknownPointer<TermSession> clone =
-        CreateSession(*config, source.GetScreen().GetRows(), source.GetScreen().GetColumns());
-    TakeLinkedSession();
-    if (!clone->CloneConnection(*stream.Get(), sftp)) {
-        return false;
-    }
-    if (outConnection != nullptr) {
-        YUnknownPointer<TermStream> connection = clone->GetStream();
-        *outConnection = connection.Get();
-        if (*outConnection != nullptr) {
-            (*outConnection)->AddRef();
-        }
-    }
-    window_->BeginSessionSwitch();
-    const int index = sourceIndex + 1;
-    sessions_.InsertAt(index, MakeTab(*clone.Get()));
-    sessions_.SetActive(index, true);
-    ShowSessionInView(clone.Get());
-    clone->Window().SetTitle(titles_.MakeTabLabel(*clone.Get(), u""), true, false);
-    window_->InsertTab(index, clone->Window().GetTitle(), IDocumentWindow::kImageConnected);
-    clone->GetScreen().Reset();
-    return true;
-}
-
-void TermDoc::CloneOrSftpTab(TermSession& session, bool sftp) {
-    if (session.CanOpenSftpTab(sftp)) {
-        // Without the SFTP flag a clone keeps its source's: a clone of an SFTP tab is one.
-        CloneSessionInTab(session, sftp || session.IsSftpTab(), nullptr);
-    }
-}
-
-bool TermDoc::HandleTabRequest(TermSession& requester, int code, ISessionConfig* config) {
-    linkedSession_ = &requester;
+bool SessionConnector::HandleTabRequest(TermSession& requester, int code, ISessionConfig* config) {
+    document_.linkedSession_ = &requester;
     switch (code) {
         case 57:
-            CloneOrSftpTab(requester, false);
+            document_.moves_.CloneOrSftpTab(requester, false);
             return true;
         case 58:
-            CloneOrSftpTab(requester, true);
+            document_.moves_.CloneOrSftpTab(requester, true);
             return true;
         case 59:
             if (config != nullptr) {
@@ -424,4 +442,18 @@ bool TermDoc::HandleTabRequest(TermSession& requester, int code, ISessionConfig*
         default:
             return false;
     }
+}
+
+bool SessionConnector::OpenRecentSession(const std::u16string& path) {
+    YUnknownPointer<ISessionConfig> config;
+    config.Attach(SessionDatabase(false).Lookup(ToYUnicodeString(path)));
+    if (!config.IsValid()) {
+        YReportMessageParams missing(TermDoc::kSessionNotFoundReport);
+        missing.AddInsert(path.c_str());
+        document_.services_->Report(missing);
+        document_.recentLists_->RemoveRecentSession(path);
+        return false;
+    }
+    ConnectSession(*config.Get(), GetGlobalConfig()->Get(opt::global::OpenSessionsInTab), false);
+    return true;
 }

@@ -1,9 +1,10 @@
 // A session's connection states as its window shows them: tab images, labels, the cursor,
 // the timed sessions, logging at connect, and after a disconnect the automatic reconnect,
 // the failure texts and reports, closing or clearing the tab, and the next queued connect.
+#include "terminal/document/connection_states.h"
+
 #include "linkdesk/config/global_config.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/document/term_doc_tab.h"
 
 namespace {
 
@@ -32,10 +33,32 @@ bool NeedsTimer(const SessionConfig& config) {
 
 }  // namespace
 
-void TermDoc::OnSessionStateChanged(TermSession& session, int state,
-                                    const std::u16string& statusText,
-                                    const IReportMessageParams& report) {
-    if (closing_) {
+void ConnectionStates::ReconnectAll() {
+    const bool serial = GetGlobalConfig()->Get(opt::global::SerializeConnections) != 0;
+    std::vector<YUnknownPointer<TermSession>> candidates;
+    for (int i = 0; i < document_.GetSessionCount(); ++i) {
+        if (document_.SessionOf(i).CanReconnect()) {
+            candidates.push_back(document_.tabs_.GetAt(i)->Reference());
+        }
+    }
+    for (const YUnknownPointer<TermSession>& session : candidates) {
+        if (serial) {
+            pendingReconnects_.push_back(session);
+        } else {
+            session->Reconnect();
+        }
+    }
+    if (serial && !pendingReconnects_.empty()) {
+        const YUnknownPointer<TermSession> first = pendingReconnects_.front();
+        pendingReconnects_.pop_front();
+        first->Reconnect();
+    }
+}
+
+void ConnectionStates::OnSessionStateChanged(TermSession& session, int state,
+                                             const std::u16string& statusText,
+                                             const IReportMessageParams& report) {
+    if (document_.closing_) {
         return;
     }
     // The session may leave its tab while its state is handled.
@@ -45,35 +68,35 @@ void TermDoc::OnSessionStateChanged(TermSession& session, int state,
         const YUnknownPointer<TermSession> next = pendingReconnects_.front();
         pendingReconnects_.pop_front();
         // A session that left the window meanwhile is not reconnected from here.
-        if (IndexOfTab(*next.Get()) >= 0) {
+        if (document_.tabs_.IndexOf(*next.Get()) >= 0) {
             next->Reconnect();
         }
     }
     UpdateWindowIcon(session);
-    if (IsActiveSession(session)) {
-        const std::u16string title = services_->GetCommandLineTitle();
-        titles_.SetWindowTitle(title.empty() ? session.Window().GetWindowTitle() : title);
+    if (document_.windowTabs_.IsActiveSession(session)) {
+        const std::u16string title = document_.services_->GetCommandLineTitle();
+        document_.titles_.SetWindowTitle(title.empty() ? session.Window().GetWindowTitle() : title);
     }
-    const int index = IndexOfTab(session);
+    const int index = document_.tabs_.IndexOf(session);
     SessionConfig* config = session.GetSessionConfigObject();
 
     if (state == kTermStateSettingUp) {
         if (index >= 0) {
-            window_->SetTabImage(index, IDocumentWindow::kImageConnected);
-            const std::u16string label = titles_.MakeTabLabel(session, u"");
+            document_.window_->SetTabImage(index, IDocumentWindow::kImageConnected);
+            const std::u16string label = document_.titles_.MakeTabLabel(session, u"");
             session.Window().SetTitle(label, true, false);
-            window_->SetTabText(index, session.Window().GetTitle());
+            document_.window_->SetTabText(index, session.Window().GetTitle());
         }
-        if (IsActiveSession(session)) {
-            window_->ShowCursor(true);
+        if (document_.windowTabs_.IsActiveSession(session)) {
+            document_.window_->ShowCursor(true);
         }
-        window_->UpdateBars();
+        document_.window_->UpdateBars();
         return;
     }
 
     if (state == kTermStateConnected) {
         if (config != nullptr && NeedsTimer(*config)) {
-            window_->AddTimedSession(session);
+            document_.window_->AddTimedSession(session);
         }
         session.SetInputPaused(true);
         if (config != nullptr && config->Get(opt::StartLogUponConnect)) {
@@ -83,18 +106,18 @@ void TermDoc::OnSessionStateChanged(TermSession& session, int state,
             }
         }
         session.SetInputPaused(false);
-        ConnectNextQueued();
+        document_.connector_.ConnectNextQueued();
         return;
     }
 
     // Not connected.
     if (index >= 0) {
-        window_->SetTabImage(index, IDocumentWindow::kImageDisconnected);
+        document_.window_->SetTabImage(index, IDocumentWindow::kImageDisconnected);
     }
-    if (IsActiveSession(session)) {
-        window_->ShowCursor(false);
+    if (document_.windowTabs_.IsActiveSession(session)) {
+        document_.window_->ShowCursor(false);
     }
-    if (!opened_ && CountConnected() == 0) {
+    if (!document_.opened_ && document_.CountConnected() == 0) {
         return;  // the placeholder of a window that opened nothing yet
     }
     static_cast<ITermSession&>(session).SetHoldScreen(false);
@@ -106,41 +129,42 @@ void TermDoc::OnSessionStateChanged(TermSession& session, int state,
     }
     OnSessionDisconnected(session, text, true);
     if (code != 0 && !session.Countdown().IsPending()) {
-        YReportMessageParams failed(kConnectionFailedReport);
+        YReportMessageParams failed(TermDoc::kConnectionFailedReport);
         failed.AddInsert(session.Window().GetTitle().c_str());
         failed.AddInsert(text.empty() ? report.GetSingleLineText() : text.c_str());
         if (!session.Script().HasScriptThread()) {
-            services_->Report(failed);
+            document_.services_->Report(failed);
         }
     }
     session.Log().CloseLog(false);
-    if (config != nullptr && IsAutoSaveOn()) {
-        SaveUnderLock({config}, false);
+    if (config != nullptr && document_.saver_.IsAutoSaveOn()) {
+        document_.saver_.SaveUnderLock({config}, false);
     }
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     const bool showClosed = global->Get(opt::global::ShowConnectionClosedDialog) != 0;
-    if (IsActiveSession(session)) {
+    if (document_.windowTabs_.IsActiveSession(session)) {
         if (code == 0 && showClosed) {
-            YReportMessageParams closed(kSessionClosedReport);
+            YReportMessageParams closed(TermDoc::kSessionClosedReport);
             closed.AddInsert(session.Window().GetTitle().c_str());
-            services_->Report(closed);
+            document_.services_->Report(closed);
         }
     } else if (showClosed && index >= 0) {
         session.Window().MarkClosedUnseen();
-        window_->AlertTab(index);
+        document_.window_->AlertTab(index);
     }
     if (config != nullptr && config->Get(opt::CloseOnDisconnect) && session.HasConnectedOnce() &&
-        opened_ && (!autoReconnect || session.WasDisconnectRequested())) {
-        CloseSession(session);
+        document_.opened_ && (!autoReconnect || session.WasDisconnectRequested())) {
+        document_.closer_.CloseSession(session);
         return;
     }
     if (config != nullptr && config->Get(opt::ClearOnDisconnect)) {
         ClearScreenAndScrollback(session);
     }
-    ConnectNextQueued();
+    document_.connector_.ConnectNextQueued();
 }
 
-void TermDoc::OnSessionDisconnected(TermSession& session, const std::u16string& text, bool start) {
+void ConnectionStates::OnSessionDisconnected(TermSession& session, const std::u16string& text,
+                                             bool start) {
     SessionConfig* config = session.GetSessionConfigObject();
     const bool autoReconnect = config != nullptr && IsAutoReconnectOn(*config);
     if (autoReconnect && !session.WasDisconnectRequested()) {
@@ -154,11 +178,11 @@ void TermDoc::OnSessionDisconnected(TermSession& session, const std::u16string& 
     if (!start || text.empty()) {
         return;
     }
-    session.GetScreen().WriteFormatted(kPressEnterToReconnect, {text.c_str()});
-    window_->FlashIfEnabled();
+    session.GetScreen().WriteFormatted(TermDoc::kPressEnterToReconnect, {text.c_str()});
+    document_.window_->FlashIfEnabled();
 }
 
-void TermDoc::ClearScreenAndScrollback(TermSession& session) {
+void ConnectionStates::ClearScreenAndScrollback(TermSession& session) {
     TermScreen& screen = session.GetScreen();
     screen.SetCursorRow(0);
     screen.SetCursorColumn(0, true);
@@ -166,9 +190,10 @@ void TermDoc::ClearScreenAndScrollback(TermSession& session) {
     screen.ClearScrollback();
 }
 
-void TermDoc::UpdateWindowIcon(TermSession& session) {
-    if (!IsActiveSession(session) || session.IsConnected()) {
+void ConnectionStates::UpdateWindowIcon(TermSession& session) {
+    if (!document_.windowTabs_.IsActiveSession(session) || session.IsConnected()) {
         return;
     }
-    window_->SetIcon(GetGlobalConfig()->Get(opt::global::UseOldIcons) != 0 ? kOldIcon : kIcon);
+    document_.window_->SetIcon(
+        GetGlobalConfig()->Get(opt::global::UseOldIcons) != 0 ? TermDoc::kOldIcon : TermDoc::kIcon);
 }

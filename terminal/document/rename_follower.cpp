@@ -1,11 +1,10 @@
-// A window's tabs and its recent-session list following sessions renamed in the session
-// database: without it a tab kept its old path, and its next save stored the session again
-// under the old name.
+// The window's tabs following the renames of sessions and folders in the session database.
+#include "terminal/document/rename_follower.h"
+
 #include <algorithm>
 
 #include "linkdesk/config/session_database.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/document/term_doc_tab.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ std::u16string RenamedLabel(const std::u16string& label, const std::u16string& o
 
 }  // namespace
 
-void TermDoc::FollowSessionRenames() {
+void RenameFollower::FollowSessionRenames() {
     const std::vector<SessionRename> renames = SessionRenamesSince(renamesSeen_);
     renamesSeen_ += renames.size();
     if (renames.empty()) {
@@ -38,8 +37,8 @@ void TermDoc::FollowSessionRenames() {
         std::u16string newName;
     };
     std::vector<Renamed> renamed;
-    for (int i = 0; i < GetSessionCount(); ++i) {
-        TermSession& session = SessionOf(i);
+    for (int i = 0; i < document_.GetSessionCount(); ++i) {
+        TermSession& session = document_.SessionOf(i);
         SessionConfig* config = session.GetSessionConfigObject();
         if (config == nullptr || config->IsDefaultSession()) {
             continue;
@@ -64,9 +63,9 @@ void TermDoc::FollowSessionRenames() {
             RenamedLabel(session.Window().GetTitle(), done->oldName, done->newName);
         if (!label.empty() && !session.Window().IsTitleLocked()) {
             session.Window().SetTitle(label, true, false);
-            window_->SetTabText(i, session.Window().GetTitle());
-            if (GetActiveSession() == &session) {
-                titles_.SetWindowTitle(session.Window().GetWindowTitle());
+            document_.window_->SetTabText(i, session.Window().GetTitle());
+            if (document_.GetActiveSession() == &session) {
+                document_.titles_.SetWindowTitle(session.Window().GetWindowTitle());
             }
         }
     }
@@ -74,7 +73,8 @@ void TermDoc::FollowSessionRenames() {
     // first, so that the first ends first again.
     std::vector<std::u16string> recent;
     for (std::u16string path;
-         !(path = recentLists_->GetRecentSession(static_cast<int>(recent.size()))).empty();) {
+         !(path = document_.recentLists_->GetRecentSession(static_cast<int>(recent.size())))
+              .empty();) {
         recent.push_back(path);
     }
     bool listedRenamed = false;
@@ -85,9 +85,9 @@ void TermDoc::FollowSessionRenames() {
         return;
     }
     for (const std::u16string& path : recent) {
-        recentLists_->RemoveRecentSession(path);
+        document_.recentLists_->RemoveRecentSession(path);
     }
     for (auto path = recent.rbegin(); path != recent.rend(); ++path) {
-        recentLists_->AddRecentSession(RenamedSessionPath(*path, renames));
+        document_.recentLists_->AddRecentSession(RenamedSessionPath(*path, renames));
     }
 }

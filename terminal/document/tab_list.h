@@ -1,0 +1,49 @@
+// TabList: the tabs of a window in tab order and in most-recently-used order, with the
+// active tab and the user's cycle through the most-recently-used order (which wraps at both
+// ends and starts again from the most recent tab after EndMruCycle or any removal).
+//
+// The active index is stored as given: the document keeps it on an existing tab.
+#pragma once
+
+#include <memory>
+
+#include "terminal/document/document_tab.h"
+#include "terminal/document/mru_list_iterator.h"
+
+class TermSession;
+
+class TabList {
+public:
+    using TabRef = std::shared_ptr<DocumentTab>;
+
+    int GetCount() const { return tabs_.GetCount(); }
+    const TabRef& GetAt(int index) const { return tabs_.GetAt(index); }
+    // The session of a tab; null outside 0..count-1.
+    TermSession* GetSessionAt(int index) const;
+    // The session's tab index, -1 when it has none here.
+    int IndexOf(const TermSession& session) const;
+    int GetActive() const { return tabs_.GetActive(); }
+    // The session of the active tab; null without tabs.
+    TermSession* GetActiveSession() const { return GetSessionAt(GetActive()); }
+
+    void InsertAt(int index, const TabRef& tab);
+    void Add(const TabRef& tab) { InsertAt(GetCount(), tab); }
+    // The tab leaves both orders; the caller holds it.
+    TabRef TakeAt(int index);
+    // The active index; with touchMru the tab becomes the most recently used.
+    void SetActive(int index, bool touchMru) { tabs_.SetActive(index, touchMru); }
+    // The tab at `from` goes to `to` in tab order (the MRU order keeps it).
+    void Move(int to, int from);
+
+    // The index of the next (older) or previous (newer) tab of the user's MRU cycle; -1
+    // without tabs in the MRU order.
+    int NextMru();
+    int PreviousMru();
+    void EndMruCycle() { cycler_.reset(); }
+
+private:
+    MruListIterator<TabRef>& Cycler();
+
+    MruList<TabRef> tabs_;
+    std::unique_ptr<MruListIterator<TabRef>> cycler_;
+};

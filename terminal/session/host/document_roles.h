@@ -1,0 +1,45 @@
+// IDocumentRoles: a window's document that plays its callers' roles through parts it owns
+// hands out the part for each role. FindDocumentRole finds a role on a framework document
+// either way: played by the document itself (a test's document) or by one of its parts.
+//
+// Every call comes on the window's thread.
+#pragma once
+
+class IChatDocument;
+class IFindDocument;
+class IFrameCommandsDocument;
+class IFrameDocument;
+class IFrameToolsDocument;
+class IScriptWindow;
+class ITabStripDocument;
+class IViewDocument;
+
+class IDocumentRoles {
+public:
+    // The part that plays the role (null: none).
+    virtual void FindRole(IViewDocument*& role) = 0;
+    virtual void FindRole(IScriptWindow*& role) = 0;
+    virtual void FindRole(ITabStripDocument*& role) = 0;
+    virtual void FindRole(IFrameDocument*& role) = 0;
+    virtual void FindRole(IFrameCommandsDocument*& role) = 0;
+    virtual void FindRole(IChatDocument*& role) = 0;
+    virtual void FindRole(IFindDocument*& role) = 0;
+    virtual void FindRole(IFrameToolsDocument*& role) = 0;
+
+protected:
+    ~IDocumentRoles() = default;
+};
+
+// The role the document plays, itself or through its part; null when it plays none (or
+// there is no document).
+template <class Role, class Document>
+Role* FindDocumentRole(Document* document) {
+    if (auto* role = dynamic_cast<Role*>(document)) {
+        return role;
+    }
+    Role* role = nullptr;
+    if (auto* roles = dynamic_cast<IDocumentRoles*>(document)) {
+        roles->FindRole(role);
+    }
+    return role;
+}
