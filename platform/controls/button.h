@@ -8,8 +8,8 @@
 // BN_CLICKED to the parent. Group boxes take no clicks and no focus. An owner-drawn button
 // (BS_OWNERDRAW) clicks as a push button and leaves its face to its parent (owner_draw.h).
 // A push button with BS_ICON shows the icon given with BM_SETIMAGE (IMAGE_ICON) in the middle
-// of its face in place of its text (a disabled one shows a bare face); the caller keeps the
-// icon alive while the button shows it.
+// of its face in place of its text (a disabled one shows the icon's disabled, etched form);
+// the caller keeps the icon alive while the button shows it.
 #pragma once
 
 #include "platform/framework/dialog_controls.h"

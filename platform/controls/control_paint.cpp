@@ -88,12 +88,13 @@ void PaintButton(HDC dc, const RECT& client, const ButtonLook& look) {
             }
             if (look.icon == nullptr) {
                 DrawLabel(dc, look.text, face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            } else if (look.enabled) {
-                // A disabled icon button shows a bare face: no greyed form of the icon is drawn.
+            } else {
+                // A disabled icon button shows the icon's disabled (etched) form.
                 const int size = GetSystemMetrics(SM_CXSMICON);
-                DrawIconEx(dc, face.left + (face.right - face.left - size) / 2,
-                           face.top + (face.bottom - face.top - size) / 2, look.icon, size, size, 0,
-                           nullptr, DI_NORMAL);
+                DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(look.icon), 0,
+                           face.left + (face.right - face.left - size) / 2,
+                           face.top + (face.bottom - face.top - size) / 2, size, size,
+                           DST_ICON | (look.enabled ? DSS_NORMAL : DSS_DISABLED));
             }
             if (look.focused) {
                 RECT focus = client;

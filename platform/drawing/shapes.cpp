@@ -2,6 +2,8 @@
 #include "platform/drawing/shapes.h"
 
 #include <cstdint>
+#include <optional>
+#include <variant>
 
 #include "platform/drawing/drawing_context.h"
 #include "platform/drawing/paint_helpers.h"
@@ -12,6 +14,37 @@ namespace {
 
 // Icons are drawn scaled up to this many pixels a side.
 constexpr int kMaxIconSide = 1024;
+// The DST_ part of DrawStateW's flags.
+constexpr UINT kDrawStateTypeMask = 0x000F;
+
+// The icon's image at width x height (0: its own size); nothing for a handle that is no
+// icon or a size beyond the limit.
+std::optional<PixelImage> ScaledIcon(HICON icon, int width, int height) {
+    std::optional<GdiObject> found = FindGdiObject(icon);
+    if (!found || !std::holds_alternative<BitmapObject>(*found) || width > kMaxIconSide ||
+        height > kMaxIconSide) {
+        return std::nullopt;
+    }
+    const PixelImage& image = *std::get<BitmapObject>(*found).image;
+    return ScaledImage(image, width > 0 ? width : image.width, height > 0 ? height : image.height);
+}
+
+// A colour as an opaque pixel (0xAARRGGBB).
+std::uint32_t OpaquePixel(COLORREF color) {
+    return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+
+// A pixel (premultiplied) that is mostly opaque and not light: part of the icon's shape.
+bool IsInk(std::uint32_t pixel) {
+    const std::uint32_t alpha = pixel >> 24;
+    if (alpha < 128) {
+        return false;
+    }
+    const std::uint32_t red = ((pixel >> 16) & 0xFF) * 255 / alpha;
+    const std::uint32_t green = ((pixel >> 8) & 0xFF) * 255 / alpha;
+    const std::uint32_t blue = (pixel & 0xFF) * 255 / alpha;
+    return red * 299 + green * 587 + blue * 114 < 192 * 1000;
+}
 
 }  // namespace
 
@@ -128,17 +161,44 @@ BOOL InvertRect(HDC dc, const RECT* rect) {
 
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH, UINT) {
     DrawingContext* context = DrawingContextOf(dc);
-    std::optional<GdiObject> found = FindGdiObject(icon);
-    if (context == nullptr || !found || !std::holds_alternative<BitmapObject>(*found)) {
+    const std::optional<PixelImage> scaled = ScaledIcon(icon, width, height);
+    if (context == nullptr || !scaled) {
         return FALSE;
     }
-    const PixelImage& image = *std::get<BitmapObject>(*found).image;
-    if (width > kMaxIconSide || height > kMaxIconSide) {
+    context->PaintImage(POINT{x, y}, *scaled, RECT{0, 0, scaled->width, scaled->height}, 0, 0);
+    return TRUE;
+}
+
+BOOL DrawStateW(HDC dc, HBRUSH, DRAWSTATEPROC output, LPARAM data, WPARAM, int x, int y, int cx,
+                int cy, UINT flags) {
+    const auto icon = reinterpret_cast<HICON>(data);
+    if (output != nullptr || (flags & kDrawStateTypeMask) != DST_ICON) {
         return FALSE;
     }
-    const PixelImage scaled =
-        ScaledImage(image, width > 0 ? width : image.width, height > 0 ? height : image.height);
-    context->PaintImage(POINT{x, y}, scaled, RECT{0, 0, scaled.width, scaled.height}, 0, 0);
+    if ((flags & DSS_DISABLED) == 0) {
+        return DrawIconEx(dc, x, y, icon, cx, cy, 0, nullptr, DI_NORMAL);
+    }
+    DrawingContext* context = DrawingContextOf(dc);
+    const std::optional<PixelImage> scaled = ScaledIcon(icon, cx, cy);
+    if (context == nullptr || !scaled) {
+        return FALSE;
+    }
+    // The shape is the icon's opaque pixels that are not light (a light part of a picture
+    // would vanish into the face anyway): raised in the highlight colour one pixel right
+    // and down, then in the shadow colour in place, as an etched picture of the icon.
+    PixelImage highlight(scaled->width, scaled->height, 0);
+    PixelImage shadow(scaled->width, scaled->height, 0);
+    const std::uint32_t light = OpaquePixel(GetSysColor(COLOR_3DHILIGHT));
+    const std::uint32_t dark = OpaquePixel(GetSysColor(COLOR_3DSHADOW));
+    for (std::size_t index = 0; index < scaled->pixels.size(); ++index) {
+        if (IsInk(scaled->pixels[index])) {
+            highlight.pixels[index] = light;
+            shadow.pixels[index] = dark;
+        }
+    }
+    const RECT whole{0, 0, scaled->width, scaled->height};
+    context->PaintImage(POINT{x + 1, y + 1}, highlight, whole, 0, 0);
+    context->PaintImage(POINT{x, y}, shadow, whole, 0, 0);
     return TRUE;
 }
 

@@ -78,4 +78,15 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT st
                 HBRUSH flickerFree, UINT flags);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 
+// DrawStateW for icons (DST_ICON, the icon's handle as `data`; no output procedure, the
+// brush is unused): DSS_NORMAL draws it as DrawIconEx does, DSS_DISABLED draws its
+// disabled form: the shape of its opaque, not light pixels etched in the 3-D shadow and
+// highlight colours, none of its own colours. FALSE for anything else.
+using DRAWSTATEPROC = BOOL (*)(HDC dc, LPARAM data, WPARAM extra, int cx, int cy);
+constexpr UINT DST_ICON = 0x0003;
+constexpr UINT DSS_NORMAL = 0x0000;
+constexpr UINT DSS_DISABLED = 0x0020;
+BOOL DrawStateW(HDC dc, HBRUSH brush, DRAWSTATEPROC output, LPARAM data, WPARAM extra, int x,
+                int y, int cx, int cy, UINT flags);
+
 }  // namespace platform

@@ -3,23 +3,65 @@
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
+#include "linkdesk/config/terminal_config.h"
 #include "linkdesk/options/session_options_dialog.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/window/window_caret.h"
+#include "terminal/document/term_doc.h"
+#include "terminal/session/term_session.h"
+
+namespace {
+
+// The document's active tab when it shows the session, else null.
+TermSession* TabShowing(TermDoc* document, const SessionConfig& session) {
+    TermSession* tab = document != nullptr ? document->GetActiveSession() : nullptr;
+    return tab != nullptr && tab->GetSessionConfigObject() == &session ? tab : nullptr;
+}
+
+TerminalConfig::CurrentModes ReadModes(TermDoc& document) {
+    TerminalConfig::CurrentModes modes;
+    modes.keypadMode = document.GetKeypadMode();
+    modes.cursorKeyMode = document.GetCursorKeyMode();
+    modes.lineWrap = document.GetLineWrap();
+    modes.newlineMode = document.GetNewLineMode();
+    return modes;
+}
+
+void WriteModes(TermDoc& document, const TerminalConfig::CurrentModes& modes) {
+    document.SetKeypadMode(modes.keypadMode);
+    document.SetCursorKeyMode(modes.cursorKeyMode);
+    document.SetLineWrap(modes.lineWrap);
+    document.SetNewLineMode(modes.newlineMode);
+}
+
+}  // namespace
 
 platform::LONG_PTR RunSessionOptions(ISessionConfig& config, const SessionOptionsRun& run) {
-    if (dynamic_cast<SessionConfig*>(&config) == nullptr) {
+    auto* session = dynamic_cast<SessionConfig*>(&config);
+    if (session == nullptr) {
         return platform::IDCANCEL;
     }
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    TermSession* tab = TabShowing(run.document, *session);
+    // Held, so that a tab closed while the dialog runs is never taken for another one.
+    const YUnknownPointer<TermSession> holdTab(tab);
     config.Checkpoint();
+    if (tab != nullptr) {
+        session->GetTerminalConfig().GetCurrentModes() = ReadModes(*run.document);
+    }
+    // Null while the tab is not connected.
+    const YUnknownPointer<TermStream> connection =
+        tab != nullptr ? tab->GetStream() : YUnknownPointer<TermStream>();
     platform::LONG_PTR result = platform::IDCANCEL;
     {
         SessionOptionsDialog dialog(
-            global.Get(), &config, run.liveSession, run.readOnlyMode, run.isNewSession,
+            global.Get(), &config, connection.Get(), run.readOnlyMode, run.isNewSession,
             run.nameFixed, run.maxColumns, run.editCurrentModes,
             static_cast<int>(platform::GetCaretBlinkTime()), run.printerAvailable);
         result = dialog.DoModal();
+    }
+    if (result == platform::IDOK && tab != nullptr && TabShowing(run.document, *session) == tab) {
+        WriteModes(*run.document, session->GetTerminalConfig().GetCurrentModes());
     }
     if (result != platform::IDOK && !(run.isNewSession && run.keepNewSessionOnCancel)) {
         config.Rollback();

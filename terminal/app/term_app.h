@@ -98,6 +98,8 @@ public:
     // The Session Options dialog for a window's session (editing its current modes): mode 2
     // while the session, or another tab on its configuration, is locked, 1 while it is
     // connected or about to reconnect; the session is rolled back unless it ended with OK.
+    // Called on the window's thread: the dialog edits the modes of that window's active
+    // terminal and gives its connection to the protocol plug-ins (session_options_run.h).
     bool OpenSessionOptions(ISessionConfig& config, bool connected, bool locked);
     // The connect dialog's Session Options (given to the library): the dialog for a stored
     // session, or a new one (kept whatever the end); the dialog's result.

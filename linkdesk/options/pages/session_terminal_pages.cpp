@@ -30,17 +30,27 @@ bool IntervalInRange(const std::u16string& text) {
     return value && *value >= kMinInterval && *value <= kMaxInterval;
 }
 
+// The two anti-idle lines: a box that turns the line on and the edit of its interval.
+struct IntervalLine {
+    UINT checkBox;
+    UINT edit;
+    bool onlyWithNoOp;  // the NO-OP line: enabled only for a protocol that has one
+};
+constexpr IntervalLine kIntervalLines[] = {
+    {IDC_STERM_IDLE_CHECK, IDC_STERM_IDLE_TIMEOUT, false},
+    {IDC_STERM_NOOP_CHECK, IDC_STERM_NOOP_TIMEOUT, true},
+};
+
 // An anti-idle interval: its edit shows the option's seconds; the page's rule checks the
 // range while the line's box is checked, so the value is stored only when it is in range.
-// The NO-OP line is enabled only for a protocol that has one.
 class IntervalControl : public PageCustomControl {
 public:
-    IntervalControl(SessionConfig& session, const CustomRow& row, UINT checkBox, bool onlyWithNoOp)
+    IntervalControl(SessionConfig& session, const CustomRow& row, const IntervalLine& line)
         : session_(session),
           option_(static_cast<YProfile<int>&>(session.RowOption(row.option))),
           editId_(row.controlId),
-          checkBox_(checkBox),
-          onlyWithNoOp_(onlyWithNoOp) {}
+          checkBox_(line.checkBox),
+          onlyWithNoOp_(line.onlyWithNoOp) {}
 
     void Take() override { seconds_ = option_.GetValue(); }
     void Exchange(DataExchange* exchange) override {
@@ -88,14 +98,14 @@ private:
     int seconds_ = 0;
 };
 
-std::unique_ptr<PageCustomControl> MakeIdleInterval(const PageRecords& records,
-                                                    const CustomRow& row) {
-    return std::make_unique<IntervalControl>(*records.session, row, IDC_STERM_IDLE_CHECK, false);
-}
-
-std::unique_ptr<PageCustomControl> MakeNoOpInterval(const PageRecords& records,
-                                                    const CustomRow& row) {
-    return std::make_unique<IntervalControl>(*records.session, row, IDC_STERM_NOOP_CHECK, true);
+// The interval of the line whose edit the row names.
+std::unique_ptr<PageCustomControl> MakeInterval(const PageRecords& records, const CustomRow& row) {
+    for (const IntervalLine& line : kIntervalLines) {
+        if (line.edit == row.controlId) {
+            return std::make_unique<IntervalControl>(*records.session, row, line);
+        }
+    }
+    return nullptr;
 }
 
 constexpr PageRowOf<TerminalScope> kSessionTerminalRows[] = {
@@ -125,8 +135,8 @@ constexpr EnableRule kSessionTerminalRules[] = {
 };
 
 constexpr CustomRow kSessionTerminalCustomRows[] = {
-    CustomRow{IDC_STERM_IDLE_TIMEOUT, opt::IdleTimeout.index, &MakeIdleInterval},
-    CustomRow{IDC_STERM_NOOP_TIMEOUT, opt::IdleNoOpTimeout.index, &MakeNoOpInterval},
+    CustomRow{IDC_STERM_IDLE_TIMEOUT, opt::IdleTimeout.index, &MakeInterval},
+    CustomRow{IDC_STERM_NOOP_TIMEOUT, opt::IdleNoOpTimeout.index, &MakeInterval},
 };
 
 // The launcher must be there for "Minimize To Tray" on; then the anti-idle string and the
@@ -142,22 +152,19 @@ void CheckTerminalPage(YOptionPage& page, DataExchange* exchange) {
             return;
         }
     }
-    if (IsChecked(page, IDC_STERM_IDLE_CHECK)) {
-        if (page.ValueOf(IDC_STERM_IDLE_STRING)->text.IsEmpty()) {
-            exchange->PrepareCtrl(IDC_STERM_IDLE_STRING);
-            exchange->Fail(u"The anti-idle string must contain at least one character.");
-            return;
-        }
-        if (!IntervalInRange(WindowText(page.GetDlgItem(IDC_STERM_IDLE_TIMEOUT)))) {
-            exchange->PrepareCtrl(IDC_STERM_IDLE_TIMEOUT);
+    if (IsChecked(page, IDC_STERM_IDLE_CHECK) &&
+        page.ValueOf(IDC_STERM_IDLE_STRING)->text.IsEmpty()) {
+        exchange->PrepareCtrl(IDC_STERM_IDLE_STRING);
+        exchange->Fail(u"The anti-idle string must contain at least one character.");
+        return;
+    }
+    for (const IntervalLine& line : kIntervalLines) {
+        if (IsChecked(page, line.checkBox) &&
+            !IntervalInRange(WindowText(page.GetDlgItem(line.edit)))) {
+            exchange->PrepareCtrl(line.edit);
             exchange->Fail(kIntervalMessage);
             return;
         }
-    }
-    if (IsChecked(page, IDC_STERM_NOOP_CHECK) &&
-        !IntervalInRange(WindowText(page.GetDlgItem(IDC_STERM_NOOP_TIMEOUT)))) {
-        exchange->PrepareCtrl(IDC_STERM_NOOP_TIMEOUT);
-        exchange->Fail(kIntervalMessage);
     }
 }
 

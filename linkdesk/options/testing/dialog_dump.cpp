@@ -18,12 +18,15 @@
 #include "platform/controls/common_controls.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/list_view.h"
+#include "platform/controls/static_control.h"
 #include "platform/controls/tab_control.h"
 #include "platform/controls/tree_view.h"
 #include "platform/controls/up_down.h"
+#include "platform/drawing/bitmap_files.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/framework/device_context.h"
 #include "platform/framework/dialog_controls.h"
+#include "platform/framework/resource_images.h"
 #include "platform/framework/wnd.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
@@ -184,6 +187,15 @@ void DumpTreeItems(HWND tree, HTREEITEM item, const std::string& indent, std::st
     }
 }
 
+// " icon ID" for an icon of the resources, " icon made" for one made at run time, " no icon".
+std::string IconOf(HANDLE icon) {
+    if (icon == nullptr) {
+        return " no icon";
+    }
+    const ImageTemplate* image = ImageOfHandle(icon);
+    return image != nullptr ? " icon " + std::to_string(image->id) : " icon made";
+}
+
 void DumpWindow(HWND window, int depth, std::string& out) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     const std::u16string className = ClassOf(window);
@@ -198,6 +210,16 @@ void DumpWindow(HWND window, int depth, std::string& out) {
     }
     if (className == WC_BUTTON && (style & BS_TYPEMASK) == BS_OWNERDRAW) {
         line += " owner-drawn" + OwnerDrawing(window);
+    }
+    if (className == WC_STATIC && (style & SS_TYPEMASK) == SS_ICON) {
+        line += IconOf(reinterpret_cast<HANDLE>(SendMessageW(window, STM_GETICON, 0, 0)));
+    }
+    if (className == WC_BUTTON) {
+        // A push button shows an icon given to it with or without BS_ICON.
+        const auto icon = reinterpret_cast<HANDLE>(SendMessageW(window, BM_GETIMAGE, IMAGE_ICON, 0));
+        if (icon != nullptr || (style & BS_ICON) != 0) {
+            line += IconOf(icon);
+        }
     }
     if (className == UPDOWN_CLASS) {
         int low = 0;

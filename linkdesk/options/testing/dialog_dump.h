@@ -3,8 +3,9 @@
 // disabled, hidden), a drop-down list's and a list box's entries with the selected one
 // marked, a list view's columns and rows, a tab control's tabs, a tree's items with the
 // caret and the expanded ones marked, an up-down's range and position, and what an
-// owner-drawn button's owner draws on it (its fills' colours and its texts); a password
-// edit shows its length only.
+// owner-drawn button's owner draws on it (its fills' colours and its texts), the icon of an
+// icon static or a button given one by its resource id ("icon 5010"; "icon made" for one
+// made at run time, "no icon"); a password edit shows its length only.
 // ModifiedOptions names the options of a record that differ from its checkpoint, so that
 // what OK changed shows without saving.
 // ConfigSnapshot keeps the configuration folder's files so that the options a dialog

@@ -1,4 +1,5 @@
-// A modal dialog's picture on the tests' X server, compared with its reviewed image.
+// A modal dialog's picture on the tests' X server, compared with its reviewed image, and
+// the skip of a test without a server.
 #include "linkdesk/options/testing/x11_dialog_capture.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,19 @@ int CaptureDialog(Dialog& dialog, const std::string& reviewed, const std::string
                                    std::filesystem::copy_options::overwrite_existing);
     }
     return difference;
+}
+
+void ExpectPainted(Dialog& dialog, const std::filesystem::path& reviewed,
+                   const std::function<void()>& prepare) {
+    const std::string capture = "dialog_" + reviewed.filename().string();
+    EXPECT_LE(CaptureDialog(dialog, reviewed.string(), capture, prepare), kBlockTolerance)
+        << "compare " << ::testing::TempDir() + capture << " with " << reviewed.string();
+}
+
+void SkipWithoutXServer() {
+    if (x11test::Server().peer == nullptr) {
+        GTEST_SKIP() << "no X server: " << x11test::Server().failure;
+    }
 }
 
 }  // namespace dialogtest

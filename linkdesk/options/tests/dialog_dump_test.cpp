@@ -22,8 +22,11 @@
 #include "linkdesk/options/tests/support/sample_options_dialog.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/list_view.h"
+#include "platform/controls/static_control.h"
 #include "platform/controls/tab_control.h"
+#include "platform/drawing/bitmap_files.h"
 #include "platform/drawing/drawing_backends.h"
+#include "platform/drawing/icon_handles.h"
 
 using namespace platform;
 using namespace dialogtest;
@@ -110,6 +113,51 @@ TEST_F(DialogDumpTest, ListsOfEveryKindShowTheirItemsAndSelection) {
               "        file1 | 10\n"
               "      * file2 | 10\n");
     dialog.DestroyWindow();
+}
+
+// An icon static and an icon button name their icon by its resource id, so that a page that
+// shows the wrong picture (or none) changes its golden dump.
+TEST_F(DialogDumpTest, IconsShowByTheirResourceId) {
+    InitCommonControls();
+    Dialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_DUMP_CONTROLS));
+    const HICON information = LoadIconW(nullptr, IDI_INFORMATION);
+    const HICON made = CopyIcon(information);
+    const struct {
+        const char16_t* className;
+        const char16_t* text;
+        DWORD style;
+        UINT setMessage;
+        HICON icon;
+        const char* line;
+    } cases[] = {
+        {WC_STATIC, u"", SS_ICON, STM_SETICON, information, "  701 Static \"\" icon 32516\n"},
+        {WC_STATIC, u"", SS_ICON, STM_SETICON, made, "  702 Static \"\" icon made\n"},
+        {WC_STATIC, u"", SS_ICON, STM_SETICON, nullptr, "  703 Static \"\" no icon\n"},
+        {WC_BUTTON, u"Up", BS_PUSHBUTTON | BS_ICON, BM_SETIMAGE, information,
+         "  704 Button \"Up\" icon 32516\n"},
+        {WC_BUTTON, u"", BS_PUSHBUTTON, BM_SETIMAGE, information, "  705 Button \"\" icon 32516\n"},
+        {WC_BUTTON, u"Plain", BS_PUSHBUTTON, BM_SETIMAGE, nullptr, "  706 Button \"Plain\"\n"},
+    };
+    UINT id = 701;
+    for (const auto& entry : cases) {
+        const HWND control = CreateWindowExW(
+            0, entry.className, entry.text, WS_CHILD | WS_VISIBLE | entry.style, 0, 0, 20, 20, dialog.GetSafeHwnd(),
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id++)), nullptr, nullptr);
+        // STM_SETICON takes the icon first; BM_SETIMAGE takes its kind first, then the icon.
+        const auto icon = reinterpret_cast<WPARAM>(entry.icon);
+        if (entry.setMessage == BM_SETIMAGE) {
+            SendMessageW(control, BM_SETIMAGE, IMAGE_ICON, static_cast<LPARAM>(icon));
+        } else {
+            SendMessageW(control, STM_SETICON, icon, 0);
+        }
+    }
+    const std::string dump = DumpDialog(dialog.GetSafeHwnd());
+    for (const auto& entry : cases) {
+        EXPECT_NE(dump.find(entry.line), std::string::npos) << entry.line << dump;
+    }
+    dialog.DestroyWindow();
+    DestroyIcon(made);
 }
 
 TEST_F(DialogDumpTest, TheColourSchemeEditor) {

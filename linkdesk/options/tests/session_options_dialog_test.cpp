@@ -1,7 +1,8 @@
 // The Session Options dialog with the test protocols: its tree by installed products and
 // session protocols, the protocols' pages shown when it opens and moved as the protocols
-// change (one table), each pages object released once, and the read-only modes with the
-// notice whose check box is stored when the notice is closed with OK.
+// change (one table), each pages object released once, the running session's connection
+// handed to the page factory, and the read-only modes with the notice whose check box is
+// stored when the notice is closed with OK.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,8 +67,8 @@ protected:
     }
     // Opens the dialog on the sample session, runs `act` on it while it shows, and cancels.
     void Run(int readOnlyMode, const std::function<void(SessionOptionsDialog&, HWND)>& act,
-             bool isNewSession = false) {
-        SessionOptionsDialog dialog(config.Get(), sampleSession.Get(), nullptr, readOnlyMode,
+             bool isNewSession = false, platform::IUnknown* liveSession = nullptr) {
+        SessionOptionsDialog dialog(config.Get(), sampleSession.Get(), liveSession, readOnlyMode,
                                     isNewSession, false, 132, false, 500, true);
         DialogDriver driver([&](HWND window, int) -> std::optional<int> {
             act(dialog, window);
@@ -222,6 +223,25 @@ TEST_F(SessionOptionsDialogTest, ANewSessionOpensOnTheConnectionPageWhateverWasS
             },
             isNew);
         EXPECT_EQ(current, isNew ? u"Connection\nConnection" : u"Logon Actions\nLogon Actions");
+    }
+}
+
+// The running session's connection (null without one) and the read-only mode reach the
+// protocol's page factory as the dialog was given them.
+TEST_F(SessionOptionsDialogTest, TheProtocolsPageFactoryGetsTheLiveSession) {
+    class Connection : public YUnknown<platform::IUnknown> {};
+    const YUnknownPointer<Connection> connection(new Connection(), true);
+    Protocols(u"Telnet", u"None");
+    const struct {
+        platform::IUnknown* liveSession;
+        int readOnlyMode;
+    } cases[] = {{connection.Get(), 1}, {nullptr, 0}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.readOnlyMode);
+        LastFactoryArguments() = FactoryArguments();
+        Run(entry.readOnlyMode, [](SessionOptionsDialog&, HWND) {}, false, entry.liveSession);
+        EXPECT_EQ(LastFactoryArguments().liveSession, entry.liveSession);
+        EXPECT_EQ(LastFactoryArguments().readOnlyMode, entry.readOnlyMode);
     }
 }
 

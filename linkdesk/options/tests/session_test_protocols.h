@@ -2,7 +2,8 @@
 // "TAPI" and "None" (terminal product 1), "SSH2" (SSH terminal product 3), "SFTP", "FTP" and
 // "None" (file-transfer product 6). Each row's page factory records "make NAME" and (but for
 // "TAPI" and "None", which have no pages) returns a pages object that records "show NAME",
-// "hide NAME", "destroyed NAME" and "release NAME"; each row's configuration offers a
+// "hide NAME", "destroyed NAME" and "release NAME" (the factory's read-only mode and live
+// session are kept: LastFactoryArguments); each row's configuration offers a
 // logon panel for "Telnet" that records "panel NAME" and "panel gone" and refuses to save
 // while RefusingPanel() is set. Installed programs are chosen with InstallPrograms; the
 // tests' fixture is SessionOptionsTestBase.
@@ -64,9 +65,20 @@ private:
     std::string name_;
 };
 
+// What the last page factory was given beside the dialog and the session.
+struct FactoryArguments {
+    int readOnlyMode = -1;
+    platform::IUnknown* liveSession = nullptr;
+};
+inline FactoryArguments& LastFactoryArguments() {
+    static FactoryArguments arguments;
+    return arguments;
+}
+
 template <std::size_t I>
-IProtocolPages* MakeTestPages(IPropertyTreeDialog*, int, ISessionConfig*, platform::IUnknown*,
-                              void*) {
+IProtocolPages* MakeTestPages(IPropertyTreeDialog*, int readOnlyMode, ISessionConfig*,
+                              platform::IUnknown* liveSession, void*) {
+    LastFactoryArguments() = FactoryArguments{readOnlyMode, liveSession};
     Log().push_back(std::string("make ") + kTestProtocols[I].name);
     return kTestProtocols[I].withPages ? new RecordingPages(kTestProtocols[I].name) : nullptr;
 }

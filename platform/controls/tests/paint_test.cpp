@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -26,6 +27,7 @@
 #include "platform/drawing/bitmap_files.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/icon_handles.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/framework/dialog.h"
@@ -269,8 +271,9 @@ TEST(ControlPainting, ControlsTakeTheColoursTheirParentAnswers) {
 }
 
 // What a push button with BS_ICON draws on its face: the icon given with BM_SETIMAGE, small
-// and centred, in place of its text; nothing while it is disabled.
-TEST(ControlPainting, AnIconButtonShowsItsIconWhileEnabled) {
+// and centred, in place of its text; while it is disabled, the icon's etched form (two
+// images: the highlight one pixel right and down, then the shadow in place).
+TEST(ControlPainting, AnIconButtonShowsItsIconOrItsDisabledForm) {
     InitCommonControls();
     HWND parent = CreateWindowExW(0, WC_STATIC, u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
                                   100, nullptr, nullptr, nullptr, nullptr);
@@ -278,22 +281,75 @@ TEST(ControlPainting, AnIconButtonShowsItsIconWhileEnabled) {
                                   24, parent, nullptr, nullptr, nullptr);
     SendMessageW(button, BM_SETIMAGE, IMAGE_ICON,
                  reinterpret_cast<LPARAM>(LoadIconW(nullptr, IDI_APPLICATION)));
-    for (const bool enabled : {true, false}) {
-        SCOPED_TRACE(enabled);
-        EnableWindow(button, enabled ? TRUE : FALSE);
+    const struct {
+        bool enabled;
+        std::vector<std::string> images;
+    } cases[] = {
+        {true, {"image 12,4-28,20"}},
+        {false, {"image 13,5-29,21", "image 12,4-28,20"}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.enabled);
+        EnableWindow(button, entry.enabled ? TRUE : FALSE);
         auto log = std::make_shared<DrawingLog>();
         const DeviceContextFactory previous = SetDeviceContextFactory(RecordingContextFactory(log));
         InvalidateRect(button, nullptr, TRUE);
         UpdateWindow(button);
         SetDeviceContextFactory(previous);
-        const auto images = std::count_if(log->lines.begin(), log->lines.end(),
-                                          [](auto& line) { return line == "image 12,4-28,20"; });
-        EXPECT_EQ(images, enabled ? 1 : 0) << ::testing::PrintToString(log->lines);
+        std::vector<std::string> images;
+        std::copy_if(log->lines.begin(), log->lines.end(), std::back_inserter(images),
+                     [](const std::string& line) { return line.rfind("image ", 0) == 0; });
+        EXPECT_EQ(images, entry.images) << ::testing::PrintToString(log->lines);
         for (const std::string& line : log->lines) {
             EXPECT_EQ(line.find("Play"), std::string::npos) << line;
         }
     }
     DestroyWindow(parent);
+}
+
+// In pixels: an enabled icon button shows the icon's own colour; a disabled one none of
+// it, but the icon's shape in the shadow colour.
+TEST(ControlPainting, ADisabledIconButtonGreysItsPicture) {
+    InitCommonControls();
+    constexpr DWORD kRed = 0xFFFF0000;
+    std::vector<DWORD> red(16 * 16, kRed);
+    const HBITMAP colour = CreateBitmap(16, 16, 1, 32, red.data());
+    ICONINFO info{TRUE, 8, 8, nullptr, colour};
+    const HICON icon = CreateIconIndirect(&info);
+    ASSERT_NE(icon, nullptr);
+    HWND parent = CreateWindowExW(0, WC_STATIC, u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                                  100, nullptr, nullptr, nullptr, nullptr);
+    HWND button = CreateWindowExW(0, WC_BUTTON, u"", WS_CHILD | WS_VISIBLE | BS_ICON, 0, 0, 40, 24,
+                                  parent, nullptr, nullptr, nullptr);
+    SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+    const COLORREF shadowColour = GetSysColor(COLOR_3DSHADOW);
+    const DWORD shadow = 0xFF000000u | ((shadowColour & 0xFFu) << 16) | (shadowColour & 0xFF00u) |
+                         ((shadowColour >> 16) & 0xFFu);
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        EnableWindow(button, enabled ? TRUE : FALSE);
+        RasterWindows windows;
+        const DeviceContextFactory previous = SetDeviceContextFactory(windows.Factory());
+        InvalidateRect(button, nullptr, TRUE);
+        UpdateWindow(button);
+        SetDeviceContextFactory(previous);
+        const HBITMAP picture = windows.Picture(button);
+        const std::vector<DWORD> pixels = GetBitmapPixels(picture);
+        DeleteObject(picture);
+        const auto reds = std::count(pixels.begin(), pixels.end(), kRed);
+        const auto shadows = std::count(pixels.begin(), pixels.end(), shadow);
+        if (enabled) {
+            EXPECT_EQ(reds, 16 * 16);
+        } else {
+            EXPECT_EQ(reds, 0);
+            // The shadow covers the icon but for the highlight's overlap at the right and
+            // bottom edges, which the shadow painted last leaves whole.
+            EXPECT_GE(shadows, 16 * 16);
+        }
+    }
+    DestroyWindow(parent);
+    DestroyIcon(icon);
+    DeleteObject(colour);
 }
 
 }  // namespace

@@ -75,16 +75,16 @@ private:
     bool closed_ = false;
 };
 
-TermStream* MakeScriptedConnection(ITermSession* session) {
-    return new ScriptedStream(session);
-}
-
 YIniFileStoreFactory*& InstalledDocumentStore() {
     static YIniFileStoreFactory* factory = nullptr;
     return factory;
 }
 
 }  // namespace
+
+TermStream* MakeScriptedConnection(ITermSession* session) {
+    return new ScriptedStream(session);
+}
 
 std::string DocUtf8(std::u16string_view text) {
     return platform::FromUtf16(std::u16string(text), platform::CP_UTF8);

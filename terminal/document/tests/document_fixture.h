@@ -193,3 +193,7 @@ private:
 };
 
 std::string DocUtf8(std::u16string_view text);
+
+// The connection of the fixture's "Telnet" sessions, for protocols of a test's own: up at
+// once, closed when the session asks or the test's HostCloses says the host ended it.
+TermStream* MakeScriptedConnection(ITermSession* session);

@@ -3,7 +3,6 @@
 // 8 x 8 blocks with a reviewed image (screenshots/global_NAME.png).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "linkdesk/options/global_options_dialog.h"
@@ -15,23 +14,12 @@
 #include "linkdesk/options/testing/x11_dialog_capture.h"
 #include "linkdesk/options/tests/global_options_fixture.h"
 
-// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
-#include "platform/x11/testing/x11_test_support.h"
-
 using namespace platform;
 using namespace dialogtest;
 
 namespace {
 
-class GlobalGeneralPagesOnX11Test : public GlobalOptionsTest {
-protected:
-    void SetUp() override {
-        GlobalOptionsTest::SetUp();
-        if (x11test::Server().peer == nullptr) {
-            GTEST_SKIP() << "no X server: " << x11test::Server().failure;
-        }
-    }
-};
+using GlobalGeneralPagesOnX11Test = X11DialogTest<GlobalOptionsTest>;
 
 TEST_F(GlobalGeneralPagesOnX11Test, EachPageIsPainted) {
     config->Set(opt::global::AutoSessionName, YUnicodeString(u"Lab\\router:\\"));
@@ -52,15 +40,8 @@ TEST_F(GlobalGeneralPagesOnX11Test, EachPageIsPainted) {
         GlobalOptionsDialog::DeleteStateMap();
         GlobalOptionsDialog dialog(config.Get(), YUnicodeString(), true, false, false, 500, true,
                                    nullptr, nullptr, nullptr);
-        const std::string name = std::string("global_") + entry.name;
-        const std::string reviewed =
-            (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
-                .string();
-        EXPECT_LE(CaptureDialog(dialog, reviewed, "linkdesk_options_" + name + ".png",
-                                [&] { SelectPage(dialog, *dialog.FindPage(*entry.page)); }),
-                  kBlockTolerance)
-            << "compare " << ::testing::TempDir() + "linkdesk_options_" + name + ".png with "
-            << reviewed;
+        ExpectPainted(dialog, std::string("global_") + entry.name,
+                      [&] { SelectPage(dialog, *dialog.FindPage(*entry.page)); });
     }
 }
 

@@ -4,7 +4,6 @@
 // (screenshots/global_NNNNN.png).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,21 +17,15 @@
 #include "linkdesk/options/tests/fixture_config.h"
 #include "platform/printing/recording_print_backend.h"
 
-// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
-#include "platform/x11/testing/x11_test_support.h"
-
 using namespace platform;
 using namespace dialogtest;
 
 namespace {
 
-class GlobalPagesOnX11Test : public FixtureConfigTest {
+class GlobalPagesOnX11Test : public X11DialogTest<FixtureConfigTest> {
 protected:
     void SetUp() override {
-        FixtureConfigTest::SetUp();
-        if (x11test::Server().peer == nullptr) {
-            GTEST_SKIP() << "no X server: " << x11test::Server().failure;
-        }
+        X11DialogTest::SetUp();
         previous_ = SetPrintBackend(std::make_shared<RecordingPrintBackend>(
             std::vector<std::u16string>{u"Office", u"Lab"}));
     }
@@ -60,12 +53,7 @@ TEST_F(GlobalPagesOnX11Test, EachPageIsPainted) {
                                    nullptr);
         YDescriptorPage page(*descriptor, PageRecords{config.Get()});
         dialog.AddPage(&page);
-        const std::string reviewed =
-            (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
-                .string();
-        const std::string file = "linkdesk_options_" + name + ".png";
-        EXPECT_LE(CaptureDialog(dialog, reviewed, file), kBlockTolerance)
-            << "compare " << ::testing::TempDir() + file << " with " << reviewed;
+        ExpectPainted(dialog, name);
         config->Rollback();
     }
 }

@@ -5,29 +5,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "linkdesk/options/testing/x11_dialog_capture.h"
 #include "linkdesk/options/tests/global_pages_fixture.h"
-
-// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
-#include "platform/x11/testing/x11_test_support.h"
 
 using namespace platform;
 using namespace dialogtest;
 
 namespace {
 
-class GlobalTerminalViewPagesOnX11Test : public GlobalPagesTest {
-protected:
-    void SetUp() override {
-        GlobalPagesTest::SetUp();
-        if (x11test::Server().peer == nullptr) {
-            GTEST_SKIP() << "no X server: " << x11test::Server().failure;
-        }
-    }
-};
+using GlobalTerminalViewPagesOnX11Test = X11DialogTest<GlobalPagesTest>;
 
 TEST_F(GlobalTerminalViewPagesOnX11Test, EachPageIsPainted) {
     // One sound file, so that a play button shows its icon (a file that exists, for OK).
@@ -39,14 +27,7 @@ TEST_F(GlobalTerminalViewPagesOnX11Test, EachPageIsPainted) {
         const std::string name = "global_" + std::to_string(descriptor->templateId);
         SCOPED_TRACE(name);
         GlobalPagesDialog dialog(*config.Get(), kGlobalTerminalViewPages);
-        const std::string reviewed =
-            (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
-                .string();
-        const std::string file = "linkdesk_options_" + name + ".png";
-        EXPECT_LE(
-            CaptureDialog(dialog, reviewed, file, [&] { dialog.Show(descriptor->templateId); }),
-            kBlockTolerance)
-            << "compare " << ::testing::TempDir() + file << " with " << reviewed;
+        ExpectPainted(dialog, name, [&] { dialog.Show(descriptor->templateId); });
         config->Rollback();
     }
     ::unsetenv("ONDREL_SOUND_TEST_FOLDER");

@@ -3,7 +3,6 @@
 // in 8 x 8 blocks with a reviewed image (screenshots/session_page_ID.png).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,21 +16,15 @@
 #include "linkdesk/options/tests/fixture_config.h"
 #include "platform/printing/recording_print_backend.h"
 
-// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
-#include "platform/x11/testing/x11_test_support.h"
-
 using namespace platform;
 using namespace dialogtest;
 
 namespace {
 
-class SessionLogPrintTransferPagesOnX11Test : public FixtureConfigTest {
+class SessionLogPrintTransferPagesOnX11Test : public X11DialogTest<FixtureConfigTest> {
 protected:
     void SetUp() override {
-        FixtureConfigTest::SetUp();
-        if (x11test::Server().peer == nullptr) {
-            GTEST_SKIP() << "no X server: " << x11test::Server().failure;
-        }
+        X11DialogTest::SetUp();
         // A 600 dpi Letter printer with quarter-inch strips.
         previous_ = SetPrintBackend(std::make_shared<RecordingPrintBackend>(
             std::vector<PrinterModel>{{u"Office", {600, 5100, 6600, 150, 150, 4800, 6300}}}));
@@ -65,12 +58,7 @@ TEST_F(SessionLogPrintTransferPagesOnX11Test, EachPageIsPainted) {
                                    nullptr, nullptr);
         YDescriptorPage page(*descriptor, records);
         dialog.AddPage(&page);
-        const std::string reviewed =
-            (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
-                .string();
-        const std::string file = "linkdesk_options_" + name + ".png";
-        EXPECT_LE(CaptureDialog(dialog, reviewed, file), kBlockTolerance)
-            << "compare " << ::testing::TempDir() + file << " with " << reviewed;
+        ExpectPainted(dialog, name);
     }
 }
 

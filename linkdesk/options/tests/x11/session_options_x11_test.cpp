@@ -3,8 +3,6 @@
 // images (screenshots/NAME.png).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <string>
 
 #include "linkdesk/options/pages/expect_send_dialog.h"
@@ -14,21 +12,15 @@
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/session_test_protocols.h"
 
-// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
-#include "platform/x11/testing/x11_test_support.h"
-
 using namespace platform;
 using namespace dialogtest;
 
 namespace session_options_x11_test {
 
-class SessionOptionsOnX11Test : public FixtureConfigTest {
+class SessionOptionsOnX11Test : public X11DialogTest<FixtureConfigTest> {
 protected:
     void SetUp() override {
-        FixtureConfigTest::SetUp();
-        if (x11test::Server().peer == nullptr) {
-            GTEST_SKIP() << "no X server: " << x11test::Server().failure;
-        }
+        X11DialogTest::SetUp();
         SessionOptionsDialog::DeleteStateMap();
         sessiontest::AddTestProtocolRows();
         sessiontest::InstallPrograms(Native("programs"), {"Ondrel", "Quelltern", "Ferrowin"});
@@ -43,36 +35,27 @@ protected:
         sessiontest::InstallPrograms(Native("programs"), {});
         FixtureConfigTest::TearDown();
     }
-    void Capture(
-        Dialog& dialog, const std::string& name, const std::function<void()>& prepare = [] {}) {
-        const std::string reviewed =
-            (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
-                .string();
-        const std::string file = "linkdesk_options_" + name + ".png";
-        EXPECT_LE(CaptureDialog(dialog, reviewed, file, prepare), kBlockTolerance)
-            << "compare " << ::testing::TempDir() + file << " with " << reviewed;
-    }
 };
 
 TEST_F(SessionOptionsOnX11Test, TheConnectionPageIsPainted) {
     auto config = GetGlobalConfig();
     SessionOptionsDialog dialog(config.Get(), sampleSession.Get(), nullptr, 0, true, false, 132,
                                 false, 500, true);
-    Capture(dialog, "session_connection");
+    ExpectPainted(dialog, "session_connection");
 }
 
 TEST_F(SessionOptionsOnX11Test, TheLogonActionsPageIsPainted) {
     auto config = GetGlobalConfig();
     SessionOptionsDialog dialog(config.Get(), sampleSession.Get(), nullptr, 0, false, false, 132,
                                 false, 500, true);
-    Capture(dialog, "session_logon_actions",
+    ExpectPainted(dialog, "session_logon_actions",
             [&] { SelectPage(dialog, *dialog.GetConnectionPage()->GetChildPages().front()); });
 }
 
 TEST_F(SessionOptionsOnX11Test, TheExpectSendDialogIsPainted) {
     ExpectSendItem pair{true, u"Password:", YUnicodeString(u"s3cret")};
     ExpectSendPropertiesDialog dialog(pair);
-    Capture(dialog, "expect_send_properties");
+    ExpectPainted(dialog, "expect_send_properties");
 }
 
 }  // namespace session_options_x11_test

@@ -4,7 +4,6 @@
 // image (screenshots/session_ID.png).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "linkdesk/keymap/keymap.h"
@@ -17,23 +16,12 @@
 #include "linkdesk/options/testing/x11_dialog_capture.h"
 #include "linkdesk/options/tests/fixture_config.h"
 
-// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
-#include "platform/x11/testing/x11_test_support.h"
-
 using namespace platform;
 using namespace dialogtest;
 
 namespace {
 
-class SessionTerminalPagesOnX11Test : public FixtureConfigTest {
-protected:
-    void SetUp() override {
-        FixtureConfigTest::SetUp();
-        if (x11test::Server().peer == nullptr) {
-            GTEST_SKIP() << "no X server: " << x11test::Server().failure;
-        }
-    }
-};
+using SessionTerminalPagesOnX11Test = X11DialogTest<FixtureConfigTest>;
 
 TEST_F(SessionTerminalPagesOnX11Test, EachPageIsPainted) {
     // A few assignments, so that the mapped keys' list has rows to show.
@@ -57,12 +45,7 @@ TEST_F(SessionTerminalPagesOnX11Test, EachPageIsPainted) {
         records.session = sampleSession.Get();
         YDescriptorPage page(*descriptor, records);
         dialog.AddPage(&page);
-        const std::string reviewed =
-            (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
-                .string();
-        const std::string file = "linkdesk_options_" + name + ".png";
-        EXPECT_LE(CaptureDialog(dialog, reviewed, file), kBlockTolerance)
-            << "compare " << ::testing::TempDir() + file << " with " << reviewed;
+        ExpectPainted(dialog, name);
     }
 }
 
