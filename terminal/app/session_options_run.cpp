@@ -7,6 +7,7 @@
 #include "linkdesk/options/session_options_dialog.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/window/window_caret.h"
+#include "terminal/document/active_terminal_modes.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/session/term_session.h"
 
@@ -18,20 +19,20 @@ TermSession* TabShowing(TermDoc* document, const SessionConfig& session) {
     return tab != nullptr && tab->GetSessionConfigObject() == &session ? tab : nullptr;
 }
 
-TerminalConfig::CurrentModes ReadModes(TermDoc& document) {
+TerminalConfig::CurrentModes ReadModes(ActiveTerminalModes& terminal) {
     TerminalConfig::CurrentModes modes;
-    modes.keypadMode = document.GetKeypadMode();
-    modes.cursorKeyMode = document.GetCursorKeyMode();
-    modes.lineWrap = document.GetLineWrap();
-    modes.newlineMode = document.GetNewLineMode();
+    modes.keypadMode = terminal.GetKeypadMode();
+    modes.cursorKeyMode = terminal.GetCursorKeyMode();
+    modes.lineWrap = terminal.GetLineWrap();
+    modes.newlineMode = terminal.GetNewLineMode();
     return modes;
 }
 
-void WriteModes(TermDoc& document, const TerminalConfig::CurrentModes& modes) {
-    document.SetKeypadMode(modes.keypadMode);
-    document.SetCursorKeyMode(modes.cursorKeyMode);
-    document.SetLineWrap(modes.lineWrap);
-    document.SetNewLineMode(modes.newlineMode);
+void WriteModes(ActiveTerminalModes& terminal, const TerminalConfig::CurrentModes& modes) {
+    terminal.SetKeypadMode(modes.keypadMode);
+    terminal.SetCursorKeyMode(modes.cursorKeyMode);
+    terminal.SetLineWrap(modes.lineWrap);
+    terminal.SetNewLineMode(modes.newlineMode);
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ platform::LONG_PTR RunSessionOptions(ISessionConfig& config, const SessionOption
     const YUnknownPointer<TermSession> holdTab(tab);
     config.Checkpoint();
     if (tab != nullptr) {
-        session->GetTerminalConfig().GetCurrentModes() = ReadModes(*run.document);
+        session->GetTerminalConfig().GetCurrentModes() = ReadModes(run.document->Modes());
     }
     // Null while the tab is not connected.
     const YUnknownPointer<TermStream> connection =
@@ -61,7 +62,7 @@ platform::LONG_PTR RunSessionOptions(ISessionConfig& config, const SessionOption
         result = dialog.DoModal();
     }
     if (result == platform::IDOK && tab != nullptr && TabShowing(run.document, *session) == tab) {
-        WriteModes(*run.document, session->GetTerminalConfig().GetCurrentModes());
+        WriteModes(run.document->Modes(), session->GetTerminalConfig().GetCurrentModes());
     }
     if (result != platform::IDOK && !(run.isNewSession && run.keepNewSessionOnCancel)) {
         config.Rollback();

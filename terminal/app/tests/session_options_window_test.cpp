@@ -137,8 +137,9 @@ struct Modes {
 };
 
 Modes TerminalModes(TermDoc& document) {
-    return Modes{document.GetKeypadMode(), document.GetCursorKeyMode(), document.GetLineWrap(),
-                 document.GetNewLineMode()};
+    ActiveTerminalModes& terminal = document.Modes();
+    return Modes{terminal.GetKeypadMode(), terminal.GetCursorKeyMode(), terminal.GetLineWrap(),
+                 terminal.GetNewLineMode()};
 }
 
 void PrintTo(const Modes& modes, std::ostream* out) {
@@ -159,10 +160,10 @@ TEST_F(SessionOptionsWindowTest, TheTerminalsModesShowAndComeBackOnlyOnOk) {
     OpenFirst(*config.Get());
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        doc_->SetKeypadMode(1);
-        doc_->SetCursorKeyMode(0);
-        doc_->SetLineWrap(1);
-        doc_->SetNewLineMode(0);
+        doc_->Modes().SetKeypadMode(1);
+        doc_->Modes().SetCursorKeyMode(0);
+        doc_->Modes().SetLineWrap(1);
+        doc_->Modes().SetNewLineMode(0);
         std::optional<Modes> shown;
         DialogDriver driver([&](HWND window, int attempt) -> std::optional<int> {
             if (attempt > 1) {
@@ -174,10 +175,9 @@ TEST_F(SessionOptionsWindowTest, TheTerminalsModesShowAndComeBackOnlyOnOk) {
                 return IDCANCEL;
             }
             auto checked = [page](UINT id) { return IsChecked(Item(page, id)) ? 1 : 0; };
-            shown = Modes{checked(IDC_SMODES_CURRENT_APPLICATION),
-                          checked(IDC_SMODES_CURRENT_CURSOR_KEY),
-                          checked(IDC_SMODES_CURRENT_LINE_WRAP),
-                          checked(IDC_SMODES_CURRENT_NEW_LINE)};
+            shown = Modes{
+                checked(IDC_SMODES_CURRENT_APPLICATION), checked(IDC_SMODES_CURRENT_CURSOR_KEY),
+                checked(IDC_SMODES_CURRENT_LINE_WRAP), checked(IDC_SMODES_CURRENT_NEW_LINE)};
             // Every mode turned over.
             Click(Item(page, IDC_SMODES_CURRENT_NUMERIC));
             Click(Item(page, IDC_SMODES_CURRENT_CURSOR_KEY));
