@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "foundation/file.h"
 #include "foundation/path_variables.h"
 #include "foundation/paths.h"
 #include "foundation_ui/command_bars_layout_key.h"
@@ -312,7 +313,10 @@ bool MainFrame::CreateCommandBars() {
     }
     if (context != nullptr && menuDefinitions_.Load(menuFile, hwnd_, LayoutFilePath())) {
         menuDefinitions_.Build(*commandBars_, *context, *toolbar, hwnd_);
-    } else if (!options_.configFolder.empty()) {
+    } else if (!options_.configFolder.empty() &&
+               YFileStatus(ToYUnicodeString(LayoutFilePath())).Exists()) {
+        // Only a saved layout is read: the XML library is not loaded for a window whose bars
+        // keep their defaults.
         YXmlFileStoreFactory factory(ToYUnicodeString(options_.configFolder), u"Settings", u"1.0");
         YProfileStore store(&factory);
         LoadCommandBarsState(*commandBars_, *OpenCommandBarsLayoutKey(store));

@@ -4,10 +4,18 @@
 // another window, and the closing sequence answered through the responder.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "customize_test_frame.h"
@@ -854,6 +862,67 @@ TEST_F(MainFrameTest, TheBarsLayoutIsWrittenWhenItChanged) {
     // Quick Connect comes first.
     EXPECT_EQ(restored->GetCommandBars()->FindCommandBar(MainFrame::kMainToolbarId)->GetAt(0)->id,
               32897u);
+}
+
+bool XmlLibraryLoaded() {
+    void* handle = dlopen("libxml2.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (handle != nullptr) {
+        dlclose(handle);
+    }
+    return handle != nullptr;
+}
+
+// The file a child test run writes when its checks held.
+constexpr const char* kChildMarkVariable = "ONDREL_TEST_FRAME_MARK";
+
+// Runs the (disabled) test `filter` of this binary alone in a child process; true when it
+// ran and held.
+bool ChildTestHolds(const std::string& filter) {
+    TempFolder folder;
+    const std::string mark = folder.Path() + "/held";
+    const std::string markVariable = std::string(kChildMarkVariable) + "=" + mark;
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!std::string_view(*entry).starts_with("GTEST_")) {
+            environment.push_back(*entry);
+        }
+    }
+    environment.push_back(const_cast<char*>(markVariable.c_str()));
+    environment.push_back(nullptr);
+    std::string program = "/proc/self/exe";
+    std::string filterSwitch = "--gtest_filter=" + filter;
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {program.data(), filterSwitch.data(), disabled.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environment.data()) != 0) {
+        return false;
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::filesystem::exists(mark);
+}
+
+// Run only as a child of the test below: a process that has loaded nothing before, as the
+// program has when it opens its first window.
+TEST_F(MainFrameTest, DISABLED_DefaultBarsOpenWithoutTheXmlLibrary) {
+    ASSERT_FALSE(XmlLibraryLoaded());
+    TempFolder folder;
+    MainFrame::StartOptions options;
+    options.configFolder = std::u16string(folder.Path().begin(), folder.Path().end());
+    MainFrame* frame = Open(document_, {u"alpha"}, 0, options);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(XmlLibraryLoaded());
+    SendMessageW(frame->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    const char* mark = std::getenv(kChildMarkVariable);
+    if (mark != nullptr && !HasFailure()) {
+        std::ofstream(mark) << "held\n";
+    }
+}
+
+// A window whose bars keep their defaults (no saved layout) opens without loading the XML
+// library.
+TEST(MainFrameStartTest, DefaultBarsOpenWithoutTheXmlLibrary) {
+    EXPECT_TRUE(ChildTestHolds("MainFrameTest.DISABLED_DefaultBarsOpenWithoutTheXmlLibrary"));
 }
 
 TEST_F(MainFrameTest, KeymapEditorOpensOnTheActiveSessionsKeymap) {
