@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/drawing/gdi_object_table.h"
+#include "platform/drawing/window_composition.h"
 
 namespace platform::x11 {
 namespace {
@@ -72,6 +73,31 @@ void FrameUpload::DropShared() {
     pending_ = false;
 }
 
+bool FrameUpload::ServerReadsSegment(SharedImage& segment) {
+    // The server may still have refused the segment (a server in another IPC name space): a
+    // pixel put through it and read back over the connection tells.
+    constexpr std::uint32_t kProbe = 0x5AC3A5;
+    const Pixmap probe = XCreatePixmap(display_, xid_, 1, 1, static_cast<unsigned int>(depth_));
+    const GC gc = XCreateGC(display_, probe, 0, nullptr);
+    XImage* source = XShmCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap,
+                                     segment.info.shmaddr, &segment.info, 1, 1);
+    bool reads = false;
+    if (source != nullptr) {
+        source->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+        std::memcpy(segment.info.shmaddr, &kProbe, sizeof kProbe);
+        XShmPutImage(display_, probe, gc, source, 0, 0, 0, 0, 1, 1, False);
+        if (XImage* back = XGetImage(display_, probe, 0, 0, 1, 1, AllPlanes, ZPixmap)) {
+            reads = (XGetPixel(back, 0, 0) & 0xFFFFFF) == kProbe;
+            XDestroyImage(back);
+        }
+        source->data = nullptr;  // the segment's
+        XDestroyImage(source);
+    }
+    XFreeGC(display_, gc);
+    XFreePixmap(display_, probe);
+    return reads;
+}
+
 bool FrameUpload::ReadyShared(int width, int height) {
     if (shared_ != nullptr && shared_->width == width && shared_->height == height) {
         return true;
@@ -103,17 +129,7 @@ bool FrameUpload::ReadyShared(int width, int height) {
         }
     }
     if (attached) {
-        // The server may still have refused it (a server in another IPC name space): a
-        // one-pixel read through the segment tells.
-        Pixmap probeSource = XCreatePixmap(display_, xid_, 1, 1, static_cast<unsigned int>(depth_));
-        XImage* probe = XShmCreateImage(display_, visual_, static_cast<unsigned int>(depth_),
-                                        ZPixmap, made->info.shmaddr, &made->info, 1, 1);
-        attached = probe != nullptr && XShmGetImage(display_, probeSource, probe, 0, 0, AllPlanes);
-        if (probe != nullptr) {
-            probe->data = nullptr;
-            XDestroyImage(probe);
-        }
-        XFreePixmap(display_, probeSource);
+        attached = ServerReadsSegment(*made);
     }
     shared_ = made;
     if (!attached) {
@@ -131,32 +147,47 @@ void FrameUpload::Put(const PixelImage& frame, const RECT& area) {
     }
     const auto width = static_cast<unsigned int>(area.right - area.left);
     const auto height = static_cast<unsigned int>(area.bottom - area.top);
-    if (sharedOffered_ && ReadyShared(frame.width, frame.height)) {
-        char* into = shared_->image->data;
-        for (LONG y = area.top; y < area.bottom; ++y) {
-            const std::size_t offset = static_cast<std::size_t>(y) * frame.width + area.left;
-            std::memcpy(into + offset * 4, &frame.pixels[offset], width * 4);
-        }
-        XShmPutImage(display_, xid_, gc_, shared_->image, area.left, area.top, area.left, area.top,
-                     width, height, False);
-        pending_ = true;
-    } else {
-        XImage* image =
-            XCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
-                         const_cast<char*>(reinterpret_cast<const char*>(frame.pixels.data())),
-                         static_cast<unsigned int>(frame.width),
-                         static_cast<unsigned int>(frame.height), 32, frame.width * 4);
-        if (image == nullptr) {
-            return;
-        }
-        // The pixels are 32-bit words in this machine's order.
-        image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-        XPutImage(display_, xid_, gc_, image, area.left, area.top, area.left, area.top, width,
-                  height);
-        image->data = nullptr;  // the frame's, not Xlib's to free
-        XDestroyImage(image);
+    XImage* image =
+        XCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
+                     const_cast<char*>(reinterpret_cast<const char*>(frame.pixels.data())),
+                     static_cast<unsigned int>(frame.width),
+                     static_cast<unsigned int>(frame.height), 32, frame.width * 4);
+    if (image == nullptr) {
+        return;
     }
+    // The pixels are 32-bit words in this machine's order.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    XPutImage(display_, xid_, gc_, image, area.left, area.top, area.left, area.top, width, height);
+    image->data = nullptr;  // the frame's, not Xlib's to free
+    XDestroyImage(image);
     uploaded_ += static_cast<std::uint64_t>(width) * height * 4;
+}
+
+bool FrameUpload::SharedRows(int width, int height, PixelRows& rows) {
+    if (!sharedOffered_ || !ReadyShared(width, height)) {
+        return false;
+    }
+    rows = PixelRows{reinterpret_cast<std::uint32_t*>(shared_->image->data), width, height};
+    return true;
+}
+
+void FrameUpload::PutShared(const RECT& area) {
+    if (shared_ == nullptr) {
+        return;
+    }
+    if (gc_ == nullptr) {
+        gc_ = XCreateGC(display_, xid_, 0, nullptr);
+    }
+    const auto width = static_cast<unsigned int>(area.right - area.left);
+    const auto height = static_cast<unsigned int>(area.bottom - area.top);
+    XShmPutImage(display_, xid_, gc_, shared_->image, area.left, area.top, area.left, area.top,
+                 width, height, False);
+    pending_ = true;
+    uploaded_ += static_cast<std::uint64_t>(width) * height * 4;
+}
+
+std::size_t FrameUpload::SharedBytes() const {
+    return shared_ != nullptr ? static_cast<std::size_t>(shared_->width) * shared_->height * 4 : 0;
 }
 
 void FrameUpload::Finish() {
