@@ -29,6 +29,9 @@ bool ServerSharesMemory(Display* display) {
     return name.starts_with(":") || name.starts_with("unix:");
 }
 
+// Areas smaller than this go over the connection even where memory is shared.
+constexpr std::size_t kSmallAreaBytes = 64 * 1024;
+
 }  // namespace
 
 struct FrameUpload::SharedImage {
@@ -142,16 +145,20 @@ bool FrameUpload::ReadyShared(int width, int height) {
 }
 
 void FrameUpload::Put(const PixelImage& frame, const RECT& area) {
+    PutOverConnection(frame.pixels.data(), frame.width, frame.height, area);
+}
+
+void FrameUpload::PutOverConnection(const std::uint32_t* pixels, int frameWidth, int frameHeight,
+                                    const RECT& area) {
     if (gc_ == nullptr) {
         gc_ = XCreateGC(display_, xid_, 0, nullptr);
     }
     const auto width = static_cast<unsigned int>(area.right - area.left);
     const auto height = static_cast<unsigned int>(area.bottom - area.top);
-    XImage* image =
-        XCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
-                     const_cast<char*>(reinterpret_cast<const char*>(frame.pixels.data())),
-                     static_cast<unsigned int>(frame.width),
-                     static_cast<unsigned int>(frame.height), 32, frame.width * 4);
+    XImage* image = XCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
+                                 const_cast<char*>(reinterpret_cast<const char*>(pixels)),
+                                 static_cast<unsigned int>(frameWidth),
+                                 static_cast<unsigned int>(frameHeight), 32, frameWidth * 4);
     if (image == nullptr) {
         return;
     }
@@ -180,6 +187,13 @@ void FrameUpload::PutShared(const RECT& area) {
     }
     const auto width = static_cast<unsigned int>(area.right - area.left);
     const auto height = static_cast<unsigned int>(area.bottom - area.top);
+    // A small area (an echoed character) goes over the connection, which copies it at once:
+    // nothing then waits for the server to have read the shared memory.
+    if (static_cast<std::size_t>(width) * height * 4 < kSmallAreaBytes) {
+        PutOverConnection(reinterpret_cast<const std::uint32_t*>(shared_->image->data),
+                          shared_->width, shared_->height, area);
+        return;
+    }
     XShmPutImage(display_, xid_, gc_, shared_->image, area.left, area.top, area.left, area.top,
                  width, height, False);
     pending_ = true;

@@ -34,7 +34,8 @@ public:
     // composed in place (so that it needs no picture of its own); false where the server
     // takes no shared memory. Written only between Finish and the next PutShared.
     bool SharedRows(int width, int height, PixelRows& rows);
-    // Puts `area` of the frame composed in SharedRows at the same place of the window.
+    // Puts `area` of the frame composed in SharedRows at the same place of the window
+    // (through the shared memory, but for a small area).
     void PutShared(const RECT& area);
     // Waits until the server has read what was put through shared memory, so that the
     // memory may be written again.
@@ -52,6 +53,9 @@ private:
     // when the server cannot take it.
     bool ReadyShared(int width, int height);
     void DropShared();
+    // Puts `area` of a frame of that size over the connection.
+    void PutOverConnection(const std::uint32_t* pixels, int frameWidth, int frameHeight,
+                           const RECT& area);
     // Whether the server reads what is put through the segment it attached.
     bool ServerReadsSegment(SharedImage& segment);
 
