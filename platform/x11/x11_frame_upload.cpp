@@ -131,8 +131,10 @@ bool FrameUpload::ReadyShared(int width, int height) {
             shmctl(made->info.shmid, IPC_RMID, nullptr);
         }
     }
-    if (attached) {
+    // The server's answer holds for the connection: it is asked with the first segment only.
+    if (attached && !sharedChecked_) {
         attached = ServerReadsSegment(*made);
+        sharedChecked_ = attached;
     }
     shared_ = made;
     if (!attached) {

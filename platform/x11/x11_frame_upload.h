@@ -65,6 +65,7 @@ private:
     int depth_;
     bool straight_;
     bool sharedOffered_;
+    bool sharedChecked_ = false;  // the server was seen to read a segment
     GC gc_ = nullptr;
     SharedImage* shared_ = nullptr;
     bool pending_ = false;
