@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -893,8 +894,15 @@ bool ChildTestHolds(const std::string& filter) {
     std::string filterSwitch = "--gtest_filter=" + filter;
     std::string disabled = "--gtest_also_run_disabled_tests";
     char* argv[] = {program.data(), filterSwitch.data(), disabled.data(), nullptr};
+    // The child's report would read as this program's own; only its outcome counts.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environment.data()) != 0) {
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &quiet, nullptr, argv, environment.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) {
         return false;
     }
     int status = 0;
