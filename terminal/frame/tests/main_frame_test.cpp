@@ -5,18 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "customize_test_frame.h"
@@ -39,6 +32,7 @@
 #include "platform/framework/shell_execute.h"
 #include "platform/framework/win_thread.h"
 #include "platform/process_id.h"
+#include "platform/tests/child_test_run.h"
 #include "platform/tests/temp_folder.h"
 #include "platform/text.h"
 #include "platform/window/message_clock.h"
@@ -873,43 +867,6 @@ bool XmlLibraryLoaded() {
     return handle != nullptr;
 }
 
-// The file a child test run writes when its checks held.
-constexpr const char* kChildMarkVariable = "ONDREL_TEST_FRAME_MARK";
-
-// Runs the (disabled) test `filter` of this binary alone in a child process; true when it
-// ran and held.
-bool ChildTestHolds(const std::string& filter) {
-    TempFolder folder;
-    const std::string mark = folder.Path() + "/held";
-    const std::string markVariable = std::string(kChildMarkVariable) + "=" + mark;
-    std::vector<char*> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!std::string_view(*entry).starts_with("GTEST_")) {
-            environment.push_back(*entry);
-        }
-    }
-    environment.push_back(const_cast<char*>(markVariable.c_str()));
-    environment.push_back(nullptr);
-    std::string program = "/proc/self/exe";
-    std::string filterSwitch = "--gtest_filter=" + filter;
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {program.data(), filterSwitch.data(), disabled.data(), nullptr};
-    // The child's report would read as this program's own; only its outcome counts.
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, program.c_str(), &quiet, nullptr, argv, environment.data());
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) {
-        return false;
-    }
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::filesystem::exists(mark);
-}
-
 // Run only as a child of the test below: a process that has loaded nothing before, as the
 // program has when it opens its first window.
 TEST_F(MainFrameTest, DISABLED_DefaultBarsOpenWithoutTheXmlLibrary) {
@@ -921,16 +878,13 @@ TEST_F(MainFrameTest, DISABLED_DefaultBarsOpenWithoutTheXmlLibrary) {
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(XmlLibraryLoaded());
     SendMessageW(frame->GetSafeHwnd(), WM_CLOSE, 0, 0);
-    const char* mark = std::getenv(kChildMarkVariable);
-    if (mark != nullptr && !HasFailure()) {
-        std::ofstream(mark) << "held\n";
-    }
+    child_test::MarkPassed();
 }
 
 // A window whose bars keep their defaults (no saved layout) opens without loading the XML
 // library.
 TEST(MainFrameStartTest, DefaultBarsOpenWithoutTheXmlLibrary) {
-    EXPECT_TRUE(ChildTestHolds("MainFrameTest.DISABLED_DefaultBarsOpenWithoutTheXmlLibrary"));
+    EXPECT_TRUE(child_test::Passes("MainFrameTest.DISABLED_DefaultBarsOpenWithoutTheXmlLibrary"));
 }
 
 TEST_F(MainFrameTest, KeymapEditorOpensOnTheActiveSessionsKeymap) {
