@@ -79,7 +79,7 @@ HBITMAP RasterWindows::Picture(HWND window) const {
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     PixelImage picture(client.right, client.bottom, 0xFFFFFFFFu);
-    ComposeWindowPixels(window, origin, client, picture,
+    ComposeWindowPixels(window, origin, client, RowsOf(picture),
                         [this](HWND shown, bool frame) -> std::shared_ptr<const PixelImage> {
                             std::lock_guard guard(kept_->lock);
                             auto found = kept_->pixels.find({shown, frame});

@@ -31,7 +31,7 @@ std::uint32_t Over(std::uint32_t top, std::uint32_t beneath) {
 
 // Lays the part of `source` (its top-left corner at `origin`) that falls in `clip` over
 // `target`.
-void LayPixels(PixelImage& target, const PixelImage& source, POINT origin, const RECT& clip) {
+void LayPixels(PixelRows target, const PixelImage& source, POINT origin, const RECT& clip) {
     const RECT placed{origin.x, origin.y, origin.x + source.width, origin.y + source.height};
     const RECT bounds{0, 0, target.width, target.height};
     RECT area{};
@@ -42,7 +42,7 @@ void LayPixels(PixelImage& target, const PixelImage& source, POINT origin, const
     for (LONG y = area.top; y < area.bottom; ++y) {
         const auto* from = &source.pixels[static_cast<std::size_t>((y - origin.y) * source.width +
                                                                    (area.left - origin.x))];
-        auto* to = &target.pixels[static_cast<std::size_t>(y * target.width + area.left)];
+        auto* to = target.pixels + static_cast<std::size_t>(y) * target.width + area.left;
         // Opaque runs (most of a window) are copied as they are; only the others blend.
         const LONG width = area.right - area.left;
         for (LONG x = 0; x < width;) {
@@ -86,7 +86,7 @@ RECT WindowAreaOnPicture(HWND window, POINT origin) {
 
 // Lays one window (its frame, then its client area) and then its children, each with
 // everything inside it, bottom to top: a window covers what lies beneath it as a whole.
-void ComposeWindowPixels(HWND window, POINT origin, const RECT& area, PixelImage& into,
+void ComposeWindowPixels(HWND window, POINT origin, const RECT& area, PixelRows into,
                          const WindowPixelsLookup& pixelsOf) {
     const RECT client = ClientAreaOnPicture(window, origin);
     RECT clip{};

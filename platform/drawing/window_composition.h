@@ -11,6 +11,7 @@
 // nothing (a label on no background, the inside of a group box) its parent shows.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -26,10 +27,22 @@ namespace platform {
 using WindowPixelsLookup =
     std::function<std::shared_ptr<const PixelImage>(HWND window, bool frame)>;
 
+// The pixels a picture is composed into, wherever they live (a picture's own, or memory
+// shared with the X server): `height` rows of `width` pixels, one after another.
+struct PixelRows {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+inline PixelRows RowsOf(PixelImage& image) {
+    return PixelRows{image.pixels.data(), image.width, image.height};
+}
+
 // Lays `root`'s pixels (its frame's too, when it keeps them) and those of its visible
 // descendants over `into`, a picture whose top-left corner lies at `origin` on the screen,
 // as far as they fall in `area` (picture coordinates).
-void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelImage& into,
+void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelRows into,
                          const WindowPixelsLookup& pixelsOf);
 
 // Where a window's client area, or the whole window, lies on a picture whose top-left

@@ -99,6 +99,16 @@ unsigned long long X11UploadedBytes(HWND window) {
     return topLevel && topLevel->Handle() == window ? topLevel->UploadedBytes() : 0;
 }
 
+unsigned long long X11FrameBytes(HWND window) {
+    auto topLevel = x11::TopLevelOf(window);
+    return topLevel && topLevel->Handle() == window ? topLevel->FrameBytes() : 0;
+}
+
+bool X11FrameShared(HWND window) {
+    auto topLevel = x11::TopLevelOf(window);
+    return topLevel && topLevel->Handle() == window && topLevel->FrameShared();
+}
+
 unsigned long X11FrameMicroseconds(HWND window) {
     auto topLevel = x11::TopLevelOf(window);
     return topLevel ? static_cast<unsigned long>(topLevel->PresentCost().count()) : 0;

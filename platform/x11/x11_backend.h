@@ -36,6 +36,11 @@ unsigned long X11WindowOf(HWND window);
 // The bytes of pixels a top-level window has handed to the server so far (0 for any other
 // window): what changed is sent, not the whole window.
 unsigned long long X11UploadedBytes(HWND window);
+// The bytes of memory a top-level window's composed frame takes (0 for any other window):
+// one picture, shared with the server where it takes shared memory.
+unsigned long long X11FrameBytes(HWND window);
+// Whether a top-level window's frame is handed to the server through shared memory.
+bool X11FrameShared(HWND window);
 // How long the last frame of the top-level window that holds `window` took to compose and
 // hand to the server, in microseconds (0 outside X windows): with the paint, a frame's cost.
 unsigned long X11FrameMicroseconds(HWND window);

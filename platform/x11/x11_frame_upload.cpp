@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/drawing/gdi_object_table.h"
+#include "platform/drawing/window_composition.h"
 
 namespace platform::x11 {
 namespace {
@@ -27,6 +28,9 @@ bool ServerSharesMemory(Display* display) {
     const std::string_view name = DisplayString(display);
     return name.starts_with(":") || name.starts_with("unix:");
 }
+
+// Areas smaller than this go over the connection even where memory is shared.
+constexpr std::size_t kSmallAreaBytes = 64 * 1024;
 
 }  // namespace
 
@@ -72,6 +76,31 @@ void FrameUpload::DropShared() {
     pending_ = false;
 }
 
+bool FrameUpload::ServerReadsSegment(SharedImage& segment) {
+    // The server may still have refused the segment (a server in another IPC name space): a
+    // pixel put through it and read back over the connection tells.
+    constexpr std::uint32_t kProbe = 0x5AC3A5;
+    const Pixmap probe = XCreatePixmap(display_, xid_, 1, 1, static_cast<unsigned int>(depth_));
+    const GC gc = XCreateGC(display_, probe, 0, nullptr);
+    XImage* source = XShmCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap,
+                                     segment.info.shmaddr, &segment.info, 1, 1);
+    bool reads = false;
+    if (source != nullptr) {
+        source->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+        std::memcpy(segment.info.shmaddr, &kProbe, sizeof kProbe);
+        XShmPutImage(display_, probe, gc, source, 0, 0, 0, 0, 1, 1, False);
+        if (XImage* back = XGetImage(display_, probe, 0, 0, 1, 1, AllPlanes, ZPixmap)) {
+            reads = (XGetPixel(back, 0, 0) & 0xFFFFFF) == kProbe;
+            XDestroyImage(back);
+        }
+        source->data = nullptr;  // the segment's
+        XDestroyImage(source);
+    }
+    XFreeGC(display_, gc);
+    XFreePixmap(display_, probe);
+    return reads;
+}
+
 bool FrameUpload::ReadyShared(int width, int height) {
     if (shared_ != nullptr && shared_->width == width && shared_->height == height) {
         return true;
@@ -102,18 +131,10 @@ bool FrameUpload::ReadyShared(int width, int height) {
             shmctl(made->info.shmid, IPC_RMID, nullptr);
         }
     }
-    if (attached) {
-        // The server may still have refused it (a server in another IPC name space): a
-        // one-pixel read through the segment tells.
-        Pixmap probeSource = XCreatePixmap(display_, xid_, 1, 1, static_cast<unsigned int>(depth_));
-        XImage* probe = XShmCreateImage(display_, visual_, static_cast<unsigned int>(depth_),
-                                        ZPixmap, made->info.shmaddr, &made->info, 1, 1);
-        attached = probe != nullptr && XShmGetImage(display_, probeSource, probe, 0, 0, AllPlanes);
-        if (probe != nullptr) {
-            probe->data = nullptr;
-            XDestroyImage(probe);
-        }
-        XFreePixmap(display_, probeSource);
+    // The server's answer holds for the connection: it is asked with the first segment only.
+    if (attached && !sharedChecked_) {
+        attached = ServerReadsSegment(*made);
+        sharedChecked_ = attached;
     }
     shared_ = made;
     if (!attached) {
@@ -126,37 +147,63 @@ bool FrameUpload::ReadyShared(int width, int height) {
 }
 
 void FrameUpload::Put(const PixelImage& frame, const RECT& area) {
+    PutOverConnection(frame.pixels.data(), frame.width, frame.height, area);
+}
+
+void FrameUpload::PutOverConnection(const std::uint32_t* pixels, int frameWidth, int frameHeight,
+                                    const RECT& area) {
     if (gc_ == nullptr) {
         gc_ = XCreateGC(display_, xid_, 0, nullptr);
     }
     const auto width = static_cast<unsigned int>(area.right - area.left);
     const auto height = static_cast<unsigned int>(area.bottom - area.top);
-    if (sharedOffered_ && ReadyShared(frame.width, frame.height)) {
-        char* into = shared_->image->data;
-        for (LONG y = area.top; y < area.bottom; ++y) {
-            const std::size_t offset = static_cast<std::size_t>(y) * frame.width + area.left;
-            std::memcpy(into + offset * 4, &frame.pixels[offset], width * 4);
-        }
-        XShmPutImage(display_, xid_, gc_, shared_->image, area.left, area.top, area.left, area.top,
-                     width, height, False);
-        pending_ = true;
-    } else {
-        XImage* image =
-            XCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
-                         const_cast<char*>(reinterpret_cast<const char*>(frame.pixels.data())),
-                         static_cast<unsigned int>(frame.width),
-                         static_cast<unsigned int>(frame.height), 32, frame.width * 4);
-        if (image == nullptr) {
-            return;
-        }
-        // The pixels are 32-bit words in this machine's order.
-        image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-        XPutImage(display_, xid_, gc_, image, area.left, area.top, area.left, area.top, width,
-                  height);
-        image->data = nullptr;  // the frame's, not Xlib's to free
-        XDestroyImage(image);
+    XImage* image = XCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
+                                 const_cast<char*>(reinterpret_cast<const char*>(pixels)),
+                                 static_cast<unsigned int>(frameWidth),
+                                 static_cast<unsigned int>(frameHeight), 32, frameWidth * 4);
+    if (image == nullptr) {
+        return;
     }
+    // The pixels are 32-bit words in this machine's order.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    XPutImage(display_, xid_, gc_, image, area.left, area.top, area.left, area.top, width, height);
+    image->data = nullptr;  // the frame's, not Xlib's to free
+    XDestroyImage(image);
     uploaded_ += static_cast<std::uint64_t>(width) * height * 4;
+}
+
+bool FrameUpload::SharedRows(int width, int height, PixelRows& rows) {
+    if (!sharedOffered_ || !ReadyShared(width, height)) {
+        return false;
+    }
+    rows = PixelRows{reinterpret_cast<std::uint32_t*>(shared_->image->data), width, height};
+    return true;
+}
+
+void FrameUpload::PutShared(const RECT& area) {
+    if (shared_ == nullptr) {
+        return;
+    }
+    if (gc_ == nullptr) {
+        gc_ = XCreateGC(display_, xid_, 0, nullptr);
+    }
+    const auto width = static_cast<unsigned int>(area.right - area.left);
+    const auto height = static_cast<unsigned int>(area.bottom - area.top);
+    // A small area (an echoed character) goes over the connection, which copies it at once:
+    // nothing then waits for the server to have read the shared memory.
+    if (static_cast<std::size_t>(width) * height * 4 < kSmallAreaBytes) {
+        PutOverConnection(reinterpret_cast<const std::uint32_t*>(shared_->image->data),
+                          shared_->width, shared_->height, area);
+        return;
+    }
+    XShmPutImage(display_, xid_, gc_, shared_->image, area.left, area.top, area.left, area.top,
+                 width, height, False);
+    pending_ = true;
+    uploaded_ += static_cast<std::uint64_t>(width) * height * 4;
+}
+
+std::size_t FrameUpload::SharedBytes() const {
+    return shared_ != nullptr ? static_cast<std::size_t>(shared_->width) * shared_->height * 4 : 0;
 }
 
 void FrameUpload::Finish() {

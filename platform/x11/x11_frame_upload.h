@@ -13,7 +13,8 @@
 
 namespace platform {
 struct PixelImage;
-}
+struct PixelRows;
+}  // namespace platform
 
 namespace platform::x11 {
 
@@ -26,8 +27,16 @@ public:
 
     // Whether the window's visual takes the frame's pixels as they are.
     bool Straight() const { return straight_; }
-    // Puts `area` of `frame` at the same place of the window.
+    // Puts `area` of `frame` at the same place of the window, as image data over the
+    // connection.
     void Put(const PixelImage& frame, const RECT& area);
+    // The memory shared with the server for a frame of this size, for the frame to be
+    // composed in place (so that it needs no picture of its own); false where the server
+    // takes no shared memory. Written only between Finish and the next PutShared.
+    bool SharedRows(int width, int height, PixelRows& rows);
+    // Puts `area` of the frame composed in SharedRows at the same place of the window
+    // (through the shared memory, but for a small area).
+    void PutShared(const RECT& area);
     // Waits until the server has read what was put through shared memory, so that the
     // memory may be written again.
     void Finish();
@@ -35,6 +44,8 @@ public:
     std::uint64_t UploadedBytes() const { return uploaded_; }
     // Whether the shared memory path is in use.
     bool Shared() const { return shared_ != nullptr; }
+    // The bytes of the memory shared with the server.
+    std::size_t SharedBytes() const;
 
 private:
     struct SharedImage;
@@ -42,6 +53,11 @@ private:
     // when the server cannot take it.
     bool ReadyShared(int width, int height);
     void DropShared();
+    // Puts `area` of a frame of that size over the connection.
+    void PutOverConnection(const std::uint32_t* pixels, int frameWidth, int frameHeight,
+                           const RECT& area);
+    // Whether the server reads what is put through the segment it attached.
+    bool ServerReadsSegment(SharedImage& segment);
 
     Display* display_;
     ::Window xid_;
@@ -49,6 +65,7 @@ private:
     int depth_;
     bool straight_;
     bool sharedOffered_;
+    bool sharedChecked_ = false;  // the server was seen to read a segment
     GC gc_ = nullptr;
     SharedImage* shared_ = nullptr;
     bool pending_ = false;

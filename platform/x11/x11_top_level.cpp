@@ -180,13 +180,22 @@ void TopLevel::Present() {
     if (damage.Empty()) {
         return;
     }
-    if (!frame_ || frame_->width != size.cx || frame_->height != size.cy) {
-        frame_ = std::make_shared<PixelImage>(size.cx, size.cy, kWhite);
+    // Where the server takes shared memory, the frame is composed straight into it and
+    // needs no picture of its own; else it is composed into the picture kept here.
+    PixelRows into;
+    const bool shared = upload_->Straight() && upload_->SharedRows(size.cx, size.cy, into);
+    if (shared) {
+        frame_.reset();
+    } else {
+        if (!frame_ || frame_->width != size.cx || frame_->height != size.cy) {
+            frame_ = std::make_shared<PixelImage>(size.cx, size.cy, kWhite);
+        }
+        into = RowsOf(*frame_);
     }
     // Each changed rectangle is composed and shown on its own: what lies between them is
     // neither composed nor sent.
     for (const RECT& area : damage.Rectangles()) {
-        ComposeWindowPixels(window_, POINT{shown.left, shown.top}, area, *frame_,
+        ComposeWindowPixels(window_, POINT{shown.left, shown.top}, area, into,
                             [this](HWND window, bool frame) -> std::shared_ptr<const PixelImage> {
                                 std::lock_guard guard(lock_);
                                 auto& kept = frame ? frames_ : surfaces_;
@@ -195,7 +204,9 @@ void TopLevel::Present() {
                             });
         // Xlib takes the pixels straight where it can: cairo's upload of a large image
         // through shared memory keeps a small record of every window past its end.
-        if (upload_->Straight()) {
+        if (shared) {
+            upload_->PutShared(area);
+        } else if (upload_->Straight()) {
             upload_->Put(*frame_, area);
         } else {
             PutThroughCairo(area, size);
@@ -215,6 +226,17 @@ std::chrono::microseconds TopLevel::PresentCost() {
 
 std::uint64_t TopLevel::UploadedBytes() const {
     return upload_->UploadedBytes();
+}
+
+std::size_t TopLevel::FrameBytes() {
+    std::lock_guard guard(lock_);
+    const std::size_t picture = frame_ ? frame_->pixels.capacity() * sizeof(std::uint32_t) : 0;
+    return picture + upload_->SharedBytes();
+}
+
+bool TopLevel::FrameShared() {
+    std::lock_guard guard(lock_);
+    return upload_->Shared();
 }
 
 void TopLevel::PutThroughCairo(const RECT& area, SIZE size) {

@@ -62,6 +62,11 @@ public:
     std::chrono::microseconds PresentCost();
     // The bytes of pixels handed to the server so far.
     std::uint64_t UploadedBytes() const;
+    // The bytes of memory the composed frame takes: its picture and the memory it is
+    // shared with the server in.
+    std::size_t FrameBytes();
+    // Whether the frame is handed to the server through shared memory.
+    bool FrameShared();
     // Forgets the pixels of windows that are gone.
     void ForgetWindow(HWND window);
 

@@ -262,5 +262,33 @@ TEST(X11PaintTest, DistantChangesUploadOnlyTheirOwnPixels) {
     DestroyWindow(window);
 }
 
+// On a server of this machine the frame goes through shared memory, and takes the memory of
+// one picture: it is composed in the shared memory and keeps no copy of its own. Still so
+// after the window is resized and painted again.
+TEST(X11PaintTest, TheComposedFrameTakesOnePicture) {
+    ONDREL_REQUIRE_XSERVER();
+    HWND window = x11test::MakeRecordingWindow(u"frame memory", WS_POPUP | WS_VISIBLE, 10, 10, 300,
+                                               200, nullptr, [](HDC dc, HWND shown) {
+                                                   RECT client{};
+                                                   GetClientRect(shown, &client);
+                                                   FillWith(dc, client, RGB(10, 20, 30));
+                                                   FillWith(dc, RECT{0, 0, 20, 20}, RGB(0, 200, 0));
+                                               });
+    ASSERT_NE(window, nullptr);
+    const unsigned long xid = X11WindowOf(window);
+    for (const SIZE size : {SIZE{300, 200}, SIZE{420, 260}}) {
+        SCOPED_TRACE(size.cx);
+        SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        ASSERT_TRUE(ShowsColours(
+            xid, size.cx, size.cy,
+            {{POINT{10, 10}, 0xFF00C800}, {POINT{size.cx - 1, size.cy - 1}, 0xFF0A141E}}));
+        EXPECT_TRUE(X11FrameShared(window));
+        EXPECT_EQ(X11FrameBytes(window), static_cast<unsigned long long>(size.cx) * size.cy * 4);
+    }
+    EXPECT_EQ(X11FrameBytes(nullptr), 0u);
+    EXPECT_FALSE(X11FrameShared(nullptr));
+    DestroyWindow(window);
+}
+
 }  // namespace
 }  // namespace platform

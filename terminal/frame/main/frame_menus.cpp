@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "foundation/file.h"
 #include "foundation_ui/command_bars_layout_key.h"
 #include "linkdesk/config/global_config.h"
 #include "platform/commandbars/command_bars.h"
@@ -61,7 +62,9 @@ bool FrameMenus::Create(CommandBars& bars, const std::u16string& menuFile,
     // of the default ones.
     if (context != nullptr && definitions_.Load(menuFile, window, layoutFile)) {
         definitions_.Build(bars, *context, *toolbar, window);
-    } else if (!configFolder.empty()) {
+    } else if (!configFolder.empty() && YFileStatus(ToYUnicodeString(layoutFile)).Exists()) {
+        // Only a saved layout is read: the XML library is not loaded for a window whose bars
+        // keep their defaults.
         YXmlFileStoreFactory factory(ToYUnicodeString(configFolder), u"Settings", u"1.0");
         YProfileStore store(&factory);
         LoadCommandBarsState(bars, *OpenCommandBarsLayoutKey(store));

@@ -4,6 +4,8 @@
 // another window, and the closing sequence answered through the responder.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,6 +32,7 @@
 #include "platform/framework/shell_execute.h"
 #include "platform/framework/win_thread.h"
 #include "platform/process_id.h"
+#include "platform/tests/child_test_run.h"
 #include "platform/tests/temp_folder.h"
 #include "platform/text.h"
 #include "platform/window/message_clock.h"
@@ -856,6 +859,34 @@ TEST_F(MainFrameTest, TheBarsLayoutIsWrittenWhenItChanged) {
     // Quick Connect comes first.
     EXPECT_EQ(restored->GetCommandBars()->FindCommandBar(MainFrame::kMainToolbarId)->GetAt(0)->id,
               32897u);
+}
+
+bool XmlLibraryLoaded() {
+    void* handle = dlopen("libxml2.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (handle != nullptr) {
+        dlclose(handle);
+    }
+    return handle != nullptr;
+}
+
+// Run only as a child of the test below: a process that has loaded nothing before, as the
+// program has when it opens its first window.
+TEST_F(MainFrameTest, DISABLED_DefaultBarsOpenWithoutTheXmlLibrary) {
+    ASSERT_FALSE(XmlLibraryLoaded());
+    TempFolder folder;
+    MainFrame::StartOptions options;
+    options.configFolder = std::u16string(folder.Path().begin(), folder.Path().end());
+    MainFrame* frame = Open(document_, {u"alpha"}, 0, options);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(XmlLibraryLoaded());
+    SendMessageW(frame->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    child_test::MarkPassed();
+}
+
+// A window whose bars keep their defaults (no saved layout) opens without loading the XML
+// library.
+TEST(MainFrameStartTest, DefaultBarsOpenWithoutTheXmlLibrary) {
+    EXPECT_TRUE(child_test::Passes("MainFrameTest.DISABLED_DefaultBarsOpenWithoutTheXmlLibrary"));
 }
 
 TEST_F(MainFrameTest, KeymapEditorOpensOnTheActiveSessionsKeymap) {
