@@ -5,10 +5,11 @@
 // interpreter.
 //
 // Everything else is a role of its own, each an object the session holds and hands out:
-// the keys and the send road (Send), the key maps (Keymaps), the interpreter's partner
-// with its host link (SessionHostLink, inside), printing (Printing), the window services
-// (Window), the script host (Script), the log and the text capture (Log), file transfers
-// (Transfers), the SSH monitor server (Monitor) and the reconnect countdown (Countdown).
+// the send road (Send) with the key input the view types into (Keys), the key maps
+// (Keymaps), the interpreter's partner with its host link (SessionHostLink, inside),
+// printing (Printing), the window services (Window), the script host (Script), the log and
+// the text capture (Log), file transfers (Transfers), the SSH monitor server (Monitor) and
+// the reconnect countdown (Countdown).
 // What the session asks of its window goes to its host (ISessionHost), which the window
 // gives it (SetDocument).
 //
@@ -49,6 +50,7 @@
 #include "terminal/session/host/session_host.h"
 #include "terminal/session/reconnect_countdown.h"
 #include "terminal/session/scripted_session.h"
+#include "terminal/session/send/key_input_interface.h"
 #include "terminal/session/send/send_session.h"
 #include "terminal/session/send/session_send.h"
 #include "terminal/session/session_core.h"
@@ -187,6 +189,8 @@ public:
     const EmulationOptions& GetEmulationOptions() const { return hostLink_.GetOptions(); }
     SessionKeymaps& Keymaps() { return keymaps_; }
     SessionSend& Send() override { return *send_; }
+    // The key input, which the window's view hands the active tab's keys to.
+    IKeyInput& Keys() { return send_->Keys(); }
     SessionPrinting& Printing() override { return printing_; }
     SessionWindowServices& Window() override { return window_; }
     SessionScriptHost& Script() { return script_; }

@@ -12,7 +12,7 @@
 #include "linkdesk/keymap/keymap.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
-#include "terminal/session/send/key_input.h"
+#include "terminal/session/send/key_input_interface.h"
 
 // What the decision reads of the message's moment.
 struct KeyContext {

@@ -26,7 +26,7 @@
 #include "platform/framework/view.h"
 #include "terminal/emulation/display/term_event_handler.h"
 #include "terminal/emulation/display/x11/window_term_surface.h"
-#include "terminal/session/send/key_input.h"
+#include "terminal/session/send/key_input_interface.h"
 #include "terminal/view/global_display_options.h"
 #include "terminal/view/session_displays.h"
 #include "terminal/view/term_view_frame.h"

@@ -93,26 +93,25 @@ platform::LRESULT TermView::OnKeyDown(platform::WPARAM wParam, platform::LPARAM 
             ? &decided->entry
             : nullptr;
     if (TermSession* session = GetSession()) {
-        session->Send().Keys().OnKeyDown(static_cast<int>(wParam), RepeatOf(lParam),
-                                         static_cast<platform::DWORD>(lParam), GetModifierBits(),
-                                         false, found);
+        session->Keys().OnKeyDown(static_cast<int>(wParam), RepeatOf(lParam),
+                                  static_cast<platform::DWORD>(lParam), GetModifierBits(), false,
+                                  found);
     }
     return 0;
 }
 
 platform::LRESULT TermView::OnKeyUp(platform::WPARAM wParam, platform::LPARAM lParam) {
     if (TermSession* session = GetSession()) {
-        session->Send().Keys().OnKeyUp(static_cast<int>(wParam), RepeatOf(lParam),
-                                       static_cast<platform::DWORD>(lParam), GetModifierBits(),
-                                       true);
+        session->Keys().OnKeyUp(static_cast<int>(wParam), RepeatOf(lParam),
+                                static_cast<platform::DWORD>(lParam), GetModifierBits(), true);
     }
     return Default();
 }
 
 platform::LRESULT TermView::OnChar(platform::WPARAM wParam, platform::LPARAM lParam) {
     if (TermSession* session = GetSession()) {
-        session->Send().Keys().OnChar(static_cast<char16_t>(wParam), RepeatOf(lParam),
-                                      static_cast<platform::DWORD>(lParam), GetModifierBits());
+        session->Keys().OnChar(static_cast<char16_t>(wParam), RepeatOf(lParam),
+                               static_cast<platform::DWORD>(lParam), GetModifierBits());
     }
     return 0;
 }

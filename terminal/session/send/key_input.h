@@ -11,8 +11,9 @@
 // sent as characters. With "Emacs Mode", Alt makes a meta key (ESC before the key, or the
 // key with its top bit set with "Emacs Mode 8 Bit").
 //
-// The view reads the key map when it decides where a key goes; the entry it found comes with
-// the key-down (KeymapEntry), so that a key press reads the map once.
+// The view reaches it through its narrow face IKeyInput (key_input_interface.h), which the
+// session hands out; the entry the view found in the key map comes with the key-down
+// (KeymapEntry), so that a key press reads the map once.
 #pragma once
 
 #include <cstddef>
@@ -21,24 +22,13 @@
 
 #include "linkdesk/keymap/keymap.h"
 #include "terminal/session/host/session_host.h"
+#include "terminal/session/send/key_input_interface.h"
 #include "terminal/session/send/send_session.h"
 
 class SendPath;
 class SessionSend;
 
-// A key map's entry for a key index: its function code, and its text when the code has one
-// (send, run, launch).
-struct KeymapEntry {
-    int keyIndex = -1;
-    int code = IKeymap::kFunctionNone;
-    std::u16string text;
-};
-
-// Reads the entry of the key index from the map: the code, then the text only when the code
-// uses it.
-KeymapEntry ReadKeymapEntry(const IKeymap& keymap, int keyIndex);
-
-class KeyInput {
+class KeyInput final : public IKeyInput {
 public:
     // The extended-key bit of the view's key flags (bit 24 of the key message's data).
     static constexpr platform::DWORD kExtendedKeyFlag = 0x01000000;
@@ -50,13 +40,12 @@ public:
     KeyInput(SessionSend& owner, ISendSession& session, SendPath& path)
         : owner_(owner), session_(session), path_(path) {}
 
-    // `found`: the entry the view found for the key with the modifiers held (null: none was
-    // looked up); it stands for the map's entry of that key index.
+    // IKeyInput; a key-down without `found` reads the map itself.
     void OnKeyDown(int virtualKey, platform::DWORD repeat, platform::DWORD flags, int modifiers,
-                   bool fromScript, const KeymapEntry* found = nullptr);
-    void OnChar(char16_t ch, platform::DWORD repeat, platform::DWORD flags, int modifiers);
+                   bool fromScript, const KeymapEntry* found = nullptr) override;
+    void OnChar(char16_t ch, platform::DWORD repeat, platform::DWORD flags, int modifiers) override;
     void OnKeyUp(int virtualKey, platform::DWORD repeat, platform::DWORD flags, int modifiers,
-                 bool realKey);
+                 bool realKey) override;
     // Shift, Ctrl or Alt (virtual keys 0x10-0x12) in the modifiers of the last key-down.
     bool IsModifierDown(int virtualKey) const;
 

@@ -52,7 +52,7 @@ protected:
     PipeTermStream* Stream() { return static_cast<PipeTermStream*>(session_->GetStream().Get()); }
     void Type(std::u16string_view text) {
         for (const char16_t c : text) {
-            session_->Send().Keys().OnChar(c, 1, 0, 0);
+            session_->Keys().OnChar(c, 1, 0, 0);
         }
     }
 };

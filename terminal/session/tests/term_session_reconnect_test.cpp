@@ -63,7 +63,7 @@ TEST_F(SessionReconnectTest, TheCountdownIsRewrittenInPlaceThenReconnects) {
 
 TEST_F(SessionReconnectTest, EnterDuringTheCountdownReconnectsAtOnce) {
     StartCountdown(30);
-    session_->Send().Keys().OnKeyDown(platform::VK_RETURN, 1, 0, 0, false);
+    session_->Keys().OnKeyDown(platform::VK_RETURN, 1, 0, 0, false, nullptr);
     EXPECT_TRUE(session_->IsConnected());
     EXPECT_FALSE(session_->Countdown().IsPending());
     EXPECT_FALSE(session_->Send().IsBusy());
@@ -80,7 +80,7 @@ TEST_F(SessionReconnectTest, CtrlCOrDisconnectCancelsTheCountdown) {
         std::vector<std::string> documentCalls;
     };
     const Case cases[] = {
-        {"Ctrl+C", false, [](TermSession& s) { s.Send().Keys().OnChar(0x03, 1, 0, 0x200); }, {}},
+        {"Ctrl+C", false, [](TermSession& s) { s.Keys().OnChar(0x03, 1, 0, 0x200); }, {}},
         {"Disconnect", false, [](TermSession& s) { s.Disconnect(); }, {"state 1  code 00000000"}},
         {"Disconnect, close on disconnect",
          true,

@@ -180,7 +180,7 @@ TEST_F(SessionTransferTest, ATransferFinishedAtOnceIsDeletedAgain) {
 TEST_F(SessionTransferTest, CtrlCWhileBusyCancelsTheTransfer) {
     StartRecordingTransfer();
     Face().BeginBusy();  // as the transfer's progress display does
-    session_->Send().Keys().OnChar(0x03, 1, 0, 0x200);
+    session_->Keys().OnChar(0x03, 1, 0, 0x200);
     EXPECT_EQ(events_.back(), "cancel");
     Face().EndBusy();
 }
