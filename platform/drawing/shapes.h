@@ -86,7 +86,7 @@ using DRAWSTATEPROC = BOOL (*)(HDC dc, LPARAM data, WPARAM extra, int cx, int cy
 constexpr UINT DST_ICON = 0x0003;
 constexpr UINT DSS_NORMAL = 0x0000;
 constexpr UINT DSS_DISABLED = 0x0020;
-BOOL DrawStateW(HDC dc, HBRUSH brush, DRAWSTATEPROC output, LPARAM data, WPARAM extra, int x,
-                int y, int cx, int cy, UINT flags);
+BOOL DrawStateW(HDC dc, HBRUSH brush, DRAWSTATEPROC output, LPARAM data, WPARAM extra, int x, int y,
+                int cx, int cy, UINT flags);
 
 }  // namespace platform

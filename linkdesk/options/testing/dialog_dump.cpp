@@ -216,7 +216,8 @@ void DumpWindow(HWND window, int depth, std::string& out) {
     }
     if (className == WC_BUTTON) {
         // A push button shows an icon given to it with or without BS_ICON.
-        const auto icon = reinterpret_cast<HANDLE>(SendMessageW(window, BM_GETIMAGE, IMAGE_ICON, 0));
+        const auto icon =
+            reinterpret_cast<HANDLE>(SendMessageW(window, BM_GETIMAGE, IMAGE_ICON, 0));
         if (icon != nullptr || (style & BS_ICON) != 0) {
             line += IconOf(icon);
         }

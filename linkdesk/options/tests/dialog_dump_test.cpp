@@ -141,9 +141,10 @@ TEST_F(DialogDumpTest, IconsShowByTheirResourceId) {
     };
     UINT id = 701;
     for (const auto& entry : cases) {
-        const HWND control = CreateWindowExW(
-            0, entry.className, entry.text, WS_CHILD | WS_VISIBLE | entry.style, 0, 0, 20, 20, dialog.GetSafeHwnd(),
-            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id++)), nullptr, nullptr);
+        const HWND control =
+            CreateWindowExW(0, entry.className, entry.text, WS_CHILD | WS_VISIBLE | entry.style, 0,
+                            0, 20, 20, dialog.GetSafeHwnd(),
+                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id++)), nullptr, nullptr);
         // STM_SETICON takes the icon first; BM_SETIMAGE takes its kind first, then the icon.
         const auto icon = reinterpret_cast<WPARAM>(entry.icon);
         if (entry.setMessage == BM_SETIMAGE) {

@@ -239,7 +239,8 @@ TEST_F(SessionOptionsDialogTest, TheProtocolsPageFactoryGetsTheLiveSession) {
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.readOnlyMode);
         LastFactoryArguments() = FactoryArguments();
-        Run(entry.readOnlyMode, [](SessionOptionsDialog&, HWND) {}, false, entry.liveSession);
+        Run(
+            entry.readOnlyMode, [](SessionOptionsDialog&, HWND) {}, false, entry.liveSession);
         EXPECT_EQ(LastFactoryArguments().liveSession, entry.liveSession);
         EXPECT_EQ(LastFactoryArguments().readOnlyMode, entry.readOnlyMode);
     }

@@ -48,8 +48,9 @@ TEST_F(SessionOptionsOnX11Test, TheLogonActionsPageIsPainted) {
     auto config = GetGlobalConfig();
     SessionOptionsDialog dialog(config.Get(), sampleSession.Get(), nullptr, 0, false, false, 132,
                                 false, 500, true);
-    ExpectPainted(dialog, "session_logon_actions",
-            [&] { SelectPage(dialog, *dialog.GetConnectionPage()->GetChildPages().front()); });
+    ExpectPainted(dialog, "session_logon_actions", [&] {
+        SelectPage(dialog, *dialog.GetConnectionPage()->GetChildPages().front());
+    });
 }
 
 TEST_F(SessionOptionsOnX11Test, TheExpectSendDialogIsPainted) {
