@@ -285,6 +285,16 @@ TEST(X11ModalFocusTest, AWindowActivatedAsItShowsTakesTheKeyboardOnceTheWindowMa
     DestroyWindow(window);
 }
 
+// A window of another program (the peer's), shown.
+::Window ShowOtherProgramsWindow() {
+    Display* peer = x11test::Server().peer;
+    const ::Window window =
+        XCreateSimpleWindow(peer, DefaultRootWindow(peer), 600, 400, 120, 80, 0, 0, 0);
+    XMapWindow(peer, window);
+    XSync(peer, False);
+    return window;
+}
+
 // A window of a thread that is busy when it shows it (painting at length, say): an
 // activation it asks before handling its events carries the time of the showing, and the
 // server refuses it once the user gave the keyboard to another window meanwhile; asked after
@@ -295,10 +305,7 @@ TEST(X11ModalFocusTest, AnActivationAskedLateAsAWindowShowsLeavesTheKeyboardWher
     RegisterOnce();
     Display* peer = x11test::Server().peer;
     // The user's window, of another program.
-    const ::Window elsewhere =
-        XCreateSimpleWindow(peer, DefaultRootWindow(peer), 600, 400, 120, 80, 0, 0, 0);
-    XMapWindow(peer, elsewhere);
-    XSync(peer, False);
+    const ::Window elsewhere = ShowOtherProgramsWindow();
     std::atomic<HWND> made{nullptr};
     std::promise<void> activateLate;
     std::promise<void> activateAgain;
@@ -353,9 +360,7 @@ TEST(X11ModalFocusTest, TheWindowManagerIsAskedToActivateOnlyWhenTheKeyboardIsEl
     Display* peer = x11test::Server().peer;
     const ::Window root = DefaultRootWindow(peer);
     // The keyboard is with another program's window as the process's windows show.
-    const ::Window elsewhere = XCreateSimpleWindow(peer, root, 600, 400, 120, 80, 0, 0, 0);
-    XMapWindow(peer, elsewhere);
-    XSync(peer, False);
+    const ::Window elsewhere = ShowOtherProgramsWindow();
     XSetInputFocus(peer, elsewhere, RevertToParent, CurrentTime);
     XSync(peer, False);
     HWND first = CreateWindowExW(0, kPlainClass, u"first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 60,
