@@ -172,6 +172,20 @@ void AddressMouseInputLocked(const ThreadQueue& queue, MSG& message) {
                                 static_cast<WORD>(message.pt.y - origin.y));
 }
 
+// A key message of the input goes to the window that has the focus when it is taken, not
+// to the one that had it when the key came: a click taken before it may have moved the
+// focus (into an edit, say), and what was typed after the click belongs there. Every queued
+// key is addressed so, so that a filter for a window finds the keys that go to it now.
+void AddressKeyInputLocked(ThreadQueue& queue) {
+    for (MSG& message : queue.input) {
+        const UINT kind = message.message;
+        if (kind == WM_KEYDOWN || kind == WM_KEYUP || kind == WM_SYSKEYDOWN ||
+            kind == WM_SYSKEYUP) {
+            message.hwnd = queue.focus;
+        }
+    }
+}
+
 // Takes the next message in retrieval order (sent messages aside). `setsCursor`: the
 // message was taken from the input and its window is to choose the cursor first.
 std::optional<MSG> TakeLocked(ThreadQueue& queue, const Filter& filter, bool remove,
@@ -179,6 +193,7 @@ std::optional<MSG> TakeLocked(ThreadQueue& queue, const Filter& filter, bool rem
     if (auto message = TakeFrom(queue.posted, filter, remove)) {
         return message;
     }
+    AddressKeyInputLocked(queue);
     if (auto message = TakeFrom(queue.input, filter, remove)) {
         if (remove) {
             AddressMouseInputLocked(queue, *message);

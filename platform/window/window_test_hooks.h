@@ -8,8 +8,9 @@
 namespace platform {
 
 // A key goes down or up: queues WM_KEYDOWN / WM_KEYUP (WM_SYSKEYDOWN / WM_SYSKEYUP while
-// Alt is down, or for Alt itself) for the thread's focus window (a thread message when it
-// has none) and updates the asynchronous key state. `extended` sets the extended-key bit
+// Alt is down, or for Alt itself) for the window that has the thread's focus when the
+// message is taken (a thread message when none has it), and updates the asynchronous key
+// state. `extended` sets the extended-key bit
 // of lParam and `scanCode` (0-255) its scan-code byte. FALSE with ERROR_INVALID_THREAD_ID
 // when the thread has no queue; the key's state changes all the same, as a keyboard's would.
 BOOL InjectKeyInput(DWORD threadId, int virtualKey, bool down, bool extended = false,

@@ -68,7 +68,8 @@ Connection::Connection(Display* display) : display_(display), cursors_(display) 
                            "_NET_WM_WINDOW_TYPE_POPUP_MENU",
                            "_NET_WM_WINDOW_TYPE_TOOLTIP",
                            "_NET_WM_WINDOW_TYPE_COMBO",
-                           "_NET_WM_STATE_MODAL"};
+                           "_NET_WM_STATE_MODAL",
+                           "_ONDREL_MAP_TIME"};
     constexpr int kCount = sizeof names / sizeof names[0];
     static_assert(sizeof(Atoms) == kCount * sizeof(Atom));
     Atom values[kCount] = {};
@@ -95,7 +96,8 @@ Connection::Connection(Display* display) : display_(display), cursors_(display) 
                             &atoms_.netWmWindowTypePopupMenu,
                             &atoms_.netWmWindowTypeTooltip,
                             &atoms_.netWmWindowTypeCombo,
-                            &atoms_.netWmStateModal};
+                            &atoms_.netWmStateModal,
+                            &atoms_.mapTime};
     for (int i = 0; i < kCount; ++i) {
         *fields[i] = values[i];
     }

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ struct Atoms {
     Atom netWmWindowTypeTooltip;
     Atom netWmWindowTypeCombo;
     Atom netWmStateModal;
+    // A property of our own whose change stamps a window's mapping with the server's time.
+    Atom mapTime;
 };
 
 class Connection : public MessageSource {
@@ -59,6 +62,9 @@ public:
     bool Idle() override;
     void Waited(bool readable) override;
     int Descriptor() const override;
+
+    // The serial of the last activation request made on the connection (Activate).
+    std::atomic<unsigned long> lastActivation{0};
 
 private:
     explicit Connection(Display* display);

@@ -199,6 +199,7 @@ void Connection::Handle(XEvent& event) {
             if (event.xproperty.atom == atoms_.netWmState) {
                 HandleStateChange(display_, atoms_, *topLevel);
             }
+            NoteMapStamp(*topLevel, event.xproperty);
             break;
         default:
             break;

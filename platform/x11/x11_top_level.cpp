@@ -290,6 +290,13 @@ std::shared_ptr<TopLevel> TopLevelOfXid(const Connection& connection, ::Window x
     return nullptr;
 }
 
+bool IsTopLevelXid(::Window xid) {
+    TopLevelTable& table = Table();
+    std::lock_guard guard(table.lock);
+    return std::any_of(table.windows.begin(), table.windows.end(),
+                       [xid](const auto& entry) { return entry.second->Xid() == xid; });
+}
+
 std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection) {
     std::vector<std::shared_ptr<TopLevel>> found;
     TopLevelTable& table = Table();

@@ -81,6 +81,11 @@ public:
     bool attention = false;
     bool modal = false;                       // mapped while its owner is disabled
     std::atomic<bool> focusWhenShown{false};  // activated before the server showed it
+    std::atomic<unsigned long> focusWhenShownTime{CurrentTime};  // with this time
+    // The request that stamped the window's last mapping with the server's time, while the
+    // thread has not handled the stamp's event yet (StampMapping).
+    std::atomic<unsigned long> mapStampSerial{0};
+    std::atomic<bool> mapStampPending{false};
     BYTE opacity = 255;
     HICON icon = nullptr;  // the one published (the window's own, else its class's)
     // The last size hints set: flags, minimum, maximum, base and increment sizes.
@@ -126,6 +131,8 @@ std::shared_ptr<TopLevel> TopLevelOf(HWND window);
 std::shared_ptr<TopLevel> TopLevelOfXid(const Connection& connection, ::Window xid);
 // The records a connection owns.
 std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection);
+// Whether the X window is a top-level window of the process (of any thread).
+bool IsTopLevelXid(::Window xid);
 
 // The part of the screen a top-level window's X window covers: its client area, or the
 // whole window for a pop-up placed by the program.

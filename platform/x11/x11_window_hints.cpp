@@ -288,20 +288,87 @@ void ApplyAttributes(TopLevel& topLevel) {
     ApplySizeHints(topLevel, SIZE{client.right, client.bottom});
 }
 
+void StampMapping(TopLevel& topLevel) {
+    Display* display = topLevel.Owner().display();
+    topLevel.mapStampSerial = NextRequest(display);
+    topLevel.mapStampPending = true;
+    XChangeProperty(display, topLevel.Xid(), topLevel.Owner().atoms().mapTime, XA_INTEGER, 32,
+                    PropModeAppend, nullptr, 0);
+}
+
+namespace {
+
+struct MapStamp {
+    ::Window xid;
+    Atom property;
+    unsigned long serial;
+};
+
+bool IsMapStamp(const MapStamp& stamp, const XEvent& event) {
+    return event.type == PropertyNotify && event.xproperty.window == stamp.xid &&
+           event.xproperty.atom == stamp.property && event.xproperty.serial >= stamp.serial;
+}
+
+// The time of an activation (see Activate): that of the window's mapping while its thread
+// has not handled the stamp's event (which is taken from the queue for it) and has activated
+// no window since the mapping; else CurrentTime.
+Time ActivationTime(TopLevel& topLevel) {
+    Connection& connection = topLevel.Owner();
+    Display* display = connection.display();
+    const unsigned long previous = connection.lastActivation.exchange(NextRequest(display));
+    if (!topLevel.mapStampPending.exchange(false) || previous > topLevel.mapStampSerial) {
+        return CurrentTime;
+    }
+    MapStamp stamp{topLevel.Xid(), connection.atoms().mapTime, topLevel.mapStampSerial};
+    // Once the server answered, the stamp's event is in the queue.
+    XSync(display, False);
+    XEvent event{};
+    const auto matches = [](Display*, XEvent* queued, XPointer wanted) -> Bool {
+        return IsMapStamp(*reinterpret_cast<const MapStamp*>(wanted), *queued) ? True : False;
+    };
+    if (XCheckIfEvent(display, &event, matches, reinterpret_cast<XPointer>(&stamp)) == False) {
+        return CurrentTime;
+    }
+    return event.xproperty.time;
+}
+
+// Whether the server's input focus is with a window of the process.
+bool ProcessHasFocus(Display* display) {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus != None && focus != PointerRoot && IsTopLevelXid(focus);
+}
+
+}  // namespace
+
+void NoteMapStamp(TopLevel& topLevel, const XPropertyEvent& event) {
+    XEvent any{};
+    any.xproperty = event;
+    if (IsMapStamp({topLevel.Xid(), topLevel.Owner().atoms().mapTime, topLevel.mapStampSerial},
+                   any)) {
+        topLevel.mapStampPending = false;
+    }
+}
+
 void Activate(TopLevel& topLevel) {
     if (!topLevel.mapped) {
         return;
     }
     Display* display = topLevel.Owner().display();
-    SendToRoot(topLevel, topLevel.Owner().atoms().netActiveWindow,
-               {kSourceApplication, CurrentTime, 0, 0});
+    const Time time = ActivationTime(topLevel);
+    if (!ProcessHasFocus(display)) {
+        SendToRoot(topLevel, topLevel.Owner().atoms().netActiveWindow,
+                   {kSourceApplication, static_cast<long>(time), 0, 0});
+    }
     XRaiseWindow(display, topLevel.Xid());
     XWindowAttributes attributes{};
     if (!topLevel.popup && XGetWindowAttributes(display, topLevel.Xid(), &attributes) != 0) {
         if (attributes.map_state == IsViewable) {
-            XSetInputFocus(display, topLevel.Xid(), RevertToParent, CurrentTime);
+            XSetInputFocus(display, topLevel.Xid(), RevertToParent, time);
         } else {
             // The server refuses the focus to a window it does not show yet.
+            topLevel.focusWhenShownTime = time;
             topLevel.focusWhenShown = true;
         }
     }
@@ -313,7 +380,7 @@ void FocusWhenShown(TopLevel& topLevel) {
         return;
     }
     Display* display = topLevel.Owner().display();
-    XSetInputFocus(display, topLevel.Xid(), RevertToParent, CurrentTime);
+    XSetInputFocus(display, topLevel.Xid(), RevertToParent, topLevel.focusWhenShownTime);
     XFlush(display);
 }
 

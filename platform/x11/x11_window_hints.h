@@ -48,11 +48,26 @@ void ApplySizeHints(TopLevel& topLevel, SIZE clientSize);
 // Brings the server up to date with what the window core keeps for the window (always on
 // top, opacity, attention, the icon, the size hints), changing only what differs.
 void ApplyAttributes(TopLevel& topLevel);
-// Asks the window manager to activate the window, raises it and gives it the input focus;
-// a window the server does not show yet (a window manager still places it) takes the focus
-// when it shows (FocusWhenShown).
+// Stamps the window's mapping, asked just before, with the server's time: a zero-length
+// change of a property of our own, whose PropertyNotify tells the time.
+void StampMapping(TopLevel& topLevel);
+// The thread handles a property change of the window: once it handled the stamp of the
+// window's mapping, it has heard what the server did since the window showed.
+void NoteMapStamp(TopLevel& topLevel, const XPropertyEvent& event);
+// Raises the window and gives it the input focus; a window the server does not show yet (a
+// window manager still places it) takes the focus when it shows (FocusWhenShown). The
+// window manager is asked to activate it only when the focus is with no window of the
+// process: between the process's own windows the focus moves at once, where a request that
+// the window manager handles later would take the focus back from a window the user chose
+// meanwhile.
+//
+// An activation asked as the window shows, before its thread handled the events that
+// followed (a window whose thread paints it first, say), carries the server time of the
+// mapping, so that the server refuses it when the focus was given to another window since;
+// any other activation answers the focus as it is now (CurrentTime).
 void Activate(TopLevel& topLevel);
-// The server shows the window: it takes the input focus when an activation waited for that.
+// The server shows the window: it takes the input focus when an activation waited for that,
+// with the time that activation carried.
 void FocusWhenShown(TopLevel& topLevel);
 // The window is hidden or destroyed: when it held the input focus, the focus goes to its
 // owner, as a window manager gives it back from a dialog to the window it belongs to.

@@ -55,6 +55,7 @@ void Map(TopLevel& topLevel, bool raised) {
     } else {
         XMapWindow(connection.display(), topLevel.Xid());
     }
+    StampMapping(topLevel);
     topLevel.mapped = true;
 }
 

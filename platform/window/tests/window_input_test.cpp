@@ -77,6 +77,38 @@ TEST_F(WindowInputTest, KeysGoToTheFocusWindowAndTranslateToCharacters) {
     EXPECT_EQ(GetFocus(), nullptr);
 }
 
+// Keys typed right after a click that moves the focus (into an edit, say) reach the window
+// the click focused, though they came before the click was taken; and a filter for that
+// window finds them.
+TEST_F(WindowInputTest, KeysTypedAfterAFocusingClickGoToTheClickedWindow) {
+    HWND before = Make("before");
+    HWND clicked = Make("clicked");
+    MessageLog::Get().Reply(clicked, WM_LBUTTONDOWN, [clicked](WPARAM, LPARAM) {
+        SetFocus(clicked);
+        return LRESULT{0};
+    });
+    SetFocus(before);
+    ASSERT_TRUE(InjectMouseInput(clicked, WM_LBUTTONDOWN, 5, 5));
+    ASSERT_TRUE(InjectMouseInput(clicked, WM_LBUTTONUP, 5, 5));
+    Key('A', true);
+    Key('A', false);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+    DispatchMessageW(&message);
+    EXPECT_EQ(GetFocus(), clicked);
+    MessageLog::Get().Take();
+    EXPECT_TRUE(PeekMessageW(&message, clicked, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+    PumpUntilIdle();
+    std::vector<std::string> keys;
+    for (const std::string& line : MessageLog::Get().Take()) {
+        if (line.find("WM_KEY") != std::string::npos || line.find("WM_CHAR") != std::string::npos) {
+            keys.push_back(line);
+        }
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"clicked WM_KEYDOWN", "clicked WM_CHAR",
+                                              "clicked WM_KEYUP"}));
+}
+
 TEST_F(WindowInputTest, KeyStateFollowsRetrievalAndAsyncStateFollowsInjection) {
     HWND window = Make("w");
     SetFocus(window);

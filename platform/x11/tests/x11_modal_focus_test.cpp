@@ -1,11 +1,12 @@
 // The keyboard on the X server around a modal dialog: the dialog takes it as it shows, from
 // a window of another user-interface thread that had it, and hands it back to the window it
-// belongs to when it ends.
+// belongs to when it ends; activations that come late leave it where the user put it since.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/resources.h"
 #include "platform/window/window.h"
+#include "platform/window/window_test_hooks.h"
 #include "platform/x11/tests/test_dialog_look.h"
 #include "platform/x11/x11_backend.h"
 // Xlib comes after the framework, whose names its macros (MapNotify) would take.
@@ -281,6 +283,122 @@ TEST(X11ModalFocusTest, AWindowActivatedAsItShowsTakesTheKeyboardOnceTheWindowMa
     XSelectInput(peer, root, NoEventMask);
     XSync(peer, True);
     DestroyWindow(window);
+}
+
+// A window of another program (the peer's), shown.
+::Window ShowOtherProgramsWindow() {
+    Display* peer = x11test::Server().peer;
+    const ::Window window =
+        XCreateSimpleWindow(peer, DefaultRootWindow(peer), 600, 400, 120, 80, 0, 0, 0);
+    XMapWindow(peer, window);
+    XSync(peer, False);
+    return window;
+}
+
+// A window of a thread that is busy when it shows it (painting at length, say): an
+// activation it asks before handling its events carries the time of the showing, and the
+// server refuses it once the user gave the keyboard to another window meanwhile; asked after
+// the thread handled its events, the activation takes the keyboard.
+TEST(X11ModalFocusTest, AnActivationAskedLateAsAWindowShowsLeavesTheKeyboardWhereTheUserPutIt) {
+    ONDREL_REQUIRE_XSERVER();
+    ONDREL_REQUIRE_NO_WINDOW_MANAGER();
+    RegisterOnce();
+    Display* peer = x11test::Server().peer;
+    // The user's window, of another program.
+    const ::Window elsewhere = ShowOtherProgramsWindow();
+    std::atomic<HWND> made{nullptr};
+    std::promise<void> activateLate;
+    std::promise<void> activateAgain;
+    std::promise<void> finish;
+    std::thread busy([&] {
+        HWND window = CreateWindowExW(0, kPlainClass, u"late", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60,
+                                      80, 240, 160, nullptr, nullptr, nullptr, nullptr);
+        made = window;
+        activateLate.get_future().wait();
+        SetForegroundWindow(window);
+        // Its title reaches the server after the activation: once it shows, the server has
+        // had the activation.
+        SetWindowTextW(window, u"asked");
+        activateAgain.get_future().wait();
+        PumpUntilIdle();
+        SetForegroundWindow(window);
+        finish.get_future().wait();
+        DestroyWindow(window);
+    });
+    EXPECT_TRUE(x11test::PumpUntil([&] { return made.load() != nullptr; }));
+    const unsigned long xid = X11WindowOf(made);
+    // The server shows the window and stamped its showing before the user moves.
+    Atom stamped = None;
+    EXPECT_TRUE(x11test::PumpUntil([&] {
+        x11test::ReadProperty(xid, "_ONDREL_MAP_TIME", &stamped);
+        return x11test::IsMappedOnServer(xid) && stamped != None;
+    }));
+    XSetInputFocus(peer, elsewhere, RevertToParent, CurrentTime);
+    XSync(peer, False);
+
+    activateLate.set_value();
+    EXPECT_TRUE(
+        x11test::PumpUntil([&] { return x11test::ReadProperty(xid, "_NET_WM_NAME") == "asked"; }));
+    EXPECT_EQ(FocusedXid(), elsewhere) << "the late activation took the keyboard";
+    activateAgain.set_value();
+    EXPECT_TRUE(x11test::PumpUntil([&] { return FocusedXid() == xid; }))
+        << "the keyboard is with " << FocusedXid();
+    finish.set_value();
+    busy.join();
+    XDestroyWindow(peer, elsewhere);
+    XSync(peer, False);
+}
+
+// The window manager is asked to activate a window (and does so when it gets to it) only
+// when the keyboard is with no window of the process: between the process's own windows the
+// focus moves at once, where the manager's late activation would take the keyboard back
+// from a window the user chose meanwhile.
+TEST(X11ModalFocusTest, TheWindowManagerIsAskedToActivateOnlyWhenTheKeyboardIsElsewhere) {
+    ONDREL_REQUIRE_XSERVER();
+    ONDREL_REQUIRE_NO_WINDOW_MANAGER();
+    RegisterOnce();
+    Display* peer = x11test::Server().peer;
+    const ::Window root = DefaultRootWindow(peer);
+    // The keyboard is with another program's window as the process's windows show.
+    const ::Window elsewhere = ShowOtherProgramsWindow();
+    XSetInputFocus(peer, elsewhere, RevertToParent, CurrentTime);
+    XSync(peer, False);
+    HWND first = CreateWindowExW(0, kPlainClass, u"first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 60,
+                                 240, 160, nullptr, nullptr, nullptr, nullptr);
+    HWND second = CreateWindowExW(0, kPlainClass, u"second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 320,
+                                  60, 240, 160, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(x11test::PumpUntil([&] {
+        return x11test::IsMappedOnServer(X11WindowOf(first)) &&
+               x11test::IsMappedOnServer(X11WindowOf(second));
+    }));
+    // The peer plays the window manager: requests to the root window come to it.
+    XSelectInput(peer, root, SubstructureRedirectMask);
+    XSync(peer, False);
+    const Atom activeWindow = XInternAtom(peer, "_NET_ACTIVE_WINDOW", False);
+    // Activates the window and tells whether the manager was asked to: the back end asks
+    // before it sets the focus itself, so once the window has the focus the request is in.
+    const auto activationAsked = [&](HWND window) {
+        const unsigned long xid = X11WindowOf(window);
+        SetForegroundWindow(window);
+        EXPECT_TRUE(x11test::PumpUntil([&] { return FocusedXid() == xid; }));
+        XSync(peer, False);
+        bool asked = false;
+        while (XPending(peer) > 0) {
+            XEvent event{};
+            XNextEvent(peer, &event);
+            asked = asked || (event.type == ClientMessage && event.xclient.window == xid &&
+                              event.xclient.message_type == activeWindow);
+        }
+        return asked;
+    };
+    EXPECT_TRUE(activationAsked(first)) << "from another program's window";
+    EXPECT_FALSE(activationAsked(second)) << "from a window of the process";
+    XSelectInput(peer, root, NoEventMask);
+    XSync(peer, True);
+    DestroyWindow(first);
+    DestroyWindow(second);
+    XDestroyWindow(peer, elsewhere);
+    XSync(peer, False);
 }
 
 }  // namespace

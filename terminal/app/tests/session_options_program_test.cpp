@@ -1,7 +1,8 @@
 // The Session Options dialog in the running program under Xvfb: opened from the Options
-// menu over the window of a connected session, its Logon Actions page chosen in the tree,
-// OK, and the page's logon pairs in the session's file when the window closes (with "Auto
-// Save Options" on); the dialog over the window is compared with a reviewed picture.
+// menu over the window of a connected session, a description typed on its Connection page,
+// its Logon Actions page chosen in the tree, OK, and the description and the page's logon
+// pairs in the session's file when the window closes (with "Auto Save Options" on); the
+// dialog over the window is compared with a reviewed picture.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
@@ -47,15 +48,20 @@ TEST_F(SessionOptionsProgramTest, TheMenusSessionOptionsSavesItsPagesIntoTheSess
         }
         return dialog != 0;
     })) << run.ErrorOutput();
+    // A description typed on the Connection page, right after the click into its field.
+    ClickAt(dialog, 65, 38);
+    ClickAt(dialog, 300, 250);
+    TypeText("typed here");
     ClickAt(dialog, 90, 54);  // the Logon Actions page
     ExpectShowsReviewed(dialog, "session_options_dialog", 24);
     ClickAt(dialog, 403, 449);  // OK
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
     EXPECT_TRUE(CloseAndConfirm(frame)) << run.ErrorOutput();
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
-    EXPECT_NE(ReadAll(root_ / "config" / "Sessions" / "Local.ini").find("\"Login Script V2\""),
-              std::string::npos)
-        << ReadAll(root_ / "config" / "Sessions" / "Local.ini");
+    const std::string saved = ReadAll(root_ / "config" / "Sessions" / "Local.ini");
+    EXPECT_NE(saved.find("\"Login Script V2\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Z:\"Description\"=00000001\r\n typed here\r\n"), std::string::npos)
+        << saved;
 }
 
 }  // namespace session_options_program_test
