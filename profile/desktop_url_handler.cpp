@@ -94,6 +94,12 @@ bool IsDesktopUrlHandler(const std::u16string& programPath,
         !FormatEntry(programPath, schemes, expected)) {
         return false;
     }
+    // The entry must run this program: read first, it spares the desktop's queries.
+    std::ifstream file(EntryPath(programPath, schemes.front()), std::ios::binary);
+    const std::string stored{std::istreambuf_iterator<char>(file), {}};
+    if (stored != expected) {
+        return false;
+    }
     const std::string entry = FromUtf16(UrlHandlerEntryName(programPath, schemes.front()), CP_UTF8);
     for (const std::u16string& scheme : schemes) {
         std::string answer;
@@ -108,7 +114,5 @@ bool IsDesktopUrlHandler(const std::u16string& programPath,
             return false;
         }
     }
-    std::ifstream file(EntryPath(programPath, schemes.front()), std::ios::binary);
-    const std::string stored{std::istreambuf_iterator<char>(file), {}};
-    return stored == expected;
+    return true;
 }

@@ -36,16 +36,14 @@ bool RegisterInRegistry(const char16_t* schemeName, const YUnicodeString& progra
 }  // namespace
 
 std::vector<std::u16string> DesktopUrlSchemes(int schemeId) {
-    switch (schemeId) {
-        case kUrlSchemeTelnet:
-            return {u"telnet"};
-        case kUrlSchemeSsh1:
-            return {u"ssh1"};
-        case kUrlSchemeSsh2:
-            return {u"ssh2", u"ssh"};
-        default:
-            return {};
+    if (schemeId < 0 || schemeId >= static_cast<int>(std::size(kSchemeNames))) {
+        return {};
     }
+    // SSH2 links are also written as "ssh".
+    if (schemeId == kUrlSchemeSsh2) {
+        return {kSchemeNames[schemeId], u"ssh"};
+    }
+    return {kSchemeNames[schemeId]};
 }
 
 bool RegisterUrlProtocolHandler(int schemeId, const YUnicodeString& programPath) {

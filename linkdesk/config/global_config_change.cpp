@@ -15,6 +15,16 @@ bool FromAnotherProcess(platform::HWND sender) {
 
 }  // namespace
 
+void CheckpointGlobalConfig(GlobalConfig& config) {
+    config.Checkpoint();
+    ConnectProtocolTable& table = GetConnectProtocolTable();
+    for (int i = 0; i < table.GetSize(); ++i) {
+        if (table[i].onGlobalCheckpoint != nullptr) {
+            table[i].onGlobalCheckpoint();
+        }
+    }
+}
+
 YUnknownPointer<GlobalConfig> TakeGlobalConfigChange(platform::HWND self, platform::HWND sender,
                                                      const GlobalConfig* applied,
                                                      bool keepCheckpoint) {
@@ -24,13 +34,7 @@ YUnknownPointer<GlobalConfig> TakeGlobalConfigChange(platform::HWND self, platfo
     YLock guard(&GlobalConfigLock());
     YUnknownPointer<GlobalConfig> current = GetGlobalConfig();
     if (!keepCheckpoint) {
-        current->Checkpoint();
-        ConnectProtocolTable& table = GetConnectProtocolTable();
-        for (int i = 0; i < table.GetSize(); ++i) {
-            if (table[i].onGlobalCheckpoint != nullptr) {
-                table[i].onGlobalCheckpoint();
-            }
-        }
+        CheckpointGlobalConfig(*current.Get());
     }
     if (current->Get(opt::global::AutoSaveOptions) && FromAnotherProcess(sender) &&
         current.Get() == applied) {

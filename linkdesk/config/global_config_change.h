@@ -7,6 +7,9 @@
 #include "linkdesk/config/global_config.h"
 #include "platform/window/window_types.h"
 
+// Checkpoints the global options and runs every protocol row's checkpoint hook.
+void CheckpointGlobalConfig(GlobalConfig& config);
+
 // Takes the change for the window `self` that last applied the options of `applied`, and
 // returns the options it is to apply now; null when `sender` is `self` (a window does not
 // answer its own announcement).

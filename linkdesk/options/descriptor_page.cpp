@@ -91,19 +91,23 @@ bool YDescriptorPage::PreTranslateMessage(MSG* message) {
     return YOptionPage::PreTranslateMessage(message);
 }
 
+void PlaceInTree(YPropertyTreeDialog& dialog, PagesMade& made, const PageDescriptor& descriptor,
+                 YDescriptorPage* page) {
+    made[&descriptor] = page;
+    const auto parent = made.find(descriptor.parent);
+    if (descriptor.parent != nullptr && parent != made.end()) {
+        parent->second->AddChildPage(page);
+    } else {
+        dialog.AddPage(page);
+    }
+}
+
 void BuildPageTree(YPropertyTreeDialog& dialog, std::span<const PageDescriptor* const> tree,
                    const PageRecords& records,
                    std::vector<std::unique_ptr<YDescriptorPage>>& pages) {
-    std::map<const PageDescriptor*, YDescriptorPage*> made;
+    PagesMade made;
     for (const PageDescriptor* descriptor : tree) {
         pages.push_back(std::make_unique<YDescriptorPage>(*descriptor, records));
-        YDescriptorPage* page = pages.back().get();
-        made[descriptor] = page;
-        const auto parent = made.find(descriptor->parent);
-        if (descriptor->parent != nullptr && parent != made.end()) {
-            parent->second->AddChildPage(page);
-        } else {
-            dialog.AddPage(page);
-        }
+        PlaceInTree(dialog, made, *descriptor, pages.back().get());
     }
 }

@@ -3,6 +3,7 @@
 // rows. BuildPageTree makes the pages of a tree table and puts them into a dialog.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -39,6 +40,14 @@ private:
     const PageDescriptor& descriptor_;
     std::vector<std::unique_ptr<PageCustomControl>> custom_;
 };
+
+// The pages of a dialog's tree made so far, by their descriptors.
+using PagesMade = std::map<const PageDescriptor*, YDescriptorPage*>;
+
+// Adds the page made for `descriptor` to the dialog: under the page made for its parent
+// (which comes earlier), else at the top level; and notes it in `made`.
+void PlaceInTree(YPropertyTreeDialog& dialog, PagesMade& made, const PageDescriptor& descriptor,
+                 YDescriptorPage* page);
 
 // Makes a page for each descriptor of the tree table, in order, and adds it to the dialog:
 // a page whose descriptor has a parent goes under the page made for that parent (which

@@ -85,7 +85,7 @@ GlobalOptionsDialog::GlobalOptionsDialog(GlobalConfig* config, const YUnicodeStr
     records.fileTypes = fileTypes;
     records.icons = icons;
     records.fileTypesChanged = fileTypesChanged;
-    std::map<const PageDescriptor*, YDescriptorPage*> shown;
+    PagesMade shown;
     for (const GlobalOptionsTreeLine& line : GlobalOptionsTree()) {
         pages_.push_back(line.make != nullptr
                              ? line.make(*line.page, args_)
@@ -93,14 +93,7 @@ GlobalOptionsDialog::GlobalOptionsDialog(GlobalConfig* config, const YUnicodeStr
         if (!BranchShown(line.branch, withFileTypes)) {
             continue;
         }
-        YDescriptorPage* page = pages_.back().get();
-        shown[line.page] = page;
-        const auto parent = shown.find(line.page->parent);
-        if (line.page->parent != nullptr && parent != shown.end()) {
-            parent->second->AddChildPage(page);
-        } else {
-            AddPage(page);
-        }
+        PlaceInTree(*this, shown, *line.page, pages_.back().get());
     }
     if (const GlobalPageFactory hook = GetGlobalPageFactory()) {
         protocolPages_ = hook(this, 1);

@@ -157,7 +157,7 @@ void SessionOptionsDialog::BuildTree(const SessionPageArgs& args) {
     records.printerAvailable = args.printerAvailable;
     records.maxColumns = args.maxColumns;
     records.editCurrentModes = args.editCurrentModes;
-    std::map<const PageDescriptor*, YDescriptorPage*> made;
+    PagesMade made;
     for (const SessionOptionsTreeLine& line : SessionOptionsTree()) {
         if (!BranchInstalled(line.branch)) {
             continue;
@@ -168,17 +168,11 @@ void SessionOptionsDialog::BuildTree(const SessionPageArgs& args) {
         branches_.push_back(line.branch);
         YDescriptorPage* page = pages_.back().get();
         page->SetLocked(readOnlyMode_ != 0);
-        made[line.page] = page;
+        PlaceInTree(*this, made, *line.page, page);
         if (IsConnectionRoot(line.branch)) {
             // Pages under the connection page name the single page as their parent.
             connectionPage_ = page;
             made[&kSessionConnectSinglePage] = page;
-        }
-        const auto parent = made.find(line.page->parent);
-        if (line.page->parent != nullptr && parent != made.end()) {
-            parent->second->AddChildPage(page);
-        } else {
-            AddPage(page);
         }
     }
 }

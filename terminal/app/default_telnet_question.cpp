@@ -1,25 +1,23 @@
 // The default-Telnet question (see default_telnet_question.h).
 #include "terminal/app/default_telnet_question.h"
 
+#include "foundation/folders.h"
 #include "foundation/locks.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/user_prompts.h"
 #include "platform/framework/message_box.h"
-#include "platform/module.h"
 #include "profile/profile_members.h"
 #include "profile/profile_store.h"
 #include "profile/url_protocol_handler.h"
 #include "terminal/app/plugin_services.h"
 #include "terminal/app/term_app.h"
 
-void TermApp::CheckDefaultTelnetHandler() {
+bool TermApp::CheckDefaultTelnetHandler() {
     // The desktop has no browser that switches telnet links off behind the handler's back, so
     // whether to ask turns on the desktop's handler alone.
-    std::u16string path;
-    platform::GetModuleFileName(platform::GetModuleHandleW(nullptr), path);
-    const YUnicodeString program(path.c_str());
+    const YUnicodeString program = GetModuleFileNamePath();
     if (IsUrlProtocolHandler(kUrlSchemeTelnet, program)) {
-        return;
+        return false;
     }
     const YUnicodeString name(GetAppName());
     YUnicodeString text;
@@ -51,6 +49,7 @@ void TermApp::CheckDefaultTelnetHandler() {
                       static_cast<const char16_t*>(name));
         platform::AfxMessageBox(ToU16String(failed), platform::MB_ICONWARNING);
     }
+    return true;
 }
 
 void OfferDefaultTelnetHandler() {
@@ -64,8 +63,10 @@ void OfferDefaultTelnetHandler() {
             return;
         }
     }
-    TermApp::CheckDefaultTelnetHandler();
-    // The check box may have changed the option: it is saved alone.
+    if (!TermApp::CheckDefaultTelnetHandler()) {
+        return;
+    }
+    // The question's check box may have changed the option: it is saved alone.
     YLock lock(global.Get());
     YProfileStore store;
     YProfileKey key(store.GetRootKey(), u"Global");

@@ -29,12 +29,11 @@ void OnGlobalOptionsApplied(FileTypeIcons* fileTypes, bool reloadFileTypes) {
                               &config->makeDefaultSsh1Application,
                               &config->makeDefaultSsh2Application};
     const int schemes[] = {kUrlSchemeTelnet, kUrlSchemeSsh1, kUrlSchemeSsh2};
-    std::u16string program;
-    GetModuleFileName(GetModuleHandleW(nullptr), program);
+    const YUnicodeString program = GetModuleFileNamePath();
     for (int index = 0; index < 3; ++index) {
         if (*requests[index]) {
             *requests[index] = false;
-            RegisterUrlProtocolHandler(schemes[index], YUnicodeString(program.c_str()));
+            RegisterUrlProtocolHandler(schemes[index], program);
         }
     }
     if (reloadFileTypes && fileTypes != nullptr && fileTypes->GetFileTypeManager() != nullptr) {

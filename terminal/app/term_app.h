@@ -92,8 +92,8 @@ public:
     void CheckForUpdates();
     // Asks whether this program should open the desktop's telnet links when it does not
     // (default_telnet_question.h); the check box sets "Check Shell Telnet Command", which the
-    // caller saves.
-    static void CheckDefaultTelnetHandler();
+    // caller saves. False when nothing was asked (this program is the handler already).
+    static bool CheckDefaultTelnetHandler();
 
     // The Session Options dialog for a window's session (editing its current modes): mode 2
     // while the session, or another tab on its configuration, is locked, 1 while it is

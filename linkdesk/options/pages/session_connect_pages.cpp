@@ -6,6 +6,7 @@
 #include "foundation/report.h"
 #include "linkdesk/config/helper_paths.h"
 #include "linkdesk/config/linkdesk_module.h"
+#include "linkdesk/config/protocol_products.h"
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/config/sibling_programs.h"
@@ -36,11 +37,6 @@ constexpr EnableRule kMultipleRules[] = {
     EnabledWhenUnlocked(IDC_SESSION_TERMINAL_LABEL).Controls(2),
     EnabledWhenUnlocked(IDC_SESSION_TRANSFER_LABEL),
 };
-
-// The products whose protocols each list of the two-list form offers.
-constexpr std::intptr_t kTerminalProduct = 1;
-constexpr std::intptr_t kSshTerminalProduct = 3;
-constexpr std::intptr_t kFileTransferProduct = 6;
 
 const char16_t kNone[] = u"None";
 
@@ -320,8 +316,8 @@ SessionConnectPageMultiple::SessionConnectPageMultiple(const PageDescriptor& des
 
 bool SessionConnectPageMultiple::OnInitDialog() {
     const bool focus = SessionConnectPage::OnInitDialog();
-    FillList(transfer_, {kFileTransferProduct}, session_->GetTransferProtocol(), false);
-    FillList(terminal_, {kTerminalProduct, kSshTerminalProduct}, session_->GetTerminalProtocol(),
+    FillList(transfer_, {kProductFerrowin}, session_->GetTransferProtocol(), false);
+    FillList(terminal_, {kProductOndrel, kProductQuelltern}, session_->GetTerminalProtocol(),
              false);
     FollowTerminal(false);
     return focus;

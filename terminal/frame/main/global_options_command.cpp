@@ -2,6 +2,7 @@
 #include "terminal/frame/main/global_options_command.h"
 
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/global_config_change.h"
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/framework/cmd_ui.h"
@@ -18,17 +19,7 @@ GlobalOptionsServices& Services() {
     return services;
 }
 
-// Checkpoints (or rolls back) the global options and tells every protocol.
-void CheckpointGlobalOptions(GlobalConfig& config) {
-    config.Checkpoint();
-    ConnectProtocolTable& table = GetConnectProtocolTable();
-    for (int i = 0; i < table.GetSize(); ++i) {
-        if (table[i].onGlobalCheckpoint != nullptr) {
-            table[i].onGlobalCheckpoint();
-        }
-    }
-}
-
+// Rolls the global options back to their checkpoint and tells every protocol.
 void RollbackGlobalOptions(GlobalConfig& config) {
     config.Rollback();
     // The web-browser page's one-shot requests are no stored options: Cancel drops them.
@@ -63,7 +54,7 @@ void FrameGlobalOptions::OnGlobalOptions() {
     while (result == kGlobalOptionsReopenResult) {
         // The dialog edits the stored options; the frame keeps what it applied last.
         YUnknownPointer<GlobalConfig> config = ReloadGlobalConfig();
-        CheckpointGlobalOptions(*config.Get());
+        CheckpointGlobalConfig(*config.Get());
         const SessionConfig* first = FirstSessionConfig(document_);
         fileTypesChanged = false;
         result = services.run(first != nullptr ? first->Get(opt::ColorScheme) : YUnicodeString(),

@@ -49,12 +49,6 @@ namespace {
 constexpr UINT_PTR kWakeTimerId = 1;
 constexpr UINT kWakeTimerPeriod = 1000;
 
-// The role of the document (null: none, or a document that does not play it).
-template <class Role>
-Role* DocumentAs(Document* document) {
-    return FindDocumentRole<Role>(document);
-}
-
 }  // namespace
 
 const MessageMap* MainFrame::ThisMessageMap() {
@@ -156,7 +150,7 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == FrameFind::Message() && lParam != 0) {
-        find_.OnReport(DocumentAs<IFindDocument>(document_),
+        find_.OnReport(FindDocumentRole<IFindDocument>(document_),
                        *reinterpret_cast<const FINDREPLACEW*>(lParam));
         return 0;
     }
@@ -191,25 +185,25 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void MainFrame::SetTermDoc(platform::Document* document) {
     document_ = document;
-    frameDocument_ = DocumentAs<IFrameDocument>(document);
-    toolsDocument_ = DocumentAs<IFrameToolsDocument>(document);
+    frameDocument_ = FindDocumentRole<IFrameDocument>(document);
+    toolsDocument_ = FindDocumentRole<IFrameToolsDocument>(document);
     status_.SetDocument(frameDocument_);
     tabs_.SetDocument(frameDocument_);
     sizing_.SetDocument(frameDocument_);
     modes_.SetDocument(frameDocument_);
     menus_.SetDocument(frameDocument_);
     globalOptions_.SetDocument(frameDocument_);
-    chat_.SetDocument(DocumentAs<IChatDocument>(document));
+    chat_.SetDocument(FindDocumentRole<IChatDocument>(document));
     tools_.SetDocument(toolsDocument_);
     buttonBar_.SetDocument(toolsDocument_);
 }
 
 IFrameCommandsDocument* MainFrame::GetCommandsDocument() const {
-    return DocumentAs<IFrameCommandsDocument>(document_);
+    return FindDocumentRole<IFrameCommandsDocument>(document_);
 }
 
 void MainFrame::ShowFindDialog() {
-    find_.Show(hwnd_, DocumentAs<IFindDocument>(document_));
+    find_.Show(hwnd_, FindDocumentRole<IFindDocument>(document_));
 }
 
 IFrameDocument* MainFrame::TakingDocument() const {
@@ -242,7 +236,7 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     if (!chat_.Create(commands_.IsChatWindowOn())) {
         return -1;
     }
-    if (!tabs_.Create(DocumentAs<ITabStripDocument>(document_), *GetGlobalConfig().Get())) {
+    if (!tabs_.Create(FindDocumentRole<ITabStripDocument>(document_), *GetGlobalConfig().Get())) {
         return -1;
     }
     // The application orders its windows by when they were made.
