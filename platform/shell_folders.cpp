@@ -1,4 +1,4 @@
-// The application-data folder over the XDG base directories.
+// The user's home folder, the XDG base folders and the application-data folder over them.
 #include "platform/shell_folders.h"
 
 #include <pwd.h>
@@ -21,8 +21,21 @@ bool IsAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
 }
 
-// The user's home folder, or empty.
-std::string HomeFolder() {
+// The variable's value when it is an absolute path, else `name` in the home folder.
+std::string XdgBaseFolder(const char* variable, const char* name) {
+    if (const char* value = std::getenv(variable); IsAbsolute(value)) {
+        return value;
+    }
+    std::string home = UserHomeFolder();
+    if (home.empty()) {
+        return home;
+    }
+    return home + (home.back() == '/' ? "" : "/") + name;
+}
+
+}  // namespace
+
+std::string UserHomeFolder() {
     if (const char* home = std::getenv("HOME"); IsAbsolute(home)) {
         return home;
     }
@@ -36,22 +49,22 @@ std::string HomeFolder() {
     return result != nullptr && IsAbsolute(result->pw_dir) ? result->pw_dir : std::string();
 }
 
-}  // namespace
+std::string XdgDataHome() {
+    return XdgBaseFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string XdgConfigHome() {
+    return XdgBaseFolder("XDG_CONFIG_HOME", ".config");
+}
 
 HRESULT SHGetFolderPathW(int folder, HANDLE token, DWORD /*flags*/, std::u16string& path) {
     path.clear();
     if ((folder & ~CSIDL_FLAG_CREATE) != CSIDL_APPDATA || token != nullptr) {
         return E_INVALIDARG;
     }
-    std::string native;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); IsAbsolute(config)) {
-        native = config;
-    } else {
-        native = HomeFolder();
-        if (native.empty()) {
-            return E_FAIL;
-        }
-        native += native.back() == '/' ? ".config" : "/.config";
+    const std::string native = XdgConfigHome();
+    if (native.empty()) {
+        return E_FAIL;
     }
     if ((folder & CSIDL_FLAG_CREATE) != 0 && ::mkdir(native.c_str(), 0700) != 0 &&
         errno != EEXIST) {

@@ -1,13 +1,13 @@
 // The desktop's URL-scheme handlers (see desktop_url_handler.h).
 #include "profile/desktop_url_handler.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/desktop_entry.h"
 #include "platform/errors.h"
+#include "platform/shell_folders.h"
 #include "platform/shell_launch.h"
 #include "platform/text.h"
 
@@ -38,15 +38,8 @@ std::string EntryPath(const std::u16string& programPath, const std::u16string& s
 }  // namespace
 
 std::string UserApplicationsFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') {
-        return std::string(data) + "/applications";
-    }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') {
-        return {};
-    }
-    return std::string(home) + "/.local/share/applications";
+    const std::string data = platform::XdgDataHome();
+    return data.empty() ? data : data + "/applications";
 }
 
 std::u16string UrlHandlerEntryName(const std::u16string& programPath,

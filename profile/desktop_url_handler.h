@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// The user's applications folder: $XDG_DATA_HOME/applications when that variable holds an
-// absolute path, else ~/.local/share/applications; empty when there is no home folder.
+// The user's applications folder: "applications" in the XDG data folder
+// (platform::XdgDataHome); empty when there is none.
 std::string UserApplicationsFolder();
 
 // The entry's file name for a program and the first of its schemes:

@@ -132,21 +132,22 @@ std::vector<std::u16string> ConnectChoice::BuildLaunchArguments(HTREEITEM item) 
     return MakeSiblingSessionArguments(GetApplicationCommandLine(), tree_.GetItemPath(item));
 }
 
-void ConnectChoice::CollectChosenPaths() {
+void ConnectChoice::CollectChosenPaths(const std::vector<HTREEITEM>& topItems) {
     chosenPaths_.RemoveAll();
-    for (const HTREEITEM item : tree_.GetSelectedTopItems()) {
+    for (const HTREEITEM item : topItems) {
         chosenPaths_.Add(tree_.GetItemPath(item));
     }
 }
 
 void ConnectChoice::Connect() {
-    std::vector<HTREEITEM> items = tree_.GetSelectedSessions();
+    const SessionTree::Selection selection = tree_.GetSelection();
+    const std::vector<HTREEITEM>& items = selection.sessions;
     if (BrowseMode()) {
         // A path is picked: nothing is prepared, asked for or saved.
         if (!BrowsePickAllowed()) {
             return;
         }
-        CollectChosenPaths();
+        CollectChosenPaths(selection.topItems);
         ChooseSessions(items);
         return;
     }
@@ -181,7 +182,7 @@ void ConnectChoice::Connect() {
     const int product = GetCurrentAppProductID();
     if (prepared.size() > 1 || (TerminalProduct(product) && terminal) ||
         (product == kProductFerrowin && transfer)) {
-        CollectChosenPaths();
+        CollectChosenPaths(selection.topItems);
         ChooseSessions(prepared);
         return;
     }

@@ -76,7 +76,8 @@ private:
     // The other program's arguments for the item: the program's command line, "/S" and
     // the item's path.
     std::vector<std::u16string> BuildLaunchArguments(platform::HTREEITEM item) const;
-    void CollectChosenPaths();
+    // The chosen paths: those of the selection's top items.
+    void CollectChosenPaths(const std::vector<platform::HTREEITEM>& topItems);
     void ConnectWithOther(bool terminalCommand);
 
     SessionTree& tree_;

@@ -478,53 +478,56 @@ void SessionTree::CollectAllSessions(HTREEITEM folder, std::vector<HTREEITEM>& i
     }
 }
 
-void SessionTree::CollectSelection(HTREEITEM item, bool includeFolders, bool descend,
-                                   std::vector<HTREEITEM>& items) {
+void SessionTree::CollectSelectedItems(HTREEITEM item, std::vector<HTREEITEM>& items) {
+    if (tree_.IsSelected(item)) {
+        items.push_back(item);
+    }
+    if (IsFolder(item)) {
+        for (HTREEITEM child = tree_.GetChildItem(item); child != nullptr;
+             child = tree_.GetNextSiblingItem(child)) {
+            CollectSelectedItems(child, items);
+        }
+    }
+}
+
+void SessionTree::CollectSelection(HTREEITEM item, Selection& selection) {
     const bool selected = tree_.IsSelected(item);
     if (!IsFolder(item)) {
         if (selected) {
-            items.push_back(item);
+            selection.topItems.push_back(item);
+            selection.sessions.push_back(item);
         }
         return;
     }
-    if (!includeFolders && selected) {
-        CollectAllSessions(item, items);
+    if (selected) {
+        selection.topItems.push_back(item);
+        CollectAllSessions(item, selection.sessions);
         return;
-    }
-    if (includeFolders && selected) {
-        items.push_back(item);
-        if (!descend) {
-            return;
-        }
     }
     for (HTREEITEM child = tree_.GetChildItem(item); child != nullptr;
          child = tree_.GetNextSiblingItem(child)) {
-        CollectSelection(child, includeFolders, descend, items);
+        CollectSelection(child, selection);
     }
 }
 
 std::vector<HTREEITEM> SessionTree::GetSelectedItems() {
     std::vector<HTREEITEM> items;
     if (const HTREEITEM root = GetRoot()) {
-        CollectSelection(root, true, true, items);
+        CollectSelectedItems(root, items);
     }
     return items;
 }
 
-std::vector<HTREEITEM> SessionTree::GetSelectedTopItems() {
-    std::vector<HTREEITEM> items;
+SessionTree::Selection SessionTree::GetSelection() {
+    Selection selection;
     if (const HTREEITEM root = GetRoot()) {
-        CollectSelection(root, true, false, items);
+        CollectSelection(root, selection);
     }
-    return items;
+    return selection;
 }
 
 std::vector<HTREEITEM> SessionTree::GetSelectedSessions() {
-    std::vector<HTREEITEM> items;
-    if (const HTREEITEM root = GetRoot()) {
-        CollectSelection(root, false, true, items);
-    }
-    return items;
+    return GetSelection().sessions;
 }
 
 // --- Tool tips --------------------------------------------------------------------------------

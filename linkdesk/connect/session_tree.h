@@ -135,10 +135,15 @@ public:
     // --- Selection forms ------------------------------------------------------------------
     // Every selected item, folders included, in the tree's order.
     std::vector<platform::HTREEITEM> GetSelectedItems();
-    // The same without the items inside a selected folder.
-    std::vector<platform::HTREEITEM> GetSelectedTopItems();
-    // The selected sessions and every session inside a selected folder, at any depth (the
-    // folders' sessions are loaded first); a selected root gives every session.
+    // One walk of the selection: the selected items without those inside a selected folder,
+    // and the selected sessions with every session inside a selected folder, at any depth
+    // (the folders' sessions are loaded first); a selected root gives every session.
+    struct Selection {
+        std::vector<platform::HTREEITEM> topItems;
+        std::vector<platform::HTREEITEM> sessions;
+    };
+    Selection GetSelection();
+    // The selection's sessions alone.
     std::vector<platform::HTREEITEM> GetSelectedSessions();
 
     // The tool tip of a session: its description as the connect dialog shows it.
@@ -149,8 +154,8 @@ private:
     ItemRecord* RecordOf(platform::HTREEITEM item) const;
     platform::HTREEITEM InsertItem(platform::HTREEITEM parent, platform::HTREEITEM position,
                                    const YUnicodeString& text, bool folder, bool button);
-    void CollectSelection(platform::HTREEITEM item, bool includeFolders, bool descend,
-                          std::vector<platform::HTREEITEM>& items);
+    void CollectSelectedItems(platform::HTREEITEM item, std::vector<platform::HTREEITEM>& items);
+    void CollectSelection(platform::HTREEITEM item, Selection& selection);
     void CollectAllSessions(platform::HTREEITEM folder, std::vector<platform::HTREEITEM>& items);
 
     YMultiSelTreeCtrl& tree_;

@@ -2,10 +2,10 @@
 #include "linkdesk/connect/shortcut_name_dialog.h"
 
 #include "linkdesk/config/session_database.h"
+#include "linkdesk/config/session_names.h"
 #include "linkdesk/connect/connect_resources.h"
 #include "linkdesk/connect/connect_resources_setup.h"
 #include "linkdesk/connect/dialog_items.h"
-#include "linkdesk/connect/session_names.h"
 #include "linkdesk/options/control_helpers.h"
 #include "linkdesk/values/application_name.h"
 #include "platform/framework/message_box.h"

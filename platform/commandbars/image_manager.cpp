@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/drawing/drawing_backends.h"
+#include "platform/drawing/gdi_object_table.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/icon_handles.h"
 #include "platform/drawing/image_lists.h"
@@ -34,11 +35,6 @@ std::vector<DWORD> PicturePixels(HBITMAP bitmap, SIZE& size) {
     return scaled;
 }
 
-// 0x00RRGGBB of a COLORREF (0x00BBGGRR).
-DWORD PixelOf(COLORREF color) {
-    return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-}
-
 }  // namespace
 
 ImageManager::~ImageManager() {
@@ -53,7 +49,7 @@ bool ImageManager::SetIcon(HBITMAP bitmap, UINT id) {
     std::vector<DWORD> pixels = PicturePixels(bitmap, size);
     std::vector<DWORD> mask(pixels.size(), 0);
     if (maskColor_ != CLR_NONE) {
-        const DWORD transparent = PixelOf(maskColor_);
+        const DWORD transparent = OpaquePixel(maskColor_) & 0x00FFFFFFu;
         for (std::size_t at = 0; at < pixels.size(); ++at) {
             if ((pixels[at] & 0x00FFFFFFu) == transparent) {
                 mask[at] = 0x00FFFFFFu;

@@ -8,16 +8,8 @@
 
 namespace platform::controls {
 
-LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    const LRESULT result = Respond(message, wParam, lParam);
-    if (message != WM_DESTROY) {
-        SyncScrollBars();
-    }
-    return result;
-}
-
-void ListViewControl::SyncScrollBars() {
-    scroll_.Sync(View() == LVS_REPORT && (StyleOf(window_) & LVS_NOSCROLL) == 0, ScrollExtent());
+bool ListViewControl::ShowsBars() const {
+    return View() == LVS_REPORT && (StyleOf(window_) & LVS_NOSCROLL) == 0;
 }
 
 RowScroller::Extent ListViewControl::ScrollExtent() const {
@@ -31,16 +23,6 @@ LONG ListViewControl::ReportOrigin() const {
 
 LRESULT ListViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_VSCROLL:
-        case WM_HSCROLL:
-        case WM_MOUSEWHEEL:
-            if (View() != LVS_REPORT) {
-                return message == WM_MOUSEWHEEL ? Default(message, wParam, lParam) : 0;
-            }
-            if (scroll_.Scroll(message, wParam, ScrollExtent())) {
-                Redraw();
-            }
-            return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case LVM_GETITEMCOUNT:
@@ -143,12 +125,6 @@ LRESULT ListViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
         case LVM_CANCELEDITLABEL:
             editor_.End(false);
             return 0;
-        case WM_KEYDOWN:
-            OnKeyDown(static_cast<int>(wParam));
-            return 0;
-        case WM_CHAR:
-            OnChar(static_cast<char16_t>(wParam));
-            return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
             OnButtonDown(message, wParam, PointOf(lParam));
@@ -165,10 +141,6 @@ LRESULT ListViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
                     EditLabel(index);
                 }
             }
-            return 0;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            NotifyFocus(window_, message);
             return 0;
         case WM_DESTROY:
             editor_.Abandon();

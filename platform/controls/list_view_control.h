@@ -8,11 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/controls/control_window.h"
 #include "platform/controls/label_editor.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/list_view_model.h"
-#include "platform/controls/row_scroller.h"
+#include "platform/controls/row_control.h"
 
 namespace platform::controls {
 
@@ -26,19 +25,17 @@ constexpr int kListSmallIconCellWidth = 100;
 constexpr int kListLabelPadding = 4;
 constexpr UINT_PTR kListLabelEditTimer = 0x4C56;  // "LV"
 
-class ListViewControl : public ControlWindow {
+class ListViewControl : public RowControl {
 public:
-    ListViewControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
-
-    // Answers the message, then keeps the scroll bars in step with what the control shows.
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    ListViewControl(HWND window, const CREATESTRUCTW&) : RowControl(window, kLineHeight) {}
 
 private:
-    LRESULT Respond(UINT message, WPARAM wParam, LPARAM lParam);
-    // The report view's bars: the vertical one over its rows, the horizontal one over the
-    // width of its columns (none in the other views).
-    void SyncScrollBars();
-    RowScroller::Extent ScrollExtent() const;
+    LRESULT Respond(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Only the report view scrolls; its bars, unless LVS_NOSCROLL: the vertical one over its
+    // rows, the horizontal one over the width of its columns.
+    bool Scrolls() const override { return View() == LVS_REPORT; }
+    bool ShowsBars() const override;
+    RowScroller::Extent ScrollExtent() const override;
     // How far the report view is scrolled to the right: its columns start there, left of 0.
     LONG ReportOrigin() const;
 
@@ -112,10 +109,10 @@ private:
 
     // Moves to an item as a key or click without Ctrl does: Shift selects from the mark.
     void MoveTo(int index, bool shift, bool control);
-    void OnKeyDown(int key);
+    void OnKeyDown(int key) override;
 
     // A typed character moves to the next item whose text starts with it.
-    void OnChar(char16_t character);
+    void OnChar(char16_t character) override;
     void NotifyActivate(UINT code, int index, POINT point);
     void OnButtonDown(UINT message, WPARAM keys, POINT point);
     void OnHeaderClick(POINT point);
@@ -130,8 +127,6 @@ private:
 
     ListViewModel model_;
     LabelEditor editor_;
-    // The report view's first row and the pixels of its columns scrolled out at the left.
-    RowScroller scroll_{window_, kLineHeight};
     int editIndex_ = -1;
     int pendingEdit_ = -1;
     int mark_ = -1;

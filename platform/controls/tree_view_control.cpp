@@ -15,19 +15,10 @@ constexpr int kTreeMinimumIndent = 16;  // an image's width
 
 }  // namespace
 
-TreeViewControl::TreeViewControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
+TreeViewControl::TreeViewControl(HWND window, const CREATESTRUCTW&)
+    : RowControl(window, kLineHeight) {}
 
-LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    const LRESULT result = Respond(message, wParam, lParam);
-    // The bars measure every shown label: not after the messages that change no row, label,
-    // font nor size (painting, the pointer passing over, and the questions asked of the tree).
-    if (message != WM_DESTROY && !IsQuestion(message)) {
-        SyncScrollBars();
-    }
-    return result;
-}
-
-bool TreeViewControl::IsQuestion(UINT message) {
+bool TreeViewControl::KeepsBars(UINT message) const {
     switch (message) {
         case WM_PAINT:
         case WM_NCHITTEST:
@@ -46,14 +37,15 @@ bool TreeViewControl::IsQuestion(UINT message) {
         case TVM_HITTEST:
         case TVM_GETTOOLTIPS:
         case TVM_GETEDITCONTROL:
+        case WM_DESTROY:
             return true;
         default:
             return false;
     }
 }
 
-void TreeViewControl::SyncScrollBars() {
-    scroll_.Sync((StyleOf(window_) & TVS_NOSCROLL) == 0, ScrollExtent());
+bool TreeViewControl::ShowsBars() const {
+    return (StyleOf(window_) & TVS_NOSCROLL) == 0;
 }
 
 RowScroller::Extent TreeViewControl::ScrollExtent() const {
@@ -71,13 +63,6 @@ int TreeViewControl::ContentWidth() const {
 
 LRESULT TreeViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_VSCROLL:
-        case WM_HSCROLL:
-        case WM_MOUSEWHEEL:
-            if (scroll_.Scroll(message, wParam, ScrollExtent())) {
-                Redraw();
-            }
-            return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_CREATE:
@@ -227,18 +212,8 @@ LRESULT TreeViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CAPTURECHANGED:
             pressed_ = nullptr;
             return 0;
-        case WM_KEYDOWN:
-            OnKeyDown(static_cast<int>(wParam));
-            return 0;
-        case WM_CHAR:
-            OnChar(static_cast<char16_t>(wParam));
-            return 0;
         case WM_TIMER:
             OnTimer(wParam);
-            return 0;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            NotifyFocus(window_, message);
             return 0;
         case WM_DESTROY:
             // The parent learns of every item, so that it can free what the items carry.

@@ -7,28 +7,25 @@
 
 #include <optional>
 
-#include "platform/controls/control_window.h"
 #include "platform/controls/label_editor.h"
-#include "platform/controls/row_scroller.h"
+#include "platform/controls/row_control.h"
 #include "platform/controls/tree_view_items.h"
 
 namespace platform::controls {
 
-class TreeViewControl : public ControlWindow {
+class TreeViewControl : public RowControl {
 public:
     TreeViewControl(HWND window, const CREATESTRUCTW& create);
 
-    // Answers the message, then keeps the scroll bars in step with what the control shows.
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
-
 private:
-    LRESULT Respond(UINT message, WPARAM wParam, LPARAM lParam);
-    // The bars: the vertical one over the visible items, the horizontal one over how far
-    // their labels reach.
-    void SyncScrollBars();
-    // True for the messages that only read the tree, after which the bars stay as they are.
-    static bool IsQuestion(UINT message);
-    RowScroller::Extent ScrollExtent() const;
+    LRESULT Respond(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The bars, unless TVS_NOSCROLL: the vertical one over the visible items, the horizontal
+    // one over how far their labels reach.
+    bool ShowsBars() const override;
+    // True for the messages that only read the tree (the bars measure every shown label):
+    // painting, the pointer passing over, and the questions asked of the tree.
+    bool KeepsBars(UINT message) const override;
+    RowScroller::Extent ScrollExtent() const override;
     int ContentWidth() const;
 
     // Items and their records.
@@ -67,8 +64,8 @@ private:
     void OnButtonUp(POINT point);
     void OnDoubleClick(POINT point);
     void OnRightButtonUp(POINT point);
-    void OnKeyDown(int key);
-    void OnChar(char16_t character);
+    void OnKeyDown(int key) override;
+    void OnChar(char16_t character) override;
     void OnTimer(UINT_PTR id);
     HWND EditLabel(TreeNode* node);
     void EndLabelEdit(HTREEITEM handle, const std::optional<std::u16string>& text);
@@ -97,7 +94,6 @@ private:
     LabelEditor editor_;
     // The index of the first shown item among the visible items, and the pixels scrolled out
     // at the left.
-    RowScroller scroll_{window_, kLineHeight};
     HTREEITEM pendingEdit_ = nullptr;
     HTREEITEM editing_ = nullptr;  // the item whose label is being edited
     // A left button held on an item: where, so that moving far enough starts a drag.

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
+#include "platform/shell_folders.h"
 #include "platform/text.h"
 
 namespace platform::dialogs {
@@ -154,12 +154,8 @@ std::u16string ResolvePath(const std::u16string& folder, const std::u16string& t
 }
 
 std::u16string HomeFolder() {
-    char16_t buffer[4096] = {};
-    const DWORD length = GetEnvironmentVariableW(u"HOME", buffer, 4096);
-    if (length == 0 || length >= 4096 || buffer[0] != u'/') {
-        return u"/";
-    }
-    return ResolvePath(u"/", buffer);
+    const std::string home = UserHomeFolder();
+    return home.empty() ? u"/" : ResolvePath(u"/", ToUtf16(home, CP_UTF8));
 }
 
 }  // namespace platform::dialogs

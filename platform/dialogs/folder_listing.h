@@ -39,7 +39,7 @@ std::vector<std::u16string> FolderChain(const std::u16string& folder);
 // `folder`; "." and ".." segments resolved, repeated '/' dropped.
 std::u16string ResolvePath(const std::u16string& folder, const std::u16string& typed);
 
-// The user's home folder, or "/".
+// The user's home folder (platform::UserHomeFolder), or "/" when none is known.
 std::u16string HomeFolder();
 
 }  // namespace platform::dialogs

@@ -29,6 +29,11 @@ struct PixelImage {
     PixelImage(int w, int h, std::uint32_t fill) : width(w), height(h), pixels(w * h, fill) {}
 };
 
+// A colour (0x00BBGGRR) as an opaque pixel of such an image (0xFFRRGGBB).
+constexpr std::uint32_t OpaquePixel(COLORREF color) {
+    return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+
 struct FontObject {
     LOGFONTW request;
 };

@@ -135,9 +135,7 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor) {
         std::vector<PixelImage> images = ImagesOf(object, image, nullptr);
         for (PixelImage& cut : images) {
             const std::uint32_t transparent =
-                maskColor == CLR_DEFAULT ? cut.pixels[0]
-                                         : 0xFF000000u | ((maskColor & 0xFF) << 16) |
-                                               (maskColor & 0xFF00) | ((maskColor >> 16) & 0xFF);
+                maskColor == CLR_DEFAULT ? cut.pixels[0] : OpaquePixel(maskColor);
             for (std::uint32_t& pixel : cut.pixels) {
                 if (pixel == transparent) {
                     pixel = 0;

@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
-std::uint32_t PixelOf(COLORREF color) {
-    return kOpaque | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-}
-
 // A cairo context over the surface, clipped to the context's clip region; null when
 // nothing can be drawn.
 class CairoCanvas {
@@ -123,7 +119,7 @@ std::unique_ptr<DrawingContext> RasterContext::MakeMemoryContext() {
 }
 
 void RasterContext::PaintFill(const RECT& rect, COLORREF color) {
-    const std::uint32_t pixel = PixelOf(color);
+    const std::uint32_t pixel = OpaquePixel(color);
     const RegionSet area =
         RegionSet::Combine(Clip(), RegionSet(rect), RegionSet::Operation::Intersect);
     for (const RECT& part : area.Rects()) {
@@ -257,7 +253,7 @@ void RasterContext::PaintBlock(const RECT& dest, DrawingContext* source, const R
         }
     }
     const std::uint32_t code = (rop >> 16) & 0xFF;
-    const std::uint32_t patternPixel = PixelOf(pattern);
+    const std::uint32_t patternPixel = OpaquePixel(pattern);
     for (const RECT& part : area.Rects()) {
         for (int y = part.top; y < part.bottom; ++y) {
             for (int x = part.left; x < part.right; ++x) {

@@ -29,11 +29,6 @@ std::optional<PixelImage> ScaledIcon(HICON icon, int width, int height) {
     return ScaledImage(image, width > 0 ? width : image.width, height > 0 ? height : image.height);
 }
 
-// A colour as an opaque pixel (0xAARRGGBB).
-std::uint32_t OpaquePixel(COLORREF color) {
-    return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
-}
-
 // A pixel (premultiplied) that is mostly opaque and not light: part of the icon's shape.
 bool IsInk(std::uint32_t pixel) {
     const std::uint32_t alpha = pixel >> 24;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/registry/registry.h"
+#include "platform/shell_folders.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -77,15 +78,6 @@ std::vector<std::string> PathList(const char* variable, const char* fallback) {
         }
     }
     return folders;
-}
-
-std::string HomeFolder(const char* variable, const char* belowHome) {
-    const char* value = getenv(variable);
-    if (value != nullptr && value[0] == '/') {
-        return value;
-    }
-    const char* home = getenv("HOME");
-    return home != nullptr && home[0] == '/' ? std::string(home) + belowHome : std::string();
 }
 
 // An extension that names files plainly: no wildcard, separator or control character.
@@ -414,13 +406,13 @@ void SetText(RegistryKeyNode& key, std::u16string_view name, const std::string& 
 
 DesktopDatabases SystemDesktopDatabases() {
     DesktopDatabases sources;
-    if (std::string home = HomeFolder("XDG_DATA_HOME", "/.local/share"); !home.empty()) {
+    if (std::string home = XdgDataHome(); !home.empty()) {
         sources.dataFolders.push_back(home);
     }
     for (const std::string& folder : PathList("XDG_DATA_DIRS", "/usr/local/share:/usr/share")) {
         sources.dataFolders.push_back(folder);
     }
-    if (std::string home = HomeFolder("XDG_CONFIG_HOME", "/.config"); !home.empty()) {
+    if (std::string home = XdgConfigHome(); !home.empty()) {
         sources.configFolders.push_back(home);
     }
     for (const std::string& folder : PathList("XDG_CONFIG_DIRS", "/etc/xdg")) {

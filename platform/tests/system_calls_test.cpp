@@ -1,6 +1,7 @@
 // Tests of the user and computer names, the application-data folder, the standard handles
 // and private files.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,35 @@ TEST(SHGetFolderPathW, TheApplicationDataFolderIsTheXdgConfigFolder) {
     struct stat status {};
     ASSERT_EQ(stat((temp.Path() + "/made").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+TEST(XdgBaseFolders, TheVariableWhenAbsoluteElseBelowTheHomeFolder) {
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    const std::string accountHome = account->pw_dir;
+    const struct {
+        const char* name;
+        const char* variable;  // the value of both XDG variables
+        const char* home;
+        std::string data;
+        std::string config;
+    } cases[] = {
+        {"absolute", "/srv/xdg", "/home/someone", "/srv/xdg", "/srv/xdg"},
+        {"relativeIgnored", "relative", "/home/someone", "/home/someone/.local/share",
+         "/home/someone/.config"},
+        {"homeIsTheRoot", "relative", "/", "/.local/share", "/.config"},
+        // Without a usable $HOME the account's home folder counts.
+        {"homeRelative", "relative", "relative", accountHome + "/.local/share",
+         accountHome + "/.config"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const ScopedEnvironment data("XDG_DATA_HOME", entry.variable);
+        const ScopedEnvironment config("XDG_CONFIG_HOME", entry.variable);
+        const ScopedEnvironment home("HOME", entry.home);
+        EXPECT_EQ(XdgDataHome(), entry.data);
+        EXPECT_EQ(XdgConfigHome(), entry.config);
+    }
 }
 
 TEST(StandardHandles, StandardErrorCanPointAtAFile) {

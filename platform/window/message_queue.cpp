@@ -47,7 +47,11 @@ BOOL WaitMessage() {
     return Retrieve(nullptr, Filter{}, false, true, true) == Retrieved::Failed ? FALSE : TRUE;
 }
 
-BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+// PostMessageW, and for a broadcast whether lParam is a window of this process that the
+// user's other processes receive as its peer handle.
+BOOL PostCarrying(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool lParamIsWindow) {
     if (IsPeerWindow(window)) {
         PeerRequest request;
         request.operation = PeerOperation::Post;
@@ -58,7 +62,7 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (window == HWND_BROADCAST && message >= 0xC000) {
         // A registered message means the same in the user's other processes.
-        PostToPeers(message, wParam, lParam);
+        PostToPeers(message, wParam, lParam, lParamIsWindow);
     }
     WindowSystem& system = System();
     // The threads are woken after the lock is left, so that they can take it at once.
@@ -93,6 +97,16 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         WakeSource(broadcastWake);
     }
     return TRUE;
+}
+
+}  // namespace
+
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return PostCarrying(window, message, wParam, lParam, false);
+}
+
+BOOL PostBroadcastFromWindow(UINT message, WPARAM wParam, HWND sender) {
+    return PostCarrying(HWND_BROADCAST, message, wParam, reinterpret_cast<LPARAM>(sender), true);
 }
 
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {

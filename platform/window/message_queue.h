@@ -64,6 +64,10 @@ BOOL TranslateMessage(const MSG* message);
 // its thread has ended.
 inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0xFFFF));
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// PostMessageW(HWND_BROADCAST, message, wParam, sender) for a message whose lParam is the
+// window that sends it: the user's other processes (window_peers.h) receive `sender` as that
+// window's handle there, where a plain broadcast carries lParam as the number it is.
+BOOL PostBroadcastFromWindow(UINT message, WPARAM wParam, HWND sender);
 // Queues a thread message (no window). FALSE with ERROR_INVALID_THREAD_ID when the thread
 // has no queue or has ended.
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);

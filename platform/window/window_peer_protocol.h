@@ -124,8 +124,9 @@ BOOL SharePeerWindowsIn(const std::string& folder);
 std::int64_t AskPeerQuestion(HWND window, PeerQuestion question, std::int32_t argument = 0,
                              std::vector<BYTE>* data = nullptr);
 // Posts a registered message to the top-level windows of every sharing process of the user;
-// an lParam that is a window of this process arrives there as that window.
-void PostToPeers(UINT message, WPARAM wParam, LPARAM lParam);
+// with `lParamIsWindow`, lParam is a window of this process and arrives there as that window,
+// else it arrives as the number it is.
+void PostToPeers(UINT message, WPARAM wParam, LPARAM lParam, bool lParamIsWindow);
 // How long a question other than a send waits, and the time a caller allows beyond a
 // send's own time-out for the exchange itself.
 constexpr DWORD kPeerQueryTimeout = 5000;

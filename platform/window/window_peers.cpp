@@ -307,15 +307,14 @@ BOOL SharePeerWindowsIn(const std::string& folder) {
     return Service().Start(folder);
 }
 
-void PostToPeers(UINT message, WPARAM wParam, LPARAM lParam) {
+void PostToPeers(UINT message, WPARAM wParam, LPARAM lParam, bool lParamIsWindow) {
     PeerRequest request;
     request.operation = PeerOperation::Post;
     request.window = ValueOf(HWND_BROADCAST);
     request.message = message;
     request.wParam = static_cast<std::uint64_t>(wParam);
     request.lParam = static_cast<std::int64_t>(lParam);
-    const auto named = reinterpret_cast<HWND>(lParam);
-    request.lParamIsWindow = lParam != 0 && !IsPeerWindow(named) && IsWindow(named);
+    request.lParamIsWindow = lParamIsWindow;
     for (const auto& [pid, path] : PeerSockets()) {
         const DWORD timeout = WithinDeadline(kBroadcastTimeout);
         if (timeout == 0) {

@@ -20,7 +20,9 @@
 // and those from WM_USER on (the program's own and registered ones); others are refused
 // with ERROR_ACCESS_DENIED, as are messages to windows that are not top-level. PostMessageW to
 // HWND_BROADCAST of a registered message (RegisterWindowMessageW) reaches the sharing processes'
-// top-level windows too, waiting at most half a second for each process to take it.
+// top-level windows too, waiting at most half a second for each process to take it;
+// PostBroadcastFromWindow does the same with the sending window as lParam, which arrives
+// there as that window.
 //
 // Each call to another process waits a bounded time, and so does FindWindowW over all the
 // processes together (kPeerQueryTimeout). A caller that makes several calls in a row and

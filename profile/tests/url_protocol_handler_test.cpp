@@ -3,6 +3,8 @@
 #include "profile/url_protocol_handler.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,17 @@ protected:
     PrivateRegistry registry_;
     PrivateDesktop desktop_;
 };
+
+TEST_F(UrlProtocolHandlerTest, TheApplicationsFolderIsInTheXdgDataFolder) {
+    EXPECT_EQ(UserApplicationsFolder(), desktop_.Applications().string());
+    // Without a usable $XDG_DATA_HOME and $HOME, the account's home folder counts.
+    const ScopedEnvironment data("XDG_DATA_HOME", "relative");
+    const ScopedEnvironment home("HOME", "relative");
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(UserApplicationsFolder(),
+              std::string(account->pw_dir) + "/.local/share/applications");
+}
 
 TEST_F(UrlProtocolHandlerTest, WritesTheMarkerAndTheQuotedCommand) {
     const std::u16string program = u"/opt/my apps/Ondrel";

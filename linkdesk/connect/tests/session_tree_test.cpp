@@ -292,8 +292,9 @@ TEST_F(SessionTreeTest, SelectionFormsWalkNestedSelectedFolders) {
         };
         EXPECT_EQ(paths(tree.GetSelectedItems()),
                   (std::vector<std::string>{"F", "F\\G", "F\\G\\s3", "top"}));
-        EXPECT_EQ(paths(tree.GetSelectedTopItems()), (std::vector<std::string>{"F", "top"}));
-        EXPECT_EQ(paths(tree.GetSelectedSessions()),
+        const SessionTree::Selection selection = tree.GetSelection();
+        EXPECT_EQ(paths(selection.topItems), (std::vector<std::string>{"F", "top"}));
+        EXPECT_EQ(paths(selection.sessions),
                   (std::vector<std::string>{"F\\G\\s2", "F\\G\\s3", "F\\s1", "top"}));
         // The root stands for every session, also those of folders never opened.
         ClickItem(live, u"");

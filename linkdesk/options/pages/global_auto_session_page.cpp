@@ -2,6 +2,7 @@
 #include "linkdesk/options/pages/global_auto_session_page.h"
 
 #include "foundation/report.h"
+#include "foundation/string_split.h"
 #include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/session_database.h"
@@ -60,33 +61,23 @@ AutoSessionPicker SetAutoSessionPicker(AutoSessionPicker picker) {
 }
 
 std::vector<std::u16string> SplitAutoSessionNames(const std::u16string& text) {
+    YStringArray names;
+    YStringArray separators;
+    separators.Add(YUnicodeString(u":"));
+    SplitStringWithQuotes(text.c_str(), names, separators, YStringArray(), true, false);
     std::vector<std::u16string> paths;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(u':', start);
-        if (end == std::u16string::npos) {
-            end = text.size();
-        }
-        if (end > start) {
-            paths.push_back(text.substr(start, end - start));
-        }
-        start = end + 1;
+    for (int i = 0; i < names.GetSize(); ++i) {
+        paths.push_back(ToU16String(names[i]));
     }
     return paths;
 }
 
 std::u16string JoinAutoSessionNames(const std::vector<std::u16string>& paths) {
-    std::u16string text;
+    YStringArray names;
     for (const std::u16string& path : paths) {
-        if (path.empty()) {
-            continue;
-        }
-        if (!text.empty()) {
-            text += u':';
-        }
-        text += path;
+        names.Add(YUnicodeString(path.c_str()));
     }
-    return text;
+    return ToU16String(JoinStrings(names, u":", u"", u"", kJoinSkipEmpty));
 }
 
 GlobalAutoSessionPage::GlobalAutoSessionPage(const PageDescriptor& descriptor,

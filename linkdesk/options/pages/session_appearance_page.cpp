@@ -27,6 +27,7 @@
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/message_box.h"
 #include "platform/text.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 
 using namespace platform;
@@ -496,8 +497,7 @@ bool PublishColorSchemes(GlobalConfig& global, const ProfileColorSchemeList& edi
         saved = stored.Save(nullptr, false);
         current.Checkpoint();
     }
-    PostMessageW(HWND_BROADCAST, GlobalConfig::GetGlobalConfigChangeMessage(), 0,
-                 reinterpret_cast<LPARAM>(sender));
+    PostBroadcastFromWindow(GlobalConfig::GetGlobalConfigChangeMessage(), 0, sender);
     return saved;
 }
 

@@ -4,11 +4,11 @@
 
 #include "foundation/paths.h"
 #include "foundation/report.h"
-#include "linkdesk/config/helper_paths.h"
 #include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/config/protocol_products.h"
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_database.h"
+#include "linkdesk/config/session_names.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/messages.h"
 #include "linkdesk/options/session_connection_pages_resources.h"
@@ -66,20 +66,13 @@ std::unique_ptr<YDescriptorPage> MakeSessionConnectPage(const PageDescriptor& de
     return std::make_unique<SessionConnectPageSingle>(descriptor, args);
 }
 
-SessionNameRefusal CheckSessionName(const YUnicodeString& name, const SessionConfig& session,
-                                    bool isNewSession) {
-    if (name.IsEmpty()) {
-        return {u"The session name must be specified", false};
-    }
-    char16_t illegal = 0;
-    if (FindIllegalFileNameChar(name, illegal)) {
-        return {u"The session name contains an illegal character: ' " + std::u16string(1, illegal) +
-                    u" '",
-                false};
-    }
-    if (IsReservedDeviceName(name)) {
-        return {ToU16String(name) +
-                    u" is a reserved device name on Windows and cannot be used as a session name.",
+SessionNameRefusal RefuseSessionName(const YUnicodeString& name, const SessionConfig& session,
+                                     bool isNewSession) {
+    const SessionNameCheck check = CheckSessionName(name);
+    if (!check.Passed()) {
+        return {ToU16String(NameRefusalText(
+                    check, {u"The session name must be specified",
+                            u"The session name contains an illegal character:", u"session"})),
                 false};
     }
     bool inUse = false;
@@ -154,7 +147,7 @@ void SessionConnectPage::ExchangeExtra(DataExchange* exchange) {
     name.TrimLeft();
     name.TrimRight();
     if (!locked_ && !nameFixed_) {
-        const SessionNameRefusal refusal = CheckSessionName(name, *session_, isNewSession_);
+        const SessionNameRefusal refusal = RefuseSessionName(name, *session_, isNewSession_);
         if (!refusal.message.empty()) {
             exchange->PrepareCtrl(IDC_SESSION_NAME);
             if (refusal.warning) {

@@ -27,10 +27,11 @@ struct SessionNameRefusal {
     std::u16string message;
     bool warning = false;
 };
-// A new session's name must be free in the session's folder (its path); an existing
-// session's in its own folder, where its own name, even with another case, is free.
-SessionNameRefusal CheckSessionName(const YUnicodeString& name, const SessionConfig& session,
-                                    bool isNewSession);
+// The name must pass the check of session names (session_names.h); a new session's name
+// must be free in the session's folder (its path), an existing session's in its own folder,
+// where its own name, even with another case, is free.
+SessionNameRefusal RefuseSessionName(const YUnicodeString& name, const SessionConfig& session,
+                                     bool isNewSession);
 
 // The base of both forms: the session (one reference held) and whether it is new.
 class SessionConnectPage : public YDescriptorPage {

@@ -79,6 +79,8 @@ TEST_F(SessionConnectPagesTest, SessionNamesAreCheckedForCharactersDevicesAndNam
         StoreSession(path);
     }
     const std::u16string inUse = u" is already in use.\r\n";
+    // A name the configuration store cannot hold as a file name.
+    const std::u16string tooLong(245, u'x');
     const struct {
         const char16_t* name;
         const char16_t* sessionPath;  // a new session's folder, or an existing one's path
@@ -98,6 +100,8 @@ TEST_F(SessionConnectPagesTest, SessionNamesAreCheckedForCharactersDevicesAndNam
          u"Com9 is a reserved device name on Windows and cannot be used as a session name.", false},
         {u"clock$", u"Alpha", false,
          u"clock$ is a reserved device name on Windows and cannot be used as a session name.",
+         false},
+        {tooLong.c_str(), u"Alpha", false, u"The name \"" + tooLong + u"\" is too long.\r\n",
          false},
         {u"CON1", u"Alpha", false, u"", false},
         {u"CON.x", u"Alpha", false, u"", false},
@@ -119,7 +123,7 @@ TEST_F(SessionConnectPagesTest, SessionNamesAreCheckedForCharactersDevicesAndNam
             CreateSessionConfig(entry.isNew ? u"New" : SessionDatabase::NameOf(path), nullptr),
             true);
         session->SetSessionPath(path);
-        const SessionNameRefusal refusal = CheckSessionName(
+        const SessionNameRefusal refusal = RefuseSessionName(
             YUnicodeString(entry.name), *dynamic_cast<SessionConfig*>(session.Get()), entry.isNew);
         EXPECT_EQ(refusal.message, entry.refusal);
         EXPECT_EQ(refusal.warning, entry.warning);

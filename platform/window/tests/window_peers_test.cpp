@@ -206,10 +206,15 @@ TEST(WindowPeers, AnotherProcessesWindowIsFoundAndAnswersThere) {
     PeerProcess asking(
         {"ask", windowing::PeerSocketPath(RuntimeObjects(), getpid()), "Ondrel Peer Local"});
     EXPECT_EQ(asking.ReadLine(), "found");
-    // A window this process names in a broadcast is that window over there too, not the
+    // A window this process sends a broadcast from is that window over there too, not the
     // window of the same number there.
-    ASSERT_TRUE(PostMessageW(HWND_BROADCAST, kBroadcast, 10, reinterpret_cast<LPARAM>(local)));
+    ASSERT_TRUE(PostBroadcastFromWindow(kBroadcast, 10, local));
     EXPECT_EQ(peer.ReadLine(), "broadcast 10 from " + std::to_string(getpid()));
+    // A plain broadcast's lParam is a number, also when it equals a window's handle here.
+    ASSERT_TRUE(PostMessageW(HWND_BROADCAST, kBroadcast, 11, reinterpret_cast<LPARAM>(local)));
+    const std::string plain = peer.ReadLine();
+    EXPECT_EQ(plain.rfind("broadcast 11", 0), 0u) << plain;
+    EXPECT_EQ(plain.find(" from " + std::to_string(getpid())), std::string::npos) << plain;
     StopSharingWindows();
     DestroyWindow(local);
 

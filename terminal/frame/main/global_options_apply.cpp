@@ -149,8 +149,8 @@ void FrameGlobalOptions::ApplyGlobalOptions(bool reloadFileTypes) {
     if (GetGlobalConfig()->Get(opt::global::AutoSaveOptions)) {
         SaveGlobalConfig(false);
     }
-    PostMessageW(HWND_BROADCAST, GlobalConfig::GetGlobalConfigChangeMessage(),
-                 reloadFileTypes ? 1 : 0, reinterpret_cast<LPARAM>(parts_.frame.GetSafeHwnd()));
+    PostBroadcastFromWindow(GlobalConfig::GetGlobalConfigChangeMessage(), reloadFileTypes ? 1 : 0,
+                            parts_.frame.GetSafeHwnd());
 }
 
 void FrameGlobalOptions::OnGlobalConfigChange(WPARAM reloadFileTypes, HWND sender) {

@@ -1,5 +1,5 @@
 // The names of sessions, folders and shortcut labels (see session_names.h).
-#include "linkdesk/connect/session_names.h"
+#include "linkdesk/config/session_names.h"
 
 #include "foundation/paths.h"
 #include "linkdesk/config/helper_paths.h"

@@ -1,7 +1,7 @@
 // The one check of the names a user gives sessions, folders and shortcut labels in the
-// connect dialog and the new-session wizard: trimmed at both ends, the name must not be
-// empty, must hold none of the nine characters \ / : * ? " < > |, must not be a reserved
-// device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CLOCK$; "con.txt" passes), and,
+// connect dialog, the new-session wizard and the Session Options dialog: trimmed at both ends, the
+// name must not be empty, must hold none of the nine characters \ / : * ? " < > |, must not be a
+// reserved device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CLOCK$; "con.txt" passes), and,
 // since it becomes a name in the configuration store, must pass the store's name check.
 #pragma once
 
