@@ -101,7 +101,11 @@ TEST_F(SessionConnectPagesTest, SessionNamesAreCheckedForCharactersDevicesAndNam
         {u"clock$", u"Alpha", false,
          u"clock$ is a reserved device name on Windows and cannot be used as a session name.",
          false},
-        {tooLong.c_str(), u"Alpha", false, u"The name \"" + tooLong + u"\" is too long.\r\n",
+        {tooLong.c_str(), u"Alpha", false,
+         u"The name \"" + tooLong +
+             u"\" is too long.\r\n\r\nA name becomes the name of a file in the configuration "
+             u"folder and may have at most 244 bytes as UTF-8 (244 letters of the Latin "
+             u"alphabet, fewer of other scripts).\r\n",
          false},
         {u"CON1", u"Alpha", false, u"", false},
         {u"CON.x", u"Alpha", false, u"", false},
