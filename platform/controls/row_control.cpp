@@ -24,7 +24,7 @@ LRESULT RowControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             result = Respond(message, wParam, lParam);
             break;
     }
-    if (!KeepsBars(message)) {
+    if (message != WM_DESTROY && !KeepsBars(message)) {
         SyncScrollBars();
     }
     return result;

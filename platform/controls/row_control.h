@@ -28,8 +28,8 @@ protected:
     // The rows and the width the bars measure.
     virtual RowScroller::Extent ScrollExtent() const = 0;
     // True for the messages after which the bars stay as they are (they change no row,
-    // label, font nor size); WM_DESTROY always.
-    virtual bool KeepsBars(UINT message) const { return message == WM_DESTROY; }
+    // label, font nor size); after WM_DESTROY they are never synced.
+    virtual bool KeepsBars(UINT /*message*/) const { return false; }
     virtual void OnKeyDown(int key) = 0;
     virtual void OnChar(char16_t character) = 0;
 

@@ -37,7 +37,6 @@ bool TreeViewControl::KeepsBars(UINT message) const {
         case TVM_HITTEST:
         case TVM_GETTOOLTIPS:
         case TVM_GETEDITCONTROL:
-        case WM_DESTROY:
             return true;
         default:
             return false;

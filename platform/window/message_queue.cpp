@@ -24,31 +24,6 @@ std::shared_ptr<ScopedDescriptor> PostLocked(ThreadQueue& queue, HWND window, UI
     return WakeLaterLocked(queue);
 }
 
-}  // namespace
-
-BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
-    switch (Retrieve(message, Filter{window, filterMin, filterMax}, true, true, true)) {
-        case Retrieved::Quit:
-            return FALSE;
-        case Retrieved::Failed:
-            return -1;
-        default:
-            return TRUE;
-    }
-}
-
-BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    const Retrieved result = Retrieve(message, Filter{window, filterMin, filterMax},
-                                      (removeFlags & PM_REMOVE) != 0, false, true);
-    return result == Retrieved::Message || result == Retrieved::Quit ? TRUE : FALSE;
-}
-
-BOOL WaitMessage() {
-    return Retrieve(nullptr, Filter{}, false, true, true) == Retrieved::Failed ? FALSE : TRUE;
-}
-
-namespace {
-
 // PostMessageW, and for a broadcast whether lParam is a window of this process that the
 // user's other processes receive as its peer handle.
 BOOL PostCarrying(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool lParamIsWindow) {
@@ -100,6 +75,27 @@ BOOL PostCarrying(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool 
 }
 
 }  // namespace
+
+BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
+    switch (Retrieve(message, Filter{window, filterMin, filterMax}, true, true, true)) {
+        case Retrieved::Quit:
+            return FALSE;
+        case Retrieved::Failed:
+            return -1;
+        default:
+            return TRUE;
+    }
+}
+
+BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    const Retrieved result = Retrieve(message, Filter{window, filterMin, filterMax},
+                                      (removeFlags & PM_REMOVE) != 0, false, true);
+    return result == Retrieved::Message || result == Retrieved::Quit ? TRUE : FALSE;
+}
+
+BOOL WaitMessage() {
+    return Retrieve(nullptr, Filter{}, false, true, true) == Retrieved::Failed ? FALSE : TRUE;
+}
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return PostCarrying(window, message, wParam, lParam, false);
