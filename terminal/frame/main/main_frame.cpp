@@ -61,10 +61,6 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapMessage<&MainFrame::OnOpenAsTabs>(kOpenAsTabsMessage),
         MapMessage<&MainFrame::OnOpenInNewWindow>(kOpenInNewWindowMessage),
         MapMessage<&MainFrame::OnTabDropped>(kTabDroppedMessage),
-        MapNotify<&MainFrame::OnTabSelChange>(TCN_SELCHANGE, TabDialogBar::kStripId),
-        MapCommandRange<&MainFrame::OnSelectTab>(IDM_FRAME_TAB_SELECT_1, IDM_FRAME_TAB_SELECT_10),
-        MapUpdateCommandRange<&MainFrame::OnUpdateSelectTab>(IDM_FRAME_TAB_SELECT_1,
-                                                             IDM_FRAME_TAB_SELECT_10),
         MapCommand<&MainFrame::OnKeymapEditor>(IDM_FRAME_TOOLS_KEYMAP_EDITOR),
         MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(IDM_FRAME_TOOLS_KEYMAP_EDITOR),
         MapCommand<&MainFrame::OnCustomize>(IDM_FRAME_TOOLS_CUSTOMIZE),
@@ -117,9 +113,9 @@ bool MainFrame::PreTranslateMessage(MSG* message) {
 }
 
 bool MainFrame::OnCmdMsg(CommandRequest& request) {
-    return FrameWnd::OnCmdMsg(request) || modes_.OnCmdMsg(request) || status_.OnCmdMsg(request) ||
-           globalOptions_.OnCmdMsg(request) || commands_.OnCmdMsg(request) ||
-           tools_.OnCmdMsg(request);
+    return FrameWnd::OnCmdMsg(request) || tabs_.OnCmdMsg(request) || modes_.OnCmdMsg(request) ||
+           status_.OnCmdMsg(request) || globalOptions_.OnCmdMsg(request) ||
+           commands_.OnCmdMsg(request) || tools_.OnCmdMsg(request);
 }
 
 LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -293,11 +289,6 @@ int MainFrame::GetToolbarHeight() const {
 
 // --- Tabs -------------------------------------------------------------------------------
 
-void MainFrame::OnTabSelChange(NMHDR*, LRESULT* result) {
-    *result = 0;
-    tabs_.OnSelectionChanged();
-}
-
 void MainFrame::OnTabsChanged() {
     commands_.AddSystemMenuItems();
 }
@@ -309,14 +300,6 @@ void MainFrame::OnActiveTabChanged() {
 void MainFrame::ShowSelectedTab(int index) {
     ShowWindow(hwnd_, IsZoomed(hwnd_) != FALSE ? SW_SHOWMAXIMIZED : SW_RESTORE);
     tabs_.SelectTabAt(index);
-}
-
-void MainFrame::OnSelectTab(UINT id) {
-    tabs_.SelectTabAt(static_cast<int>(id - IDM_FRAME_TAB_SELECT_1));
-}
-
-void MainFrame::OnUpdateSelectTab(CmdUI* ui) {
-    tabs_.OnUpdateSelectTab(ui, static_cast<int>(ui->id - IDM_FRAME_TAB_SELECT_1));
 }
 
 LRESULT MainFrame::OnTabDropped(WPARAM, LPARAM lParam) {

@@ -284,8 +284,8 @@ TEST_F(MainFrameTest, CommandLineAndScriptingSettingsTakeBarsAway) {
     EXPECT_EQ(frame->GetToolbarHeight(), 0);
 }
 
-// The window modes, the status bar's panes and the Global Options command are parts of their
-// own: the frame routes their commands and update requests to them, and its own map holds
+// The tabs, the window modes, the status bar's panes and the Global Options command are parts
+// of their own: the frame routes their commands and update requests to them, and its own map holds
 // none of them (an entry there would take them first).
 TEST_F(MainFrameTest, ThePartsTakeTheirOwnCommands) {
     MainFrame* frame = Open(document_, {u"alpha"});
@@ -298,6 +298,8 @@ TEST_F(MainFrameTest, ThePartsTakeTheirOwnCommands) {
         UINT id;
         int entries;
     } cases[] = {
+        {"tab 1", frame->GetTabs(), IDM_FRAME_TAB_SELECT_1, kBoth},
+        {"tab 10", frame->GetTabs(), IDM_FRAME_TAB_SELECT_10, kBoth},
         {"full screen", frame->GetModes(), IDM_FRAME_VIEW_FULL_SCREEN, kBoth},
         {"always on top", frame->GetModes(), IDM_FRAME_VIEW_ALWAYS_ON_TOP, kBoth},
         {"next window", frame->GetModes(), IDM_FRAME_WINDOW_NEXT, kCommand},
