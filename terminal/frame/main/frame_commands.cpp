@@ -122,7 +122,6 @@ const MessageMap* FrameCommands::ThisMessageMap() {
                                                                IDM_FRAME_WINDOW_TAB_LIST_LAST),
         MapCommand<&FrameCommands::OnAbout>(IDM_FRAME_APP_ABOUT),
         MapCommand<&FrameCommands::OnQuickConnect>(IDM_FRAME_FILE_QUICK_CONNECT),
-        MapCommand<&FrameCommands::OnGoToChat>(IDM_FRAME_EDIT_GO_TO_CHAT),
         MapCommand<&FrameCommands::OnWebPage>(IDM_FRAME_HELP_WEB_PAGE),
         MapUpdateCommand<&FrameCommands::OnUpdateRecentSessions>(IDM_FRAME_FILE_RECENT_SESSION),
     };
@@ -405,12 +404,6 @@ void FrameCommands::OnQuickConnect() {
     const YUnknownPointer<ISessionConfig> config(dialog.GetSessionConfig());
     document->ConnectSession(*config.Get(), GetGlobalConfig()->Get(opt::global::OpenSessionsInTab),
                              false);
-}
-
-// --- The chat window ----------------------------------------------------------------------
-
-void FrameCommands::OnGoToChat() {
-    parts_.chat.SetFocusToSessionOrChat();
 }
 
 // --- The recent sessions -------------------------------------------------------------------

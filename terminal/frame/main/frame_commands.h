@@ -74,11 +74,11 @@ public:
     static constexpr int kThemes[] = {4, 0, 2, 5};
 
     // The parts of the frame whose state the commands read and change: the tab bar and its
-    // selection, the chat window and the focus, whether the default menus are in use, the
+    // selection, whether the chat window shows, whether the default menus are in use, the
     // window modes, and the bars and global options applied again after a toggle.
     struct Parts {
         FrameTabs& tabs;
-        FrameChat& chat;
+        const FrameChat& chat;
         const FrameMenus& menus;
         const FrameWindowModes& modes;
         FrameGlobalOptions& globalOptions;
@@ -123,7 +123,6 @@ private:
     void MakeTabListItems(int shown);
     void OnAbout();
     void OnQuickConnect();
-    void OnGoToChat();
     void OnWebPage();
     void OnUpdateRecentSessions(platform::CmdUI* ui);
 

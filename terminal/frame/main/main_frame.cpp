@@ -113,9 +113,10 @@ bool MainFrame::PreTranslateMessage(MSG* message) {
 }
 
 bool MainFrame::OnCmdMsg(CommandRequest& request) {
-    return FrameWnd::OnCmdMsg(request) || tabs_.OnCmdMsg(request) || modes_.OnCmdMsg(request) ||
-           status_.OnCmdMsg(request) || globalOptions_.OnCmdMsg(request) ||
-           commands_.OnCmdMsg(request) || tools_.OnCmdMsg(request);
+    return FrameWnd::OnCmdMsg(request) || tabs_.OnCmdMsg(request) || chat_.OnCmdMsg(request) ||
+           modes_.OnCmdMsg(request) || status_.OnCmdMsg(request) ||
+           globalOptions_.OnCmdMsg(request) || commands_.OnCmdMsg(request) ||
+           tools_.OnCmdMsg(request);
 }
 
 LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -103,9 +103,9 @@ public:
 
     bool PreCreateWindow(platform::CREATESTRUCTW& create) override;
     // The commands of its parts come after those of its view, its document and its own map:
-    // the tabs' (the strip's selection, tabs 1 to 10), the window modes', the status bar's
-    // panes, the Global Options command, the frame's own commands (frame_commands.h) and its
-    // tools.
+    // the tabs' (the strip's selection, tabs 1 to 10), the chat's Go to Chat, the window
+    // modes', the status bar's panes, the Global Options command, the frame's own commands
+    // (frame_commands.h) and its tools.
     bool OnCmdMsg(platform::CommandRequest& request) override;
     // A mouse move to a new place brings a hidden mouse pointer back.
     bool PreTranslateMessage(platform::MSG* message) override;

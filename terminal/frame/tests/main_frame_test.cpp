@@ -284,9 +284,9 @@ TEST_F(MainFrameTest, CommandLineAndScriptingSettingsTakeBarsAway) {
     EXPECT_EQ(frame->GetToolbarHeight(), 0);
 }
 
-// The tabs, the window modes, the status bar's panes and the Global Options command are parts
-// of their own: the frame routes their commands and update requests to them, and its own map holds
-// none of them (an entry there would take them first).
+// The tabs, the chat, the window modes, the status bar's panes and the Global Options command
+// are parts of their own: the frame routes their commands and update requests to them, and its own
+// map holds none of them (an entry there would take them first).
 TEST_F(MainFrameTest, ThePartsTakeTheirOwnCommands) {
     MainFrame* frame = Open(document_, {u"alpha"});
     ASSERT_NE(frame, nullptr);
@@ -300,6 +300,7 @@ TEST_F(MainFrameTest, ThePartsTakeTheirOwnCommands) {
     } cases[] = {
         {"tab 1", frame->GetTabs(), IDM_FRAME_TAB_SELECT_1, kBoth},
         {"tab 10", frame->GetTabs(), IDM_FRAME_TAB_SELECT_10, kBoth},
+        {"go to chat", frame->GetChat(), IDM_FRAME_EDIT_GO_TO_CHAT, kCommand},
         {"full screen", frame->GetModes(), IDM_FRAME_VIEW_FULL_SCREEN, kBoth},
         {"always on top", frame->GetModes(), IDM_FRAME_VIEW_ALWAYS_ON_TOP, kBoth},
         {"next window", frame->GetModes(), IDM_FRAME_WINDOW_NEXT, kCommand},
