@@ -238,7 +238,8 @@ TermKeyState& TabSessionHost::GetKeyState() {
 
 platform::UINT TabSessionHost::GetDisplayCodePage() {
     TermView* view = document_.GetTermView();
-    return view != nullptr ? view->GetEventHandler().GetCodePage() : Window().GetDisplayCodePage();
+    return view != nullptr ? view->GetEventHandler().Viewport().GetCodePage()
+                           : Window().GetDisplayCodePage();
 }
 
 void TabSessionHost::RunModalLoop(const std::function<bool()>& whileTrue) {

@@ -39,6 +39,8 @@ public:
     }
 
     int Parameter(int index) const { return values_[static_cast<std::size_t>(index)]; }
+    // The first parameter as a count: 0 (or none) counts as 1.
+    int Count() const { return Parameter(0) == 0 ? 1 : Parameter(0); }
     // The index of the last parameter collected (0 to kParameterCount - 1).
     int LastParameter() const { return index_; }
     // The sub-parameters that follow a parameter after ':' (an empty one counts as 0).

@@ -62,17 +62,10 @@ public:
     // state an incomplete step left).
     void SetState(const platform::BYTE* table) { current_ = table; }
 
-    // The parameters of the sequence being collected.
-    void CollectDigit(int b) { params_.CollectDigit(b); }
-    void NextParameter() { params_.NextParameter(); }
-    void NextSubParameter() { params_.NextSubParameter(); }
-    void ClearParameters() { params_.Clear(); }
-    void AssignParameters(const int* values, int count) { params_.Assign(values, count); }
-    int Parameter(int index) const { return params_.Parameter(index); }
-    int LastParameter() const { return params_.LastParameter(); }
+    // The parameters of the sequence being collected: the interpreter collects them, the
+    // dispatchers read them for the final's action.
+    SequenceParameters& Parameters() { return params_; }
     const SequenceParameters& Parameters() const { return params_; }
-    // The first parameter as a count: 0 (or none) counts as 1.
-    int Count() const { return params_.Parameter(0) == 0 ? 1 : params_.Parameter(0); }
 
     // True when the action reads argument bytes after its final.
     static bool TakesArguments(int action) {

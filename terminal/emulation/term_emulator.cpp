@@ -333,7 +333,7 @@ bool TermEmulator::RunBatch() {
                 }
             } else if (b < 0x80 && table[b] == TERM_PARAM) {
                 // Digits of a sequence, collected without the full step.
-                parser_.CollectDigit(b);
+                parser_.Parameters().CollectDigit(b);
                 committed_ = ++position_;
                 continue;
             }
@@ -419,11 +419,11 @@ inline TermEmulator::Step TermEmulator::Execute(int action, int b) {
     if (action == TERM_PRINT) {
         multiByteContinuation_ = !PrintChar(b, state_.rendition, state_.insertMode, true);
     } else if (action == TERM_PARAM) {
-        parser_.CollectDigit(b);
+        parser_.Parameters().CollectDigit(b);
     } else if (action == TERM_PARAM_SEP) {
-        parser_.NextParameter();
+        parser_.Parameters().NextParameter();
     } else if (action == TERM_PARAM_SUB) {
-        parser_.NextSubParameter();
+        parser_.Parameters().NextSubParameter();
     } else if (action == TERM_IGNORE || action == TERM_INVALID) {
         // Nothing to carry out.
     } else if (!state_.wyse || !wyseDispatcher_.Dispatch(action, b, parser_.GetArguments())) {

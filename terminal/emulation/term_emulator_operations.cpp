@@ -42,7 +42,7 @@ void TermEmulator::EraseInDisplay(int mode, bool full, bool homeOnFull) {
 }
 
 void TermEmulator::CursorBackTab() {
-    for (int i = std::min(parser_.Count(), screen_.GetColumns()); i > 0; --i) {
+    for (int i = std::min(parser_.Parameters().Count(), screen_.GetColumns()); i > 0; --i) {
         screen_.SetCursorColumn(PreviousTabStop(), true);
     }
 }

@@ -94,17 +94,17 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
     static_assert(kCommonSgrParameters <= SequenceParameters::kParameterCount &&
                   kCommonSgrLargestValue <= SequenceParameters::kMaxParameterValue);
     if (common) {
-        parser_.AssignParameters(values, count);
+        parser_.Parameters().Assign(values, count);
     } else {
         for (std::size_t i = introducer + 1; i < at; ++i) {
             const BYTE b = input_[i];
             const BYTE parameterAction = csi[b];
             if (parameterAction == TERM_PARAM) {
-                parser_.CollectDigit(b);
+                parser_.Parameters().CollectDigit(b);
             } else if (parameterAction == TERM_PARAM_SEP) {
-                parser_.NextParameter();
+                parser_.Parameters().NextParameter();
             } else {
-                parser_.NextSubParameter();
+                parser_.Parameters().NextSubParameter();
             }
         }
     }

@@ -26,6 +26,7 @@ public:
         : core_(core),
           state_(state),
           parser_(parser),
+          params_(parser.Parameters()),
           screen_(screen),
           session_(session),
           host_(host) {}
@@ -103,6 +104,8 @@ private:
     IEmulatorCore& core_;
     EmulatorState& state_;
     SequenceParser& parser_;
+    // The parameters of the sequence being dispatched (the parser's).
+    const SequenceParameters& params_;
     TermScreen& screen_;
     ITermSessionServices& session_;
     const EmulationHost& host_;

@@ -16,7 +16,7 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
     const int top = screen_.GetScrollTop();
     const int bottom = screen_.GetScrollBottom();
     // Every count is limited to what can have an effect on this screen.
-    const int n = parser_.Count();
+    const int n = params_.Count();
     const int regionHeight = bottom - top + 1;
     switch (action) {
         case TERM_CUU:
@@ -34,7 +34,7 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
             break;
         case TERM_CUP:
         case TERM_HVP:
-            CursorPosition(parser_.Parameter(0), parser_.Parameter(1));
+            CursorPosition(params_.Parameter(0), params_.Parameter(1));
             break;
         case TERM_CHA:
             screen_.SetCursorColumn(n - 1, true);
@@ -43,17 +43,17 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
             screen_.MoveCursorToRow(n - 1, state_.originMode);
             break;
         case TERM_ED:
-            core_.EraseInDisplay(parser_.Parameter(0), true, false);
+            core_.EraseInDisplay(params_.Parameter(0), true, false);
             break;
         case TERM_SCO_ED:
-            core_.EraseInDisplay(parser_.Parameter(0), true, true);
+            core_.EraseInDisplay(params_.Parameter(0), true, true);
             break;
         case TERM_DECSED:
-            core_.EraseInDisplay(parser_.Parameter(0), false, false);
+            core_.EraseInDisplay(params_.Parameter(0), false, false);
             break;
         case TERM_EL:
         case TERM_DECSEL:
-            screen_.EraseInLine(parser_.Parameter(0), action == TERM_EL);
+            screen_.EraseInLine(params_.Parameter(0), action == TERM_EL);
             break;
         case TERM_ECH:
             screen_.EraseCells(std::min(n, columns), true);
@@ -94,7 +94,7 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
         case TERM_TBC:
         case TERM_TBC_HERE: {
             core_.FlushPending();
-            const int mode = action == TERM_TBC_HERE ? 0 : parser_.Parameter(0);
+            const int mode = action == TERM_TBC_HERE ? 0 : params_.Parameter(0);
             const int limit = std::min(columns, EmulatorState::kTabStopCount);
             if (mode == 0) {
                 const int here = screen_.GetCursorColumn();
@@ -147,8 +147,8 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
             screen_.SetCursorColumn(state_.saved.column, true);
             break;
         case TERM_SCO_GRAPHIC:
-            if (parser_.Parameter(0) <= 0xFF &&
-                !core_.PrintChar(parser_.Parameter(0), state_.rendition, state_.insertMode,
+            if (params_.Parameter(0) <= 0xFF &&
+                !core_.PrintChar(params_.Parameter(0), state_.rendition, state_.insertMode,
                                  false)) {
                 session_.GetEncodingTransformer().ResetInput();
             }
@@ -159,7 +159,7 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
         case TERM_SCO_FG:
         case TERM_SCO_BG: {
             // The SCO colour numbers have red and blue exchanged against the palette.
-            const int v = parser_.Parameter(0) & 0x0F;
+            const int v = params_.Parameter(0) & 0x0F;
             const int index = ((v & 1) << 2) | (v & 2) | ((v >> 2) & 1) | (v & 8);
             if (action == TERM_SCO_FG) {
                 screen_.SetForegroundColor(index);
@@ -213,8 +213,8 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
 }
 
 void VtDispatcher::ScrollRegionSet() {
-    const int top = parser_.Parameter(0) == 0 ? 1 : parser_.Parameter(0);
-    const int bottom = parser_.Parameter(1) == 0 ? screen_.GetRows() : parser_.Parameter(1);
+    const int top = params_.Parameter(0) == 0 ? 1 : params_.Parameter(0);
+    const int bottom = params_.Parameter(1) == 0 ? screen_.GetRows() : params_.Parameter(1);
     screen_.SetScrollRegion(top - 1, bottom - 1);
     screen_.MoveCursorTo(0, 0, state_.originMode);
 }
@@ -224,13 +224,13 @@ void VtDispatcher::ScrollRegionSet() {
 void VtDispatcher::CsiQuote(std::string_view arguments) {
     const char x = arguments[0];
     if (x == 'p') {
-        if (parser_.Parameter(0) == 62) {
-            const bool eightBit = parser_.Parameter(1) == 0 || parser_.Parameter(1) == 2;
+        if (params_.Parameter(0) == 62) {
+            const bool eightBit = params_.Parameter(1) == 0 || params_.Parameter(1) == 2;
             state_.csiIntroducer = eightBit ? "\x9B" : "\033[";
             state_.ss3Introducer = eightBit ? "\x8F" : "\033O";
         }
     } else if (x == 'q') {
-        if (parser_.Parameter(0) == 1) {
+        if (params_.Parameter(0) == 1) {
             state_.rendition |= TERM_ATTR_PROTECTED;
         } else {
             state_.rendition &= ~TERM_ATTR_PROTECTED;

@@ -4,17 +4,17 @@
 
 // CSI h and l: only the first parameter counts.
 void VtDispatcher::SetModes(bool set) {
-    if (parser_.Parameter(0) == 4) {
+    if (params_.Parameter(0) == 4) {
         state_.insertMode = set;
-    } else if (parser_.Parameter(0) == 20) {
+    } else if (params_.Parameter(0) == 20) {
         state_.newlineMode = set;
     }
 }
 
 // CSI ? h and l: every parameter collected.
 void VtDispatcher::SetDecModes(bool set) {
-    for (int i = 0; i <= parser_.LastParameter(); ++i) {
-        SetDecMode(parser_.Parameter(i), set);
+    for (int i = 0; i <= params_.LastParameter(); ++i) {
+        SetDecMode(params_.Parameter(i), set);
     }
 }
 

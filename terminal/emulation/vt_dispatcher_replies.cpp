@@ -32,7 +32,7 @@ int VtDispatcher::ReportColumn() const {
 // ESC Z, CSI c (VT100, VT220) and VT52 ESC Z: the device attributes, for ESC Z or a first
 // parameter of 0 only.
 void VtDispatcher::ReplyDeviceAttributes(int action, bool escZ) {
-    if (!escZ && parser_.Parameter(0) != 0) {
+    if (!escZ && params_.Parameter(0) != 0) {
         return;
     }
     if (action == TERM_DA) {
@@ -51,10 +51,10 @@ void VtDispatcher::ReplySecondaryDeviceAttributes() {
 void VtDispatcher::ReplyStatusReport(int action) {
     const std::string cursorReport = state_.csiIntroducer + std::to_string(ReportRow()) + ";" +
                                      std::to_string(ReportColumn()) + "R";
-    const int report = parser_.Parameter(0);
+    const int report = params_.Parameter(0);
     if (action == TERM_VT100_DSR2) {
         // The VT100's printer status: ready with a default printer, else no printer.
-        if (parser_.LastParameter() == 0 && report == 15) {
+        if (params_.LastParameter() == 0 && report == 15) {
             const bool printer = host_.app != nullptr && host_.app->HasDefaultPrinter();
             core_.SendReply(printer ? "\033[?10n" : "\033[?13n");
         }
@@ -103,7 +103,7 @@ bool VtDispatcher::IsSecondaryAttributesRequest(std::string_view arguments) {
 
 // CSI Ps $ p and CSI ? Ps $ p: CSI Ps ; Pm $ y and CSI ? Ps ; Pm $ y, as xterm answers.
 void VtDispatcher::ReplyModeReport(bool decPrivate) {
-    const int mode = parser_.Parameter(0);
+    const int mode = params_.Parameter(0);
     const int modeState = decPrivate ? DecModeState(mode) : AnsiModeState(mode);
     core_.SendReply(state_.csiIntroducer + (decPrivate ? "?" : "") + std::to_string(mode) + ";" +
                     std::to_string(modeState) + "$y");
@@ -112,7 +112,7 @@ void VtDispatcher::ReplyModeReport(bool decPrivate) {
 // VT100 CSI x: the terminal parameters, for the requests 0 and 1 only (the first digit
 // of the reply is 2 + the request).
 void VtDispatcher::ReplyTerminalParameters() {
-    const int request = parser_.Parameter(0);
+    const int request = params_.Parameter(0);
     if (request != 0 && request != 1) {
         return;
     }
@@ -127,7 +127,7 @@ void VtDispatcher::MediaCopy(int action) {
     if (core_.Printer().IsDisabled()) {
         return;
     }
-    const int request = parser_.Parameter(0);
+    const int request = params_.Parameter(0);
     if (action == TERM_MC) {
         if (request == 0) {
             core_.PrintScreen();

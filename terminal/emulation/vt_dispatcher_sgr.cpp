@@ -102,15 +102,15 @@ void ApplySgrColor(const SequenceParameters& params, int& index, bool sco, bool 
 
 void VtDispatcher::SelectGraphicRendition() {
     SgrColors colors{screen_.GetForegroundColor(), screen_.GetBackgroundColor()};
-    for (int i = 0; i <= parser_.LastParameter(); ++i) {
-        const int p = parser_.Parameter(i);
+    for (int i = 0; i <= params_.LastParameter(); ++i) {
+        const int p = params_.Parameter(i);
         if (p == 10) {
             state_.rendition &= ~EmulatorState::kRenditionDisplayControls;
         } else if (p == 11) {
             state_.rendition |= EmulatorState::kRenditionDisplayControls;
         } else {
             ApplyRendition(i);
-            ApplySgrColor(parser_.Parameters(), i, false, SgrZeroResetsColors(), colors);
+            ApplySgrColor(params_, i, false, SgrZeroResetsColors(), colors);
         }
     }
     SetColors(colors);
@@ -120,10 +120,9 @@ void VtDispatcher::SelectGraphicRendition() {
 // ignored. Of the sub-parameter forms only 4:n counts: 4:0 clears underline, 4:1 to 4:5
 // (the underline styles) set it.
 void VtDispatcher::ApplyRendition(int index) {
-    const SequenceParameters& params = parser_.Parameters();
-    const int p = params.Parameter(index);
-    if (params.SubParameterCount(index) > 0) {
-        const int style = params.SubParameter(index, 0);
+    const int p = params_.Parameter(index);
+    if (params_.SubParameterCount(index) > 0) {
+        const int style = params_.SubParameter(index, 0);
         if (p == 4 && style == 0) {
             state_.rendition &= ~TERM_ATTR_UNDERLINE;
         } else if (p == 4 && style <= 5) {
@@ -150,8 +149,8 @@ void VtDispatcher::SetColors(const SgrColors& colors) {
 // The SCO form: as the VT form, but 10 to 12 select fonts and 38 and 48 mean nothing.
 void VtDispatcher::ScoSelectGraphicRendition() {
     SgrColors colors{screen_.GetForegroundColor(), screen_.GetBackgroundColor()};
-    for (int i = 0; i <= parser_.LastParameter(); ++i) {
-        const int p = parser_.Parameter(i);
+    for (int i = 0; i <= params_.LastParameter(); ++i) {
+        const int p = params_.Parameter(i);
         if (p == 10) {
             state_.rendition &=
                 ~(EmulatorState::kRenditionDisplayControls | EmulatorState::kRenditionGraphicsAll);
@@ -162,7 +161,7 @@ void VtDispatcher::ScoSelectGraphicRendition() {
                 EmulatorState::kRenditionDisplayControls | EmulatorState::kRenditionGraphicsAll;
         } else {
             ApplyRendition(i);
-            ApplySgrColor(parser_.Parameters(), i, true, SgrZeroResetsColors(), colors);
+            ApplySgrColor(params_, i, true, SgrZeroResetsColors(), colors);
         }
     }
     SetColors(colors);

@@ -13,6 +13,7 @@
 #include "platform/types.h"
 #include "platform/unknown.h"
 #include "terminal/emulation/display/term_surface.h"
+#include "terminal/emulation/display/word_bounds.h"
 
 class SessionViewState;
 class TermScreen;
@@ -75,8 +76,10 @@ struct DisplaySessionOptions {
     bool shiftForcesLocalMouse = false;      // "Shift Forces Local Mouse Operations"
 };
 
-// The shown session, held by the display through a counted reference.
-class IDisplaySession : public platform::IUnknown {
+// The shown session, held by the display through a counted reference. Its word classes
+// (IWordBounds: the first and last column of the run of cells around a column whose bytes
+// share one character class) are what the selection extends a word selection to.
+class IDisplaySession : public platform::IUnknown, public IWordBounds {
 public:
     // The session's screen; it lives as long as the session.
     virtual TermScreen& GetScreen() = 0;
@@ -122,10 +125,6 @@ public:
 
     // The user has locked the session: no mouse report is sent.
     virtual bool IsLocked() = 0;
-    // The first and last column of the run of cells around the column whose bytes share
-    // one character class (the session's word classes).
-    virtual int GetWordStart(int row, int column) = 0;
-    virtual int GetWordEnd(int row, int column) = 0;
     // Writes bytes to the connection as they are (mouse reports).
     virtual void SendRaw(const char* bytes, std::size_t length) = 0;
     // The host's mouse-reporting mode: 0, 9, 1000, 1001-1003; 0 without a connection.

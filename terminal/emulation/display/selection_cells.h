@@ -10,6 +10,7 @@
 
 #include "platform/types.h"
 #include "terminal/emulation/display/view_point.h"
+#include "terminal/emulation/display/word_bounds.h"
 #include "terminal/emulation/screen/term_screen.h"
 
 // The display's measures that turn points into cells.
@@ -19,14 +20,6 @@ struct SelectionMetrics {
     int leftMargin = 0;
     int hiddenRows = 0;
     platform::UINT codePage = 0;
-};
-
-// The session's word classes: the first and last column of the word around a cell.
-class IWordBounds {
-public:
-    virtual ~IWordBounds() = default;
-    virtual int GetWordStart(int row, int column) = 0;
-    virtual int GetWordEnd(int row, int column) = 0;
 };
 
 // A selection in cells: rows ordered, and in block mode columns ordered.

@@ -6,8 +6,7 @@
 
 TermEventHandler::TermEventHandler(TermViewRoles view, platform::UINT codePage,
                                    IDisplayOptions& options, IDisplayCommandLine& commandLine)
-    : scrollBars_(view.scrollBars),
-      viewport_(view, codePage, options, commandLine),
+    : viewport_(view, codePage, options, commandLine),
       painter_(viewport_),
       selection_(viewport_, painter_),
       mouse_(viewport_, selection_) {}
@@ -121,8 +120,8 @@ void TermEventHandler::ScrolledUp(int count) {
         }
     }
     surface.UpdateWindow();
-    scrollBars_.UpdateVerticalScrollBar();
-    scrollBars_.SetVerticalScrollPos(viewport_.GetScrollPosition());
+    viewport_.ScrollBars().UpdateVerticalScrollBar();
+    viewport_.ScrollBars().SetVerticalScrollPos(viewport_.GetScrollPosition());
 }
 
 void TermEventHandler::ScrolledDown() {
@@ -154,9 +153,9 @@ void TermEventHandler::ScrollbackChanged() {
         viewport_.SetScrollPosition(oldest);
         viewport_.InvalidateAll();
     }
-    scrollBars_.SetVerticalScrollPos(viewport_.GetScrollPosition());
-    scrollBars_.UpdateHorizontalScrollBar();
-    scrollBars_.UpdateVerticalScrollBar();
+    viewport_.ScrollBars().SetVerticalScrollPos(viewport_.GetScrollPosition());
+    viewport_.ScrollBars().UpdateHorizontalScrollBar();
+    viewport_.ScrollBars().UpdateVerticalScrollBar();
 }
 
 void TermEventHandler::LinesInserted(int row, int count) {

@@ -89,10 +89,6 @@ public:
     void LinesDeleted(int row, int count) override;
     void RedrawRows(int firstRow, int lastRow) override;
     void RedrawAll() override;
-    int GetCellWidth(int lineSize) override { return viewport_.GetCellWidth(lineSize); }
-    int GetCellHeight() override { return viewport_.GetCellHeight(); }
-    platform::UINT GetCodePage() override { return viewport_.GetCodePage(); }
-    int GetHiddenRows() override { return viewport_.GetHiddenRows(); }
     // A batch of received data takes the cursor off and draws it again at its end.
     void BeginBatch() override { UpdateCursor(false); }
     void EndBatch() override { UpdateCursor(true); }
@@ -160,7 +156,6 @@ private:
     // The session's "Rows" x "Cols" in client pixels.
     void ConfiguredClientSize(int& width, int& height);
 
-    ITermScrollBars& scrollBars_;
     TermViewport viewport_;
     TermPainter painter_;
     TermSelection selection_;

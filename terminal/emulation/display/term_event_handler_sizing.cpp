@@ -147,7 +147,7 @@ void TermEventHandler::OnSize(platform::UINT type, int width, int height) {
             std::clamp(viewport_.GetScrollPosition() + screen->GetRows() - rowsBefore,
                        screen->GetLowestUsedRow() - viewport_.GetHiddenRows(), 0));
     }
-    scrollBars_.SetVerticalScrollPos(viewport_.GetScrollPosition());
+    viewport_.ScrollBars().SetVerticalScrollPos(viewport_.GetScrollPosition());
     viewport_.InvalidateAll();
     if (painter_.IsCursorShown()) {
         painter_.ShowCursor(dc.Get());
@@ -173,7 +173,7 @@ void TermEventHandler::OnFontChanged(bool refit) {
         viewport_.Frame().FitFontToSize(width, height);
         FitWindow(0);
     }
-    scrollBars_.UpdateHorizontalScrollBar();
+    viewport_.ScrollBars().UpdateHorizontalScrollBar();
 }
 
 void TermEventHandler::OnColumnsChanged(int columns) {
@@ -187,11 +187,11 @@ void TermEventHandler::OnColumnsChanged(int columns) {
     FitWindow(0);
     if (columns == 132) {
         viewport_.SetFirstColumn(0);
-        scrollBars_.SetHorizontalScrollPos(0);
+        viewport_.ScrollBars().SetHorizontalScrollPos(0);
         viewport_.InvalidateAll();
         viewport_.Surface().UpdateWindow();
     }
-    scrollBars_.UpdateHorizontalScrollBar();
+    viewport_.ScrollBars().UpdateHorizontalScrollBar();
 }
 
 void TermEventHandler::ResetFont() {

@@ -8,21 +8,6 @@
 #include "platform/text.h"
 #include "terminal/emulation/display/selected_text.h"
 
-namespace {
-
-// The session's word classes as the selection asks for them.
-class SessionWordBounds final : public IWordBounds {
-public:
-    explicit SessionWordBounds(IDisplaySession& session) : session_(session) {}
-    int GetWordStart(int row, int column) override { return session_.GetWordStart(row, column); }
-    int GetWordEnd(int row, int column) override { return session_.GetWordEnd(row, column); }
-
-private:
-    IDisplaySession& session_;
-};
-
-}  // namespace
-
 void TermSelection::SetSelection(TermPoint anchor, TermPoint end, int mode) {
     SessionViewState& state = *viewport_.ViewState();
     state.SetSelectionRange(anchor, end, mode);
@@ -48,8 +33,8 @@ bool TermSelection::SelectionCellsOf(TermPoint anchor, TermPoint end, int mode,
     if (screen == nullptr) {
         return false;
     }
-    SessionWordBounds words(*viewport_.Session());
-    return ComputeSelectionCells(*screen, SelectionMeasures(), &words, anchor, end, mode, cells);
+    return ComputeSelectionCells(*screen, SelectionMeasures(), viewport_.Session(), anchor, end,
+                                 mode, cells);
 }
 
 bool TermSelection::CurrentSelectionCells(SelectionCells& cells, int& mode) {

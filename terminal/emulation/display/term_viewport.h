@@ -38,6 +38,8 @@ public:
     ITermSurface& Surface() { return surface_; }
     ITermFrame& Frame() { return frame_; }
     ITermPointer& Pointer() { return pointer_; }
+    // The view's scroll bars, which follow the scroll positions kept here.
+    ITermScrollBars& ScrollBars() { return scrollBars_; }
     IDisplayOptions& Options() { return options_; }
     IDisplayCommandLine& CommandLine() { return commandLine_; }
 

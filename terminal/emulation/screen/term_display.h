@@ -6,7 +6,8 @@
 // and the view re-reads the whole screen when it attaches again. Rows are screen rows
 // (0 at the top of the visible screen, negative into the scrollback); columns are 0-based
 // and ranges are inclusive. All calls come on the user-interface thread of the window
-// that holds the session.
+// that holds the session. The cell geometry, the code page and the rows the window cannot
+// show are the view's viewport's (term_viewport.h), which the display's parts ask directly.
 #pragma once
 
 #include "platform/types.h"
@@ -36,22 +37,14 @@ public:
     virtual void RedrawRows(int firstRow, int lastRow) = 0;
     // Slot 9: everything changed.
     virtual void RedrawAll() = 0;
-    // Slot 10: width in pixels of a cell of a line of that line size.
-    virtual int GetCellWidth(int lineSize) = 0;
-    // Slot 11: height in pixels of a cell.
-    virtual int GetCellHeight() = 0;
-    // Slot 12: code page of the session's characters.
-    virtual platform::UINT GetCodePage() = 0;
-    // Slot 13: visible rows that the window cannot show.
-    virtual int GetHiddenRows() = 0;
-    // Slots 14 and 15: a batch of received data begins and ends changing the screen (the
+    // Slots 10 and 11: a batch of received data begins and ends changing the screen (the
     // interpreter's run of received bytes). A shown screen takes its cursor off for the
     // batch and draws it again at its end.
     virtual void BeginBatch() = 0;
     virtual void EndBatch() = 0;
 };
 
-// Does nothing; its queries return 0. One instance serves every screen.
+// Does nothing. One instance serves every screen.
 class NullDisplay final : public ITermDisplay {
 public:
     static NullDisplay& Instance();
@@ -66,10 +59,6 @@ public:
     void LinesDeleted(int, int) override {}
     void RedrawRows(int, int) override {}
     void RedrawAll() override {}
-    int GetCellWidth(int) override { return 0; }
-    int GetCellHeight() override { return 0; }
-    platform::UINT GetCodePage() override { return 0; }
-    int GetHiddenRows() override { return 0; }
     void BeginBatch() override {}
     void EndBatch() override {}
 };

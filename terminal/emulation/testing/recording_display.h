@@ -19,11 +19,6 @@ public:
     void LinesDeleted(int row, int count) override;
     void RedrawRows(int firstRow, int lastRow) override;
     void RedrawAll() override;
-    // Cells of 8 by 16 pixels; double-width lines have cells twice as wide.
-    int GetCellWidth(int lineSize) override { return lineSize == 0 ? 8 : 16; }
-    int GetCellHeight() override { return 16; }
-    platform::UINT GetCodePage() override { return 1252; }
-    int GetHiddenRows() override { return 0; }
     void BeginBatch() override { calls.emplace_back("batch begin"); }
     void EndBatch() override { calls.emplace_back("batch end"); }
 

@@ -101,20 +101,21 @@ TEST(SequenceParser, ParametersSaturateAndTheLastSlotIsReused) {
     SequenceParser parser;
     parser.SelectTables(Vt100Tables());
     parser.Enter(parser.GetTables().csi);
+    SequenceParameters& params = parser.Parameters();
     for (char digit : std::string("9999999")) {
-        parser.CollectDigit(digit);
+        params.CollectDigit(digit);
     }
-    EXPECT_EQ(parser.Parameter(0), SequenceParameters::kMaxParameterValue);
+    EXPECT_EQ(params.Parameter(0), SequenceParameters::kMaxParameterValue);
     for (int i = 0; i < SequenceParameters::kParameterCount + 2; ++i) {
-        parser.NextParameter();
-        parser.CollectDigit('1' + (i % 9));
+        params.NextParameter();
+        params.CollectDigit('1' + (i % 9));
     }
-    EXPECT_EQ(parser.LastParameter(), SequenceParameters::kParameterCount - 1);
-    EXPECT_EQ(parser.Parameter(SequenceParameters::kParameterCount - 1), 3);  // the 12th value
-    EXPECT_EQ(parser.Count(), SequenceParameters::kMaxParameterValue);
+    EXPECT_EQ(params.LastParameter(), SequenceParameters::kParameterCount - 1);
+    EXPECT_EQ(params.Parameter(SequenceParameters::kParameterCount - 1), 3);  // the 12th value
+    EXPECT_EQ(params.Count(), SequenceParameters::kMaxParameterValue);
     parser.Enter(parser.GetTables().escape);
-    EXPECT_EQ(parser.Count(), 1);
-    EXPECT_EQ(parser.LastParameter(), 0);
+    EXPECT_EQ(params.Count(), 1);
+    EXPECT_EQ(params.LastParameter(), 0);
 }
 
 TEST(SequenceParser, ClassifiesByState) {

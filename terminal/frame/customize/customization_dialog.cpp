@@ -77,8 +77,8 @@ void AddListItem(HWND list, const std::u16string& text) {
 
 // --- Toolbars ---------------------------------------------------------------------------------
 
-CustomizeToolBarPage::CustomizeToolBarPage(ICustomizeFrame& frame)
-    : PropertyPage(kTemplateId), frame_(frame) {
+CustomizeToolBarPage::CustomizeToolBarPage(ICustomizeFrame& frame, ICustomizeChanges& changes)
+    : PropertyPage(kTemplateId), frame_(frame), changes_(changes) {
     RegisterTerminalFrameResources();
 }
 
@@ -121,7 +121,7 @@ void CustomizeToolBarPage::OnCheckChange() {
     } else {
         bar->visible = list_.GetCheck(index);
     }
-    frame_.OnCommandBarsCustomized();
+    changes_.OnCommandBarsCustomized();
     // The marks tell what the bars show now.
     FillList();
 }
@@ -129,7 +129,7 @@ void CustomizeToolBarPage::OnCheckChange() {
 void CustomizeToolBarPage::OnReset() {
     if (CommandBar* bar = BarAt(list_.GetCurSel())) {
         frame_.ResetCommandBar(*bar);
-        frame_.OnCommandBarsCustomized();
+        changes_.OnCommandBarsCustomized();
     }
 }
 
@@ -145,9 +145,9 @@ const MessageMap* CustomizeToolBarPage::ThisMessageMap() {
 
 // --- Commands ---------------------------------------------------------------------------------
 
-CustomizeCommandsPage::CustomizeCommandsPage(ICustomizeFrame& frame, bool scriptingDisabled,
-                                             bool termcapEditing)
-    : PropertyPage(kTemplateId), frame_(frame), categories_(scriptingDisabled, termcapEditing) {
+CustomizeCommandsPage::CustomizeCommandsPage(ICustomizeFrame& frame, ICustomizeChanges& changes,
+                                             const CommandCategories& categories)
+    : PropertyPage(kTemplateId), frame_(frame), changes_(changes), categories_(categories) {
     RegisterTerminalFrameResources();
 }
 
@@ -232,7 +232,7 @@ void CustomizeCommandsPage::OnAdd() {
     CustomizeCommand command = category->commands[static_cast<std::size_t>(index)];
     command.beginGroup = false;
     AddCommandToBar(*toolbar, command);
-    frame_.OnCommandBarsCustomized();
+    changes_.OnCommandBarsCustomized();
     FillButtons();
     SendMessageW(GetDlgItem(IDC_CUSTOMIZE_BUTTONS), LB_SETCURSEL,
                  static_cast<WPARAM>(toolbar->GetCount() - 1), 0);
@@ -244,7 +244,7 @@ void CustomizeCommandsPage::OnRemove() {
     if (toolbar == nullptr || !toolbar->Remove(index)) {
         return;
     }
-    frame_.OnCommandBarsCustomized();
+    changes_.OnCommandBarsCustomized();
     FillButtons();
 }
 
@@ -262,12 +262,13 @@ const MessageMap* CustomizeCommandsPage::ThisMessageMap() {
 
 // --- The sheet --------------------------------------------------------------------------------
 
-CustomizationDialog::CustomizationDialog(ICustomizeFrame& frame, bool scriptingDisabled,
-                                         bool termcapEditing, Wnd* parent)
+CustomizationDialog::CustomizationDialog(ICustomizeFrame& frame,
+                                         const CommandCategories& categories, Wnd* parent)
     : PropertySheet(u"Customize", parent),
-      toolbars_(frame),
-      commands_(frame, scriptingDisabled, termcapEditing),
-      keyboard_(frame, commands_.GetCategories()) {
+      frame_(frame),
+      toolbars_(frame, *this),
+      commands_(frame, *this, categories),
+      keyboard_(frame, *this, categories) {
     RegisterTerminalFrameResources();
     AddPage(&toolbars_);
     AddPage(&commands_);
@@ -345,40 +346,23 @@ const MessageMap* CustomizationDialog::ThisMessageMap() {
     return &map;
 }
 
-namespace {
-
-// Passes the sheet's requests on to the frame and notes whether the sheet changed anything
-// (every change of the pages reports itself).
-class ChangeNotingFrame final : public ICustomizeFrame {
-public:
-    explicit ChangeNotingFrame(ICustomizeFrame& frame) : frame_(frame) {}
-    CommandBars& GetCommandBars() override { return frame_.GetCommandBars(); }
-    void ResetCommandBar(CommandBar& bar) override { frame_.ResetCommandBar(bar); }
-    void OnCommandBarsCustomized() override {
-        changed = true;
-        frame_.OnCommandBarsCustomized();
-    }
-
-    bool changed = false;
-
-private:
-    ICustomizeFrame& frame_;
-};
-
-}  // namespace
+// Every change of the pages reports itself here.
+void CustomizationDialog::OnCommandBarsCustomized() {
+    changed_ = true;
+    frame_.OnCommandBarsCustomized();
+}
 
 LONG_PTR ShowCustomizationSheet(ICustomizeFrame& frame, UINT mainMenuId, bool scriptingDisabled,
                                 bool termcapEditing, Wnd* parent) {
-    ChangeNotingFrame noting(frame);
-    CustomizationDialog sheet(noting, scriptingDisabled, termcapEditing, parent);
-    CustomizeCommandsPage& commands = sheet.GetCommandsPage();
-    commands.AddMenuCategories(mainMenuId);
-    commands.AddAllCommandsCategory(IDS_CUSTOMIZE_ALL_COMMANDS);
-    commands.AddBuiltInMenusCategory(mainMenuId, IDS_CUSTOMIZE_BUILT_IN_MENUS, -1);
-    commands.AddNewMenuCategory(IDS_CUSTOMIZE_NEW_MENU);
+    CommandCategories categories(scriptingDisabled, termcapEditing);
+    categories.AddMenuCategories(mainMenuId);
+    categories.AddAllCommandsCategory(IDS_CUSTOMIZE_ALL_COMMANDS);
+    categories.AddBuiltInMenusCategory(mainMenuId, IDS_CUSTOMIZE_BUILT_IN_MENUS, -1);
+    categories.AddNewMenuCategory(IDS_CUSTOMIZE_NEW_MENU);
+    CustomizationDialog sheet(frame, categories, parent);
     const CommandBarsSnapshot before(frame.GetCommandBars());
     const LONG_PTR result = sheet.DoModal();
-    if (result == IDCANCEL && noting.changed) {
+    if (result == IDCANCEL && sheet.HasChanged()) {
         // The toggles first (they change options besides their bars), then the bars.
         const std::vector<UINT>& toggles = sheet.GetToolBarPage().GetTogglesRun();
         const HWND owner = frame.GetCommandBars().GetOwner();

@@ -31,8 +31,19 @@ class CommandBar;
 class CommandBars;
 }  // namespace platform
 
+// What a page reports after each change it made to the bars: the sheet notes that something
+// changed and tells the frame.
+class ICustomizeChanges {
+public:
+    // The bars were rearranged: the frame lays itself out again and keeps the layout.
+    virtual void OnCommandBarsCustomized() = 0;
+
+protected:
+    ~ICustomizeChanges() = default;
+};
+
 // What the sheet asks of the frame whose bars it customises.
-class ICustomizeFrame {
+class ICustomizeFrame : public ICustomizeChanges {
 public:
     virtual ~ICustomizeFrame() = default;
     // The frame's bars; their owner is the frame's window, which runs the toggles.
@@ -40,8 +51,6 @@ public:
     // Gives the bar its default controls again; after the menu bar, the frame binds its
     // recent-session and recent-script lists to the new menus.
     virtual void ResetCommandBar(platform::CommandBar& bar) = 0;
-    // The bars were rearranged: the frame lays itself out again and keeps the layout.
-    virtual void OnCommandBarsCustomized() = 0;
 };
 
 class CustomizeToolBarPage : public platform::PropertyPage {
@@ -50,7 +59,7 @@ class CustomizeToolBarPage : public platform::PropertyPage {
 public:
     static constexpr platform::UINT kTemplateId = 9301;
 
-    explicit CustomizeToolBarPage(ICustomizeFrame& frame);
+    CustomizeToolBarPage(ICustomizeFrame& frame, ICustomizeChanges& changes);
     bool OnInitDialog() override;
     // The frame's toggles this page ran (32911, 32912), in order: each changes an option
     // besides its bar, and runs again to take its change back.
@@ -63,6 +72,7 @@ private:
     platform::CommandBar* BarAt(int index) const;
 
     ICustomizeFrame& frame_;
+    ICustomizeChanges& changes_;
     CheckListBox list_;
     std::vector<platform::UINT> togglesRun_;
 };
@@ -73,20 +83,9 @@ class CustomizeCommandsPage : public platform::PropertyPage {
 public:
     static constexpr platform::UINT kTemplateId = 9302;
 
-    CustomizeCommandsPage(ICustomizeFrame& frame, bool scriptingDisabled, bool termcapEditing);
-
-    // The categories offered (before the page shows).
-    void AddMenuCategories(platform::UINT menuId) { categories_.AddMenuCategories(menuId); }
-    void AddBuiltInMenusCategory(platform::UINT menuId, platform::UINT nameStringId, int position) {
-        categories_.AddBuiltInMenusCategory(menuId, nameStringId, position);
-    }
-    void AddAllCommandsCategory(platform::UINT nameStringId) {
-        categories_.AddAllCommandsCategory(nameStringId);
-    }
-    void AddNewMenuCategory(platform::UINT nameStringId) {
-        categories_.AddNewMenuCategory(nameStringId);
-    }
-    const CommandCategories& GetCategories() const { return categories_; }
+    // The categories offered, made before the page shows; they outlive it.
+    CustomizeCommandsPage(ICustomizeFrame& frame, ICustomizeChanges& changes,
+                          const CommandCategories& categories);
 
     bool OnInitDialog() override;
 
@@ -100,7 +99,8 @@ private:
     const CommandCategory* SelectedCategory() const;
 
     ICustomizeFrame& frame_;
-    CommandCategories categories_;
+    ICustomizeChanges& changes_;
+    const CommandCategories& categories_;
 };
 
 // The sheet with its two pages, and a row of tabs above them to go from one to the other.
@@ -120,7 +120,8 @@ class CustomizeKeyboardPage : public platform::PropertyPage {
 public:
     static constexpr platform::UINT kTemplateId = 9303;
 
-    CustomizeKeyboardPage(ICustomizeFrame& frame, const CommandCategories& categories);
+    CustomizeKeyboardPage(ICustomizeFrame& frame, ICustomizeChanges& changes,
+                          const CommandCategories& categories);
     bool OnInitDialog() override;
 
 private:
@@ -132,24 +133,29 @@ private:
     platform::UINT SelectedCommand() const;
 
     ICustomizeFrame& frame_;
+    ICustomizeChanges& changes_;
     const CommandCategories& categories_;
     // The commands listed, in their list's order, and the current keys.
     std::vector<CustomizeCommand> commands_;
     std::vector<platform::ACCEL> keys_;
 };
 
-class CustomizationDialog : public platform::PropertySheet {
+// The pages report their changes to the sheet, which notes them and tells the frame.
+class CustomizationDialog : public platform::PropertySheet, private ICustomizeChanges {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
     static constexpr platform::UINT kTabsId = 9320;
 
-    CustomizationDialog(ICustomizeFrame& frame, bool scriptingDisabled, bool termcapEditing,
+    // The categories of the commands and keyboard pages outlive the sheet.
+    CustomizationDialog(ICustomizeFrame& frame, const CommandCategories& categories,
                         platform::Wnd* parent = nullptr);
 
     CustomizeToolBarPage& GetToolBarPage() { return toolbars_; }
     CustomizeCommandsPage& GetCommandsPage() { return commands_; }
     CustomizeKeyboardPage& GetKeyboardPage() { return keyboard_; }
+    // True once a page changed the bars or ran a toggle.
+    bool HasChanged() const { return changed_; }
 
 protected:
     bool OnInitDialog() override;
@@ -160,7 +166,10 @@ private:
     platform::RECT PageMargin() const;
     // Puts the active page below the tabs.
     void PlaceActivePage();
+    void OnCommandBarsCustomized() override;
 
+    ICustomizeFrame& frame_;
+    bool changed_ = false;
     CustomizeToolBarPage toolbars_;
     CustomizeCommandsPage commands_;
     CustomizeKeyboardPage keyboard_;

@@ -100,9 +100,9 @@ void RemoveShortcut(CommandBars& bars, const ACCEL& accelerator) {
     ReplaceAccelerators(bars, accelerators);
 }
 
-CustomizeKeyboardPage::CustomizeKeyboardPage(ICustomizeFrame& frame,
+CustomizeKeyboardPage::CustomizeKeyboardPage(ICustomizeFrame& frame, ICustomizeChanges& changes,
                                              const CommandCategories& categories)
-    : PropertyPage(kTemplateId), frame_(frame), categories_(categories) {
+    : PropertyPage(kTemplateId), frame_(frame), changes_(changes), categories_(categories) {
     RegisterTerminalFrameResources();
 }
 
@@ -170,7 +170,7 @@ void CustomizeKeyboardPage::OnNewKey() {
     }
     AssignShortcut(frame_.GetCommandBars(),
                    AcceleratorOfKey(dialog.GetScanCode(), dialog.GetModifiers(), command));
-    frame_.OnCommandBarsCustomized();
+    changes_.OnCommandBarsCustomized();
     OnCommandChange();
 }
 
@@ -180,7 +180,7 @@ void CustomizeKeyboardPage::OnRemove() {
         return;
     }
     RemoveShortcut(frame_.GetCommandBars(), keys_[static_cast<std::size_t>(index)]);
-    frame_.OnCommandBarsCustomized();
+    changes_.OnCommandBarsCustomized();
     OnCommandChange();
 }
 

@@ -3,14 +3,24 @@
 #include "terminal/frame/main/frame_chat.h"
 
 #include "platform/framework/frame_wnd.h"
+#include "platform/framework/message_map.h"
 #include "platform/framework/view.h"
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
 #include "terminal/frame/main/control_bar_shown.h"
 #include "terminal/frame/main/frame_window_modes.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/host/chat_document.h"
 
 using namespace platform;
+
+const MessageMap* FrameChat::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        MapCommand<&FrameChat::SetFocusToSessionOrChat>(IDM_FRAME_EDIT_GO_TO_CHAT),
+    };
+    static const MessageMap map = MessageMap::Of<CmdTarget>(entries);
+    return &map;
+}
 
 bool FrameChat::Create(bool visible) {
     return chatBar_.Create(&frame_, visible);

@@ -2,12 +2,14 @@
 // Window" is on, and the window's side of it (IChatHost). The sessions of the tabs are the
 // document's (IChatDocument); the focus moves between the chat window and the view, and the
 // chat keeps a claim on the focus for the window's next activation when it lost the focus to
-// anything but the view.
+// anything but the view. The frame offers it the command that moves the focus (Go to Chat,
+// MainFrame::OnCmdMsg).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "platform/framework/cmd_target.h"
 #include "terminal/frame/chat/chat_dialog_bar.h"
 #include "terminal/frame/chat/chat_host.h"
 
@@ -18,7 +20,9 @@ class FrameWnd;
 class FrameWindowModes;
 class IChatDocument;
 
-class FrameChat final : public IChatHost {
+class FrameChat final : public platform::CmdTarget, public IChatHost {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
 public:
     FrameChat(platform::FrameWnd& frame, FrameWindowModes& modes) : frame_(frame), modes_(modes) {}
 
@@ -43,7 +47,7 @@ public:
     bool IsChatHistoryReset(int tab) override;
     bool GetMappedKeyText(int keyCode, std::u16string& text) override;
     // Moves the focus from the chat window to the view, or from anywhere else to the chat
-    // window while it shows.
+    // window while it shows (also the Go to Chat command).
     void SetFocusToSessionOrChat() override;
     void OnChatEditLostFocus(platform::HWND gaining) override;
     void HideMousePointer() override;

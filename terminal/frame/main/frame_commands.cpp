@@ -15,9 +15,14 @@
 #include "platform/framework/message_map.h"
 #include "terminal/frame/dialogs/about_dialog.h"
 #include "terminal/frame/dialogs/quick_connect_dialog.h"
+#include "terminal/frame/main/frame_chat.h"
 #include "terminal/frame/main/frame_ids.h"
+#include "terminal/frame/main/frame_menus.h"
 #include "terminal/frame/main/frame_recent_lists.h"
 #include "terminal/frame/main/frame_start_options.h"
+#include "terminal/frame/main/frame_tabs.h"
+#include "terminal/frame/main/frame_window_modes.h"
+#include "terminal/frame/main/global_options_apply.h"
 #include "terminal/frame/program_launch.h"
 #include "terminal/frame/tabs/tab_dialog_bar.h"
 #include "terminal/frame/terminal_frame_resources.h"
@@ -117,7 +122,6 @@ const MessageMap* FrameCommands::ThisMessageMap() {
                                                                IDM_FRAME_WINDOW_TAB_LIST_LAST),
         MapCommand<&FrameCommands::OnAbout>(IDM_FRAME_APP_ABOUT),
         MapCommand<&FrameCommands::OnQuickConnect>(IDM_FRAME_FILE_QUICK_CONNECT),
-        MapCommand<&FrameCommands::OnGoToChat>(IDM_FRAME_EDIT_GO_TO_CHAT),
         MapCommand<&FrameCommands::OnWebPage>(IDM_FRAME_HELP_WEB_PAGE),
         MapUpdateCommand<&FrameCommands::OnUpdateRecentSessions>(IDM_FRAME_FILE_RECENT_SESSION),
     };
@@ -146,7 +150,7 @@ bool FrameCommands::IsBarShown(UINT id) const {
         case IDM_FRAME_VIEW_STATUS_BAR:
             return bars->GetStatusBar().visible;
         case IDM_FRAME_VIEW_CHAT_WINDOW:
-            return site_.IsChatBarVisible();
+            return parts_.chat.IsChatBarVisible();
         case IDM_FRAME_VIEW_BUTTON_BAR:
             return site_.IsButtonBarVisible();
         default:
@@ -187,7 +191,7 @@ void FrameCommands::OnBarToggle(UINT id) {
 void FrameCommands::OnUpdateBarToggle(CmdUI* ui) {
     const FrameStartOptions& options = site_.GetStartOptions();
     // Full screen hides the menu bar, toolbar and status bar until it ends.
-    const bool fullScreen = site_.IsFullScreen();
+    const bool fullScreen = parts_.modes.IsFullScreen();
     switch (ui->id) {
         case IDM_FRAME_VIEW_MENU_BAR:
             ui->Enable(!options.noMenu && !fullScreen);
@@ -208,9 +212,9 @@ void FrameCommands::OnUpdateBarToggle(CmdUI* ui) {
 void FrameCommands::AfterOptionsChanged(bool globalChanged) {
     // A global option changed here is applied, saved and announced like the dialog's.
     if (globalChanged) {
-        site_.ApplyGlobalOptions(false);
+        parts_.globalOptions.ApplyGlobalOptions(false);
     } else {
-        site_.UpdateBars();
+        parts_.globalOptions.UpdateBars();
     }
     IFrameCommandsDocument* document = Document();
     if (document != nullptr && GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0) {
@@ -313,7 +317,7 @@ std::u16string FrameCommands::TabListText(int index, const std::u16string& title
 }
 
 void FrameCommands::OnTabList(UINT id) {
-    site_.SelectTabAt(static_cast<int>(id - IDM_FRAME_WINDOW_TAB_LIST));
+    parts_.tabs.SelectTabAt(static_cast<int>(id - IDM_FRAME_WINDOW_TAB_LIST));
 }
 
 void FrameCommands::MakeTabListItems(int shown) {
@@ -339,7 +343,7 @@ void FrameCommands::MakeTabListItems(int shown) {
 void FrameCommands::OnUpdateTabList(CmdUI* ui) {
     const int index = static_cast<int>(ui->id - IDM_FRAME_WINDOW_TAB_LIST);
     IFrameCommandsDocument* document = Document();
-    TabDialogBar& tabs = site_.GetTabBar();
+    TabDialogBar& tabs = parts_.tabs.GetTabBar();
     const int count = tabs.GetTabCount();
     if (index == 0) {
         MakeTabListItems(std::max(count, 1));
@@ -402,12 +406,6 @@ void FrameCommands::OnQuickConnect() {
                              false);
 }
 
-// --- The chat window ----------------------------------------------------------------------
-
-void FrameCommands::OnGoToChat() {
-    site_.SetFocusToSessionOrChat();
-}
-
 // --- The recent sessions -------------------------------------------------------------------
 
 void FrameCommands::OnUpdateRecentSessions(CmdUI* ui) {
@@ -420,7 +418,8 @@ void FrameCommands::OnUpdateRecentSessions(CmdUI* ui) {
 void FrameCommands::AddSystemMenuItems() {
     const HWND window = frame_.GetSafeHwnd();
     // A definition file's "[system]" section makes the system menu instead.
-    if (window == nullptr || site_.GetCommandBars() == nullptr || !site_.UsesDefaultMenus()) {
+    if (window == nullptr || site_.GetCommandBars() == nullptr ||
+        !parts_.menus.UsesDefaultMenus()) {
         return;
     }
     GetSystemMenu(window, TRUE);
@@ -459,7 +458,7 @@ void FrameCommands::UpdateSystemMenu() {
     CheckMenuItem(menu, IDM_FRAME_VIEW_ALWAYS_ON_TOP,
                   MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
     // A window whose size is fixed offers no sizing.
-    if (site_.IsResizeDisabled()) {
+    if (parts_.modes.IsResizeDisabled()) {
         EnableMenuItem(menu, static_cast<UINT>(SC_SIZE), MF_BYCOMMAND | MF_GRAYED);
     }
 }

@@ -38,38 +38,29 @@ class CommandBars;
 class FrameWnd;
 }  // namespace platform
 
+class FrameChat;
+class FrameGlobalOptions;
+class FrameMenus;
 class FrameRecentLists;
+class FrameTabs;
+class FrameWindowModes;
 class IFrameCommandsDocument;
 class SessionConfig;
-class TabDialogBar;
 struct FrameStartOptions;
 
-// What the frame's commands ask of their frame.
+// What the frame's commands ask of their frame itself; its parts they use directly
+// (FrameCommands::Parts).
 class IFrameCommandsSite {
 public:
     // The window's document as the commands use it (null: none).
     virtual IFrameCommandsDocument* GetCommandsDocument() const = 0;
     virtual platform::CommandBars* GetCommandBars() const = 0;
     virtual const FrameStartOptions& GetStartOptions() const = 0;
-    virtual TabDialogBar& GetTabBar() = 0;
     virtual FrameRecentLists& GetRecentLists() = 0;
     // The command bars' theme number.
     virtual int GetTheme() const = 0;
     virtual void SetTheme(int theme) = 0;
-    virtual bool IsChatBarVisible() const = 0;
     virtual bool IsButtonBarVisible() const = 0;
-    virtual bool IsFullScreen() const = 0;
-    virtual bool IsResizeDisabled() const = 0;
-    // True while no definition file makes the bars.
-    virtual bool UsesDefaultMenus() const = 0;
-    // Makes the tab at the index the document's active session.
-    virtual void SelectTabAt(int index) = 0;
-    // Moves the focus between the chat window and the view.
-    virtual void SetFocusToSessionOrChat() = 0;
-    // The bars follow the options again.
-    virtual void UpdateBars() = 0;
-    // The global options this window changed are applied, saved and announced.
-    virtual void ApplyGlobalOptions(bool reloadFileTypes) = 0;
 
 protected:
     ~IFrameCommandsSite() = default;
@@ -82,8 +73,19 @@ public:
     // The theme number each theme command gives the bars, in command order.
     static constexpr int kThemes[] = {4, 0, 2, 5};
 
-    FrameCommands(platform::FrameWnd& frame, IFrameCommandsSite& site)
-        : frame_(frame), site_(site) {}
+    // The parts of the frame whose state the commands read and change: the tab bar and its
+    // selection, whether the chat window shows, whether the default menus are in use, the
+    // window modes, and the bars and global options applied again after a toggle.
+    struct Parts {
+        FrameTabs& tabs;
+        const FrameChat& chat;
+        const FrameMenus& menus;
+        const FrameWindowModes& modes;
+        FrameGlobalOptions& globalOptions;
+    };
+
+    FrameCommands(platform::FrameWnd& frame, IFrameCommandsSite& site, const Parts& parts)
+        : frame_(frame), site_(site), parts_(parts) {}
 
     // Rebuilds the system menu from the standard items and adds the frame's items.
     void AddSystemMenuItems();
@@ -121,7 +123,6 @@ private:
     void MakeTabListItems(int shown);
     void OnAbout();
     void OnQuickConnect();
-    void OnGoToChat();
     void OnWebPage();
     void OnUpdateRecentSessions(platform::CmdUI* ui);
 
@@ -137,4 +138,5 @@ private:
 
     platform::FrameWnd& frame_;
     IFrameCommandsSite& site_;
+    Parts parts_;
 };

@@ -226,7 +226,7 @@ void FrameSizing::SetWindowPlacementFromConfig(bool usePosition) {
         ApplyPlacement(placement);
     }
     if (session->Get(opt::IsFullScreen) && !site_.IsFullScreen()) {
-        site_.EnterFullScreen();
+        site_.ToggleFullScreen();
     }
 }
 

@@ -24,8 +24,8 @@ struct FrameStartOptions;
 class IFrameSizingSite {
 public:
     virtual bool IsFullScreen() const = 0;
-    // A session saved in full screen opens in full screen.
-    virtual void EnterFullScreen() = 0;
+    // Into full screen or out of it (a session saved in full screen opens in full screen).
+    virtual void ToggleFullScreen() = 0;
     // "Disable Resize" of the first session: the user cannot change the size.
     virtual bool IsResizeDisabled() const = 0;
 

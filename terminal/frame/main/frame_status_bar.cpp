@@ -9,6 +9,7 @@
 #include "linkdesk/config/global_config.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/message_map.h"
 #include "platform/framework/resources.h"
 #include "platform/window/window_paint.h"
 #include "terminal/frame/terminal_frame_resources.h"
@@ -38,6 +39,15 @@ std::u16string PaneNumbers(const char* format, int first, int second) {
 }
 
 }  // namespace
+
+const MessageMap* FrameStatusBar::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        MapUpdateCommandRange<&FrameStatusBar::OnUpdatePane>(IDM_FRAME_PANE_EMULATION,
+                                                             IDM_FRAME_PANE_ELAPSED),
+    };
+    static const MessageMap map = MessageMap::Of<CmdTarget>(entries);
+    return &map;
+}
 
 void FrameStatusBar::Create(HWND window, CommandBars& bars) {
     window_ = window;

@@ -9,10 +9,13 @@
 // ("Ready") otherwise; when it comes back to "Ready", the next idle update shows instead, for
 // the active session, the first that holds of: "Hold screen", "Suspend output", "Locked",
 // its monitor server's state.
+//
+// The frame offers it the update requests of its panes (MainFrame::OnCmdMsg).
 #pragma once
 
 #include <string>
 
+#include "platform/framework/cmd_target.h"
 #include "platform/window/window_types.h"
 
 namespace platform {
@@ -22,7 +25,9 @@ class CmdUI;
 
 class IFrameDocument;
 
-class FrameStatusBar {
+class FrameStatusBar final : public platform::CmdTarget {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
 public:
     // The panes of the bars made for the window (before: none, every call does nothing).
     void Create(platform::HWND window, platform::CommandBars& bars);
@@ -45,17 +50,18 @@ public:
     // session's state again.
     void RefreshIdlePrompt();
 
-    // The frame's messages: a menu item highlighted (WM_MENUSELECT), the idle update after
-    // the commands' own, and a pane's update handler.
+    // The frame's messages: a menu item highlighted (WM_MENUSELECT), and the idle update
+    // after the commands' own.
     void OnMenuSelect(platform::WPARAM wParam, platform::LPARAM lParam);
     void OnIdleUpdate();
-    void OnUpdatePane(platform::CmdUI* ui) const;
 
     // The texts of the cursor and size panes.
     static std::u16string FormatCursorPosition(int row, int column);
     static std::u16string FormatWindowSize(int rows, int columns);
 
 private:
+    // The update handler of the emulation and connected-time panes.
+    void OnUpdatePane(platform::CmdUI* ui) const;
     bool IsPaneShown(platform::UINT paneId) const;
 
     platform::HWND window_ = nullptr;

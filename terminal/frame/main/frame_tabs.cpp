@@ -7,9 +7,11 @@
 #include "platform/controls/tab_control.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/frame_wnd.h"
+#include "platform/framework/message_map.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "terminal/frame/main/control_bar_shown.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/host/frame_document.h"
 
 using namespace platform;
@@ -21,6 +23,17 @@ constexpr DWORD kTabBarStyle = CBRS_ALIGN_TOP | CBRS_BORDER_RIGHT | CBRS_BORDER_
                                CBRS_SIZE_DYNAMIC | WS_CHILD | WS_VISIBLE;
 
 }  // namespace
+
+const MessageMap* FrameTabs::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        MapNotify<&FrameTabs::OnSelectionChanged>(TCN_SELCHANGE, TabDialogBar::kStripId),
+        MapCommandRange<&FrameTabs::OnSelectTab>(IDM_FRAME_TAB_SELECT_1, IDM_FRAME_TAB_SELECT_10),
+        MapUpdateCommandRange<&FrameTabs::OnUpdateSelectTab>(IDM_FRAME_TAB_SELECT_1,
+                                                             IDM_FRAME_TAB_SELECT_10),
+    };
+    static const MessageMap map = MessageMap::Of<CmdTarget>(entries);
+    return &map;
+}
 
 bool FrameTabs::Create(ITabStripDocument* document, const GlobalConfig& config) {
     if (!rebar_.Create(&frame_, WS_CHILD | WS_VISIBLE | CBRS_TOP, kRebarId)) {
@@ -108,7 +121,8 @@ void FrameTabs::UpdateTabBarVisibility() {
     }
 }
 
-void FrameTabs::OnSelectionChanged() {
+void FrameTabs::OnSelectionChanged(NMHDR*, LRESULT* result) {
+    *result = 0;
     const int index = static_cast<int>(GetTabStrip().SendMessage(TCM_GETCURSEL));
     TermSession* session = tabBar_.GetTabSession(index);
     if (session == nullptr) {
@@ -133,8 +147,12 @@ void FrameTabs::SelectTabAt(int index) {
     SelectTab(*session);
 }
 
-void FrameTabs::OnUpdateSelectTab(CmdUI* ui, int index) const {
-    ui->Enable(index < tabBar_.GetTabCount());
+void FrameTabs::OnSelectTab(UINT id) {
+    SelectTabAt(static_cast<int>(id - IDM_FRAME_TAB_SELECT_1));
+}
+
+void FrameTabs::OnUpdateSelectTab(CmdUI* ui) const {
+    ui->Enable(static_cast<int>(ui->id - IDM_FRAME_TAB_SELECT_1) < tabBar_.GetTabCount());
 }
 
 void FrameTabs::OnTabDropped(LPARAM lParam) {

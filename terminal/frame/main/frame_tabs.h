@@ -2,13 +2,15 @@
 // hidden flat toolbar that shares the rebar. The document tells it of every tab to add,
 // label, mark or remove; the user's choice of a tab goes back to the document. The bar shows
 // while "Show Session Tabs" is on and either "Show Multiple Tabs Only" is off or the
-// document needs it.
+// document needs it. The frame offers it the strip's selection changes and the commands that
+// select tabs 1 to 10 (MainFrame::OnCmdMsg).
 #pragma once
 
 #include <string>
 
 #include "platform/controls/rebar.h"
 #include "platform/controls/toolbar_bar.h"
+#include "platform/framework/cmd_target.h"
 #include "terminal/frame/tabs/tab_dialog_bar.h"
 
 class GlobalConfig;
@@ -33,7 +35,9 @@ protected:
     ~IFrameTabsListener() = default;
 };
 
-class FrameTabs {
+class FrameTabs final : public platform::CmdTarget {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
 public:
     static constexpr platform::UINT kRebarId = 59396;
     // The flat toolbar that shares the rebar with the tab bar, hidden.
@@ -70,13 +74,17 @@ public:
     // Makes the tab at the index (when there is one) the document's active session.
     void SelectTabAt(int index);
 
-    // The frame's messages: the strip's selection changed, a tab of this window dropped on
-    // another (lParam: the TabMoveRecord, freed here), and the tab-selecting commands.
-    void OnSelectionChanged();
+    // The frame's message that a tab of this window was dropped on another (lParam: the
+    // TabMoveRecord, freed here).
     void OnTabDropped(platform::LPARAM lParam);
-    void OnUpdateSelectTab(platform::CmdUI* ui, int index) const;
 
 private:
+    // The strip's selection changed (TCN_SELCHANGE): its tab's session becomes the active one.
+    void OnSelectionChanged(platform::NMHDR* header, platform::LRESULT* result);
+    // The commands that select tabs 1 to 10, enabled while the tab exists.
+    void OnSelectTab(platform::UINT id);
+    void OnUpdateSelectTab(platform::CmdUI* ui) const;
+
     platform::FrameWnd& frame_;
     IFrameTabsListener& listener_;
     IFrameDocument* document_ = nullptr;

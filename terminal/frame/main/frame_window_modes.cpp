@@ -7,6 +7,7 @@
 #include "platform/commandbars/command_bars.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/frame_wnd.h"
+#include "platform/framework/message_map.h"
 #include "platform/framework/monitors.h"
 #include "platform/framework/view.h"
 #include "platform/window/top_level_windows.h"
@@ -41,6 +42,29 @@ void ToggleTriState(TerminalConfig& terminal, SessionKey sessionKey, GlobalKey g
 }
 
 }  // namespace
+
+const MessageMap* FrameWindowModes::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        MapCommand<&FrameWindowModes::ToggleFullScreen>(IDM_FRAME_VIEW_FULL_SCREEN),
+        MapUpdateCommand<&FrameWindowModes::OnUpdateFullScreen>(IDM_FRAME_VIEW_FULL_SCREEN),
+        MapCommand<&FrameWindowModes::OnAlwaysOnTop>(IDM_FRAME_VIEW_ALWAYS_ON_TOP),
+        MapUpdateCommand<&FrameWindowModes::OnUpdateAlwaysOnTop>(IDM_FRAME_VIEW_ALWAYS_ON_TOP),
+        MapCommandRange<&FrameWindowModes::OnNeighbourWindow>(IDM_FRAME_WINDOW_NEXT,
+                                                              IDM_FRAME_WINDOW_NEXT),
+        MapCommandRange<&FrameWindowModes::OnNeighbourWindow>(IDM_FRAME_WINDOW_PREVIOUS,
+                                                              IDM_FRAME_WINDOW_PREVIOUS),
+        MapCommandRange<&FrameWindowModes::OnScrollbar>(IDM_FRAME_VIEW_VERT_SCROLL_BAR,
+                                                        IDM_FRAME_VIEW_VERT_SCROLL_BAR),
+        MapCommandRange<&FrameWindowModes::OnScrollbar>(IDM_FRAME_VIEW_HORZ_SCROLL_BAR,
+                                                        IDM_FRAME_VIEW_HORZ_SCROLL_BAR),
+        MapUpdateCommandRange<&FrameWindowModes::OnUpdateScrollbar>(IDM_FRAME_VIEW_VERT_SCROLL_BAR,
+                                                                    IDM_FRAME_VIEW_VERT_SCROLL_BAR),
+        MapUpdateCommandRange<&FrameWindowModes::OnUpdateScrollbar>(IDM_FRAME_VIEW_HORZ_SCROLL_BAR,
+                                                                    IDM_FRAME_VIEW_HORZ_SCROLL_BAR),
+    };
+    static const MessageMap map = MessageMap::Of<CmdTarget>(entries);
+    return &map;
+}
 
 bool FrameWindowModes::IsResizeDisabled() const {
     const SessionConfig* first = FirstSessionConfig(document_);

@@ -3,11 +3,15 @@
 // through the system menu's Restore), always on top, a fixed size ("Disable Resize"), the
 // window's opacity by the alpha options, the tray mode's word, the mouse pointer hidden while
 // typing, the urgency hint, stepping to the program's next or previous window, and the
-// scroll-bar commands that change what the window fits around the terminal.
+// scroll-bar commands that change what the window fits around the terminal. The frame offers
+// it the commands of these modes (MainFrame::OnCmdMsg), and its sizing asks it for the modes
+// (IFrameSizingSite).
 #pragma once
 
+#include "platform/framework/cmd_target.h"
 #include "platform/window/stored_records.h"
 #include "platform/window/window_types.h"
+#include "terminal/frame/main/frame_sizing.h"
 
 namespace platform {
 class CmdUI;
@@ -15,10 +19,11 @@ class CommandBars;
 class FrameWnd;
 }  // namespace platform
 
-class FrameSizing;
 class IFrameDocument;
 
-class FrameWindowModes {
+class FrameWindowModes final : public platform::CmdTarget, public IFrameSizingSite {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
 public:
     // The tray mode's word at offset 0 of the window's extra bytes.
     static constexpr platform::DWORD kTrayModeOn = 0x80000000;
@@ -32,7 +37,7 @@ public:
     void SetCommandBars(platform::CommandBars* bars) { bars_ = bars; }
 
     // "Disable Resize" of the first session (its own value, or the global one for 2).
-    bool IsResizeDisabled() const;
+    bool IsResizeDisabled() const override;
     // The window's maximize box follows "Disable Resize" of the first session; a window
     // without one keeps the size the terminal gives it.
     void ApplyDisableResize();
@@ -44,8 +49,8 @@ public:
     // minimizes).
     void UpdateTrayMode();
 
-    bool IsFullScreen() const { return fullScreen_; }
-    void ToggleFullScreen();
+    bool IsFullScreen() const override { return fullScreen_; }
+    void ToggleFullScreen() override;
     // The menu bar, toolbar and status bar show so when full screen ends.
     void SetBarsAfterFullScreen(bool menu, bool toolbar, bool status);
 
@@ -59,6 +64,8 @@ public:
     // The system menu's Restore: a full-screen window stays full screen; a minimized one comes
     // back with the focus in the view.
     platform::LRESULT OnSysRestore(platform::WPARAM wParam, platform::LPARAM lParam);
+
+private:
     // The commands of the modes.
     void OnAlwaysOnTop();
     void OnUpdateAlwaysOnTop(platform::CmdUI* ui) const;
@@ -67,7 +74,6 @@ public:
     void OnScrollbar(platform::UINT id);
     void OnUpdateScrollbar(platform::CmdUI* ui) const;
 
-private:
     void SetFullScreenBars(bool fullScreen);
     // The window manager's full-screen state, with the window over its whole monitor.
     void CoverMonitor();

@@ -6,7 +6,7 @@
 // What changed is judged against the values this window last applied: the windows of the
 // process share one instance of the options, changed in place, so neither the instance nor
 // its modified marks (which the answer's checkpoint clears) tell a window what it has not
-// applied yet.
+// applied yet. The frame offers it the Global Options command (MainFrame::OnCmdMsg).
 #pragma once
 
 #include <optional>
@@ -14,6 +14,7 @@
 #include "foundation/counted_object.h"
 #include "linkdesk/config/color_scheme.h"
 #include "linkdesk/values/profile_records.h"
+#include "platform/framework/cmd_target.h"
 #include "platform/window/window_types.h"
 
 namespace platform {
@@ -35,7 +36,9 @@ class IFrameDocument;
 class UserDefinedButtonBar;
 struct FrameStartOptions;
 
-class FrameGlobalOptions {
+class FrameGlobalOptions final : public platform::CmdTarget {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
 public:
     // The parts of the frame that the options show, size and fill.
     struct Parts {
@@ -73,11 +76,12 @@ public:
     void ApplyGlobalOptionsToFrame();
     // Another window's announcement of changed global options.
     void OnGlobalConfigChange(platform::WPARAM reloadFileTypes, platform::HWND sender);
+
+private:
     // Options > Global Options (global_options_command.h).
     void OnGlobalOptions();
     void OnUpdateGlobalOptions(platform::CmdUI* ui) const;
 
-private:
     Parts parts_;
     IFrameDocument* document_ = nullptr;
     bool updatingBars_ = false;

@@ -6,9 +6,11 @@
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/message_map.h"
 #include "terminal/frame/main/frame_session_configs.h"
 #include "terminal/frame/main/frame_start_options.h"
 #include "terminal/frame/main/global_options_apply.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -42,6 +44,15 @@ void SetGlobalOptionsServices(GlobalOptionsServices services) {
 
 const GlobalOptionsServices& GetGlobalOptionsServices() {
     return Services();
+}
+
+const MessageMap* FrameGlobalOptions::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        MapCommand<&FrameGlobalOptions::OnGlobalOptions>(IDM_FRAME_OPTIONS_GLOBAL),
+        MapUpdateCommand<&FrameGlobalOptions::OnUpdateGlobalOptions>(IDM_FRAME_OPTIONS_GLOBAL),
+    };
+    static const MessageMap map = MessageMap::Of<CmdTarget>(entries);
+    return &map;
 }
 
 void FrameGlobalOptions::OnGlobalOptions() {

@@ -61,40 +61,16 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapMessage<&MainFrame::OnOpenAsTabs>(kOpenAsTabsMessage),
         MapMessage<&MainFrame::OnOpenInNewWindow>(kOpenInNewWindowMessage),
         MapMessage<&MainFrame::OnTabDropped>(kTabDroppedMessage),
-        MapNotify<&MainFrame::OnTabSelChange>(TCN_SELCHANGE, TabDialogBar::kStripId),
-        MapCommandRange<&MainFrame::OnSelectTab>(IDM_FRAME_TAB_SELECT_1, IDM_FRAME_TAB_SELECT_10),
-        MapUpdateCommandRange<&MainFrame::OnUpdateSelectTab>(IDM_FRAME_TAB_SELECT_1,
-                                                             IDM_FRAME_TAB_SELECT_10),
-        MapUpdateCommandRange<&MainFrame::OnUpdatePane>(IDM_FRAME_PANE_EMULATION,
-                                                        IDM_FRAME_PANE_ELAPSED),
         MapCommand<&MainFrame::OnKeymapEditor>(IDM_FRAME_TOOLS_KEYMAP_EDITOR),
         MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(IDM_FRAME_TOOLS_KEYMAP_EDITOR),
         MapCommand<&MainFrame::OnCustomize>(IDM_FRAME_TOOLS_CUSTOMIZE),
-        MapCommand<&MainFrame::OnGlobalOptions>(IDM_FRAME_OPTIONS_GLOBAL),
-        MapUpdateCommand<&MainFrame::OnUpdateGlobalOptions>(IDM_FRAME_OPTIONS_GLOBAL),
         MapMessage<&MainFrame::OnCustomizeDropDown>(platform::kCustomizeDropDownMessage),
-        // Sizing, placement and window modes (frame_sizing.h, frame_window_modes.h).
+        // Sizing and placement (frame_sizing.h).
         MapMessage<&MainFrame::OnGetMinMaxInfo>(WM_GETMINMAXINFO),
         MapMessage<&MainFrame::OnMove>(WM_MOVE),
         MapMessage<&MainFrame::OnSizeChanged>(WM_SIZE),
         MapMessage<&MainFrame::OnActivate>(WM_ACTIVATE),
         MapMessage<&MainFrame::OnMenuSelect>(WM_MENUSELECT),
-        MapCommand<&MainFrame::OnFullScreen>(IDM_FRAME_VIEW_FULL_SCREEN),
-        MapUpdateCommand<&MainFrame::OnUpdateFullScreen>(IDM_FRAME_VIEW_FULL_SCREEN),
-        MapCommand<&MainFrame::OnAlwaysOnTop>(IDM_FRAME_VIEW_ALWAYS_ON_TOP),
-        MapCommandRange<&MainFrame::OnNeighbourWindow>(IDM_FRAME_WINDOW_NEXT,
-                                                       IDM_FRAME_WINDOW_NEXT),
-        MapCommandRange<&MainFrame::OnNeighbourWindow>(IDM_FRAME_WINDOW_PREVIOUS,
-                                                       IDM_FRAME_WINDOW_PREVIOUS),
-        MapUpdateCommand<&MainFrame::OnUpdateAlwaysOnTop>(IDM_FRAME_VIEW_ALWAYS_ON_TOP),
-        MapCommandRange<&MainFrame::OnScrollbar>(IDM_FRAME_VIEW_VERT_SCROLL_BAR,
-                                                 IDM_FRAME_VIEW_VERT_SCROLL_BAR),
-        MapCommandRange<&MainFrame::OnScrollbar>(IDM_FRAME_VIEW_HORZ_SCROLL_BAR,
-                                                 IDM_FRAME_VIEW_HORZ_SCROLL_BAR),
-        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(IDM_FRAME_VIEW_VERT_SCROLL_BAR,
-                                                             IDM_FRAME_VIEW_VERT_SCROLL_BAR),
-        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(IDM_FRAME_VIEW_HORZ_SCROLL_BAR,
-                                                             IDM_FRAME_VIEW_HORZ_SCROLL_BAR),
         MapCommandRange<&MainFrame::OnCustomCommand>(YCustomMenuToolbar::kFirstCustomId,
                                                      YCustomMenuToolbar::kLastCustomId),
         MapCommandRange<&MainFrame::OnUserButton>(IDM_FRAME_BUTTON_FIRST, IDM_FRAME_BUTTON_LAST),
@@ -137,7 +113,10 @@ bool MainFrame::PreTranslateMessage(MSG* message) {
 }
 
 bool MainFrame::OnCmdMsg(CommandRequest& request) {
-    return FrameWnd::OnCmdMsg(request) || commands_.OnCmdMsg(request) || tools_.OnCmdMsg(request);
+    return FrameWnd::OnCmdMsg(request) || tabs_.OnCmdMsg(request) || chat_.OnCmdMsg(request) ||
+           modes_.OnCmdMsg(request) || status_.OnCmdMsg(request) ||
+           globalOptions_.OnCmdMsg(request) || commands_.OnCmdMsg(request) ||
+           tools_.OnCmdMsg(request);
 }
 
 LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -293,14 +272,6 @@ void MainFrame::ShowButtonBar(bool show) {
     ShowControlBarOf(*this, buttonBar_, show);
 }
 
-bool MainFrame::IsChatBarVisible() const {
-    return chat_.IsChatBarVisible();
-}
-
-void MainFrame::ApplyGlobalOptions(bool reloadFileTypes) {
-    globalOptions_.ApplyGlobalOptions(reloadFileTypes);
-}
-
 void MainFrame::SetTheme(int theme) {
     theme_ = theme;
     if (commandBars_ != nullptr) {
@@ -319,11 +290,6 @@ int MainFrame::GetToolbarHeight() const {
 
 // --- Tabs -------------------------------------------------------------------------------
 
-void MainFrame::OnTabSelChange(NMHDR*, LRESULT* result) {
-    *result = 0;
-    tabs_.OnSelectionChanged();
-}
-
 void MainFrame::OnTabsChanged() {
     commands_.AddSystemMenuItems();
 }
@@ -335,14 +301,6 @@ void MainFrame::OnActiveTabChanged() {
 void MainFrame::ShowSelectedTab(int index) {
     ShowWindow(hwnd_, IsZoomed(hwnd_) != FALSE ? SW_SHOWMAXIMIZED : SW_RESTORE);
     tabs_.SelectTabAt(index);
-}
-
-void MainFrame::OnSelectTab(UINT id) {
-    tabs_.SelectTabAt(static_cast<int>(id - IDM_FRAME_TAB_SELECT_1));
-}
-
-void MainFrame::OnUpdateSelectTab(CmdUI* ui) {
-    tabs_.OnUpdateSelectTab(ui, static_cast<int>(ui->id - IDM_FRAME_TAB_SELECT_1));
 }
 
 LRESULT MainFrame::OnTabDropped(WPARAM, LPARAM lParam) {
@@ -361,10 +319,6 @@ LRESULT MainFrame::OnIdleUpdate(WPARAM wParam, LPARAM lParam) {
     const LRESULT result = OnIdleUpdateCmdUI(wParam, lParam);
     status_.OnIdleUpdate();
     return result;
-}
-
-void MainFrame::OnUpdatePane(CmdUI* ui) {
-    status_.OnUpdatePane(ui);
 }
 
 // --- Closing ----------------------------------------------------------------------------
@@ -587,42 +541,6 @@ LRESULT MainFrame::OnSizeChanged(WPARAM wParam, LPARAM lParam) {
     return FrameWnd::OnSize(wParam, lParam);
 }
 
-void MainFrame::OnFullScreen() {
-    modes_.ToggleFullScreen();
-}
-
-void MainFrame::OnUpdateFullScreen(CmdUI* ui) {
-    modes_.OnUpdateFullScreen(ui);
-}
-
-void MainFrame::OnAlwaysOnTop() {
-    modes_.OnAlwaysOnTop();
-}
-
-void MainFrame::OnUpdateAlwaysOnTop(CmdUI* ui) {
-    modes_.OnUpdateAlwaysOnTop(ui);
-}
-
-void MainFrame::OnNeighbourWindow(UINT id) {
-    modes_.OnNeighbourWindow(id);
-}
-
-void MainFrame::OnScrollbar(UINT id) {
-    modes_.OnScrollbar(id);
-}
-
-void MainFrame::OnUpdateScrollbar(CmdUI* ui) {
-    modes_.OnUpdateScrollbar(ui);
-}
-
 LRESULT MainFrame::OnCustomizeDropDown(WPARAM, LPARAM lParam) {
     return FrameMenus::FillCustomizeDropDown(lParam);
-}
-
-void MainFrame::OnGlobalOptions() {
-    globalOptions_.OnGlobalOptions();
-}
-
-void MainFrame::OnUpdateGlobalOptions(CmdUI* ui) {
-    globalOptions_.OnUpdateGlobalOptions(ui);
 }

@@ -67,7 +67,6 @@ MainFrame* GetTopLevelMainFrame(platform::HWND window);
 
 class MainFrame : public platform::FrameWnd,
                   private IFrameTabsListener,
-                  private IFrameSizingSite,
                   private IFrameCommandsSite {
     ONDREL_DECLARE_MESSAGE_MAP()
 
@@ -103,8 +102,10 @@ public:
     void SetKeepTabs(bool keep) { sizing_.SetKeepCursor(keep); }
 
     bool PreCreateWindow(platform::CREATESTRUCTW& create) override;
-    // The frame's own commands (frame_commands.h) come after those of its view, its document
-    // and its own map.
+    // The commands of its parts come after those of its view, its document and its own map:
+    // the tabs' (the strip's selection, tabs 1 to 10), the chat's Go to Chat, the window
+    // modes', the status bar's panes, the Global Options command, the frame's own commands
+    // (frame_commands.h) and its tools.
     bool OnCmdMsg(platform::CommandRequest& request) override;
     // A mouse move to a new place brings a hidden mouse pointer back.
     bool PreTranslateMessage(platform::MSG* message) override;
@@ -156,10 +157,6 @@ protected:
     platform::LRESULT OnOpenAsTabs(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnOpenInNewWindow(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnTabDropped(platform::WPARAM wParam, platform::LPARAM lParam);
-    void OnTabSelChange(platform::NMHDR* header, platform::LRESULT* result);
-    void OnSelectTab(platform::UINT id);
-    void OnUpdateSelectTab(platform::CmdUI* ui);
-    void OnUpdatePane(platform::CmdUI* ui);
     platform::LRESULT OnDestroy(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnIdleUpdate(platform::WPARAM wParam, platform::LPARAM lParam);
     void OnKeymapEditor();
@@ -175,18 +172,9 @@ protected:
     // The highlighted menu item's prompt in the status bar's first pane, "Ready" again when
     // the menus close.
     platform::LRESULT OnMenuSelect(platform::WPARAM wParam, platform::LPARAM lParam);
-    void OnFullScreen();
-    void OnUpdateFullScreen(platform::CmdUI* ui);
-    void OnAlwaysOnTop();
-    void OnNeighbourWindow(platform::UINT id);
-    void OnUpdateAlwaysOnTop(platform::CmdUI* ui);
-    void OnScrollbar(platform::UINT id);
-    void OnUpdateScrollbar(platform::CmdUI* ui);
     void OnUserButton(platform::UINT id);
     void OnCustomCommand(platform::UINT id);
     void OnUpdateUserButton(platform::CmdUI* ui);
-    void OnGlobalOptions();
-    void OnUpdateGlobalOptions(platform::CmdUI* ui);
 
 private:
     // What the customisation sheet asks of the frame.
@@ -195,20 +183,9 @@ private:
     // The tabs' news (IFrameTabsListener).
     void OnTabsChanged() override;
     void OnActiveTabChanged() override;
-    // The window modes the sizing asks for (IFrameSizingSite).
-    bool IsFullScreen() const override { return modes_.IsFullScreen(); }
-    void EnterFullScreen() override { modes_.ToggleFullScreen(); }
-    bool IsResizeDisabled() const override { return modes_.IsResizeDisabled(); }
     // What the frame's commands ask of it (IFrameCommandsSite).
     IFrameCommandsDocument* GetCommandsDocument() const override;
     const FrameStartOptions& GetStartOptions() const override { return options_; }
-    TabDialogBar& GetTabBar() override { return tabs_.GetTabBar(); }
-    bool IsChatBarVisible() const override;
-    bool UsesDefaultMenus() const override { return menus_.UsesDefaultMenus(); }
-    void SelectTabAt(int index) override { tabs_.SelectTabAt(index); }
-    void SetFocusToSessionOrChat() override { chat_.SetFocusToSessionOrChat(); }
-    void UpdateBars() override { globalOptions_.UpdateBars(); }
-    void ApplyGlobalOptions(bool reloadFileTypes) override;
 
     // The document, when it takes requests now.
     IFrameDocument* TakingDocument() const;
@@ -232,10 +209,11 @@ private:
     bool inLayout_ = false;
     FrameStatusBar status_;
     FrameRecentLists recentLists_;
-    FrameCommands commands_{*this, *this};
+    // The parts hold one another by reference; none uses another while it is made.
+    FrameCommands commands_{*this, *this, {tabs_, chat_, menus_, modes_, globalOptions_}};
     FrameMenus menus_{*this, recentLists_, commands_};
     FrameToolCommands tools_{*this, menus_};
-    FrameSizing sizing_{*this, *this, status_, options_};
+    FrameSizing sizing_{*this, modes_, status_, options_};
     FrameWindowModes modes_{*this, sizing_};
     FrameChat chat_{*this, modes_};
     FrameTabs tabs_{*this, *this};

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "customize_test_frame.h"
@@ -281,6 +282,54 @@ TEST_F(MainFrameTest, CommandLineAndScriptingSettingsTakeBarsAway) {
     EXPECT_EQ(std::count(captions.begin(), captions.end(), u"&Script"), 0);
     EXPECT_FALSE(menuBar->visible);
     EXPECT_EQ(frame->GetToolbarHeight(), 0);
+}
+
+// The tabs, the chat, the window modes, the status bar's panes and the Global Options command
+// are parts of their own: the frame routes their commands and update requests to them, and its own
+// map holds none of them (an entry there would take them first).
+TEST_F(MainFrameTest, ThePartsTakeTheirOwnCommands) {
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    // Which entries the part has: a command (run), an update handler, or both.
+    enum Entries { kCommand = 1, kUpdate = 2, kBoth = 3 };
+    const struct {
+        const char* name;
+        CmdTarget& part;
+        UINT id;
+        int entries;
+    } cases[] = {
+        {"tab 1", frame->GetTabs(), IDM_FRAME_TAB_SELECT_1, kBoth},
+        {"tab 10", frame->GetTabs(), IDM_FRAME_TAB_SELECT_10, kBoth},
+        {"go to chat", frame->GetChat(), IDM_FRAME_EDIT_GO_TO_CHAT, kCommand},
+        {"full screen", frame->GetModes(), IDM_FRAME_VIEW_FULL_SCREEN, kBoth},
+        {"always on top", frame->GetModes(), IDM_FRAME_VIEW_ALWAYS_ON_TOP, kBoth},
+        {"next window", frame->GetModes(), IDM_FRAME_WINDOW_NEXT, kCommand},
+        {"previous window", frame->GetModes(), IDM_FRAME_WINDOW_PREVIOUS, kCommand},
+        {"vertical scroll bar", frame->GetModes(), IDM_FRAME_VIEW_VERT_SCROLL_BAR, kBoth},
+        {"horizontal scroll bar", frame->GetModes(), IDM_FRAME_VIEW_HORZ_SCROLL_BAR, kBoth},
+        {"size pane", frame->GetStatusBar(), IDM_FRAME_PANE_SIZE, kUpdate},
+        {"cursor pane", frame->GetStatusBar(), IDM_FRAME_PANE_CURSOR, kUpdate},
+        {"connection pane", frame->GetStatusBar(), IDM_FRAME_PANE_CONNECTION, kUpdate},
+        {"global options", frame->GetGlobalOptions(), IDM_FRAME_OPTIONS_GLOBAL, kBoth},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [bit, kind, request] :
+             {std::tuple{kCommand, MapEntryKind::Command, CommandRequest::Kind::Command},
+              std::tuple{kUpdate, MapEntryKind::UpdateCommand,
+                         CommandRequest::Kind::UpdateCommand}}) {
+            if ((c.entries & bit) == 0) {
+                continue;
+            }
+            EXPECT_NE(c.part.FindEntry(kind, 0, 0, c.id), nullptr);
+            EXPECT_EQ(frame->FindEntry(kind, 0, 0, c.id), nullptr);
+            CommandRequest probe;
+            probe.kind = request;
+            probe.id = c.id;
+            probe.probe = true;
+            EXPECT_TRUE(frame->OnCmdMsg(probe));
+        }
+    }
 }
 
 TEST_F(MainFrameTest, StatusPanesShowTheirFieldsWhileTheirIndicatorsAreOn) {

@@ -70,7 +70,7 @@ TEST_F(DisplayCursorTest, CodePageOfNewFontsDecidesDoubleByteCells) {
     ASSERT_TRUE(handler->Painter().GetCursorRect(rect));
     EXPECT_EQ(rect, (TermRect{43, 0, 51, 16}));  // two single-byte cells in 1252
     handler->Viewport().SetCodePage(932);
-    EXPECT_EQ(handler->GetCodePage(), 932u);
+    EXPECT_EQ(handler->Viewport().GetCodePage(), 932u);
     ASSERT_TRUE(handler->Painter().GetCursorRect(rect));
     EXPECT_EQ(rect, (TermRect{43, 0, 59, 16}));
 }

@@ -60,7 +60,7 @@ TEST_F(DisplaySizingTest, RetainModeHidesTheTopRowsAndPagesByTheVisibleRows) {
     Put(23, 0, "last");
     view.clientHeight = 160;
     handler->OnSize(TERM_SIZE_RESTORED, 643, 160);
-    EXPECT_EQ(handler->GetHiddenRows(), 14);
+    EXPECT_EQ(handler->Viewport().GetHiddenRows(), 14);
     EXPECT_EQ(handler->Viewport().GetVisibleRows(), 10);
     EXPECT_TRUE(view.Matching("ResizeTerminal").empty());
     PaintAll();
@@ -84,7 +84,7 @@ TEST_F(DisplaySizingTest, RetainModeHidesTheTopRowsAndPagesByTheVisibleRows) {
     // hidden.
     view.clientHeight = 192;
     handler->OnSize(TERM_SIZE_RESTORED, 643, 192);
-    EXPECT_EQ(handler->GetHiddenRows(), 12);
+    EXPECT_EQ(handler->Viewport().GetHiddenRows(), 12);
     EXPECT_EQ(handler->Viewport().GetScrollPosition(), 0);
     EXPECT_EQ(view.verticalScrollPos, 0);
     PaintAll();
@@ -94,7 +94,7 @@ TEST_F(DisplaySizingTest, RetainModeHidesTheTopRowsAndPagesByTheVisibleRows) {
     // A window taller than the screen hides nothing.
     view.clientHeight = 800;
     handler->OnSize(TERM_SIZE_RESTORED, 643, 800);
-    EXPECT_EQ(handler->GetHiddenRows(), 0);
+    EXPECT_EQ(handler->Viewport().GetHiddenRows(), 0);
 }
 
 TEST_F(DisplaySizingTest, ScaleModeFitsTheFontAndKeepsTheTerminal) {
