@@ -22,7 +22,7 @@ public:
 
     // app may be null (local screens, tests).
     VtDispatcher(IEmulatorCore& core, EmulatorState& state, SequenceParser& parser,
-                 TermScreen& screen, ITermSessionServices& session, const EmulationHost& host)
+                 TermScreen& screen, const TermSessionServices& session, const EmulationHost& host)
         : core_(core),
           state_(state),
           parser_(parser),
@@ -104,6 +104,6 @@ private:
     EmulatorState& state_;
     SequenceParser& parser_;
     TermScreen& screen_;
-    ITermSessionServices& session_;
+    const TermSessionServices& session_;
     const EmulationHost& host_;
 };

@@ -1,5 +1,5 @@
 // ISessionCore: what the session's roles (printing, the log, the window services, file
-// transfers, the monitor server, the reconnect countdown, the interpreter's host link) use
+// transfers, the monitor server, the reconnect countdown, the interpreter's emulation link) use
 // of the session itself: its window's host, its screen, configuration, connection,
 // interpreter and transformer, the connection state, the receive pause, the busy count,
 // a reconnect and its reference count. TermSession implements it; a role reaches its

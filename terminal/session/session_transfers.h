@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/emulation/emulation_services.h"
 #include "terminal/session/session_core.h"
 #include "terminal/session/transfer/file_transfer.h"
 #include "terminal/session/transfer/transfer_session.h"
@@ -27,7 +28,7 @@ class TermStream;
 // for the pattern only while one is set (a session has the Zmodem engine's from the start).
 using ZmodemReceiveFactory = std::function<std::unique_ptr<FileTransfer>(SessionTransfers&)>;
 
-class SessionTransfers final : public ITransferSession {
+class SessionTransfers final : public ITransferSession, public IDownloadFolder {
 public:
     // The passes after a Zmodem transfer that strip CAN and BS bytes.
     static constexpr int kStripPasses = 2;

@@ -27,9 +27,9 @@ TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, in
       transfers_(Core(), script_, send_->GetSendPath()),
       monitor_(Core(), notifications_),
       countdown_(Core(), notifications_, kReconnectTimerId),
-      hostLink_(Core(), {*send_, keymaps_, log_, printing_, window_, transfers_}) {
+      emulationLink_(Core(), log_, *send_) {
     ApplyWordDelimiters();
-    hostLink_.LoadTermcap();
+    emulationLink_.LoadTermcap();
     const TerminalConfig& terminal = config->GetTerminalConfig();
     keymaps_.SetConfig(config);
     keymaps_.LoadKeymap(terminal.Get(opt::KeymapName), terminal.Get(opt::KeymapFilename), *host_);
@@ -40,7 +40,7 @@ TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, in
     window_.ResetPalette();
     window_.Cursor() =
         CursorLook(terminal.Get(opt::BlinkingCursor), terminal.Get(opt::CursorStyle));
-    hostLink_.ReloadOptions(*config);
+    emulationLink_.ReloadOptions(*config);
     notifications_.Create();
 }
 

@@ -23,9 +23,10 @@
 #include <utility>
 #include <vector>
 
+#include "terminal/emulation/emulation_services.h"
 #include "terminal/session/send/send_session.h"
 
-class SendPath {
+class SendPath final : public IHostLink {
 public:
     // The most bytes the send queue holds.
     static constexpr std::size_t kSendQueueLimit = 64 * 1024;
@@ -36,6 +37,10 @@ public:
     // locked session). Otherwise the bytes (display code page) go through the transformer
     // into the queue: n, or 0 when they do not fit.
     int SendBytes(const char* bytes, int n);
+    // The interpreter's replies take the same road.
+    void SendReply(const char* bytes, std::size_t length) override {
+        SendBytes(bytes, static_cast<int>(length));
+    }
     // As SendBytes for UTF-16 text; a locked session answers n without sending.
     int SendText(const char16_t* text, int n);
     // As SendText, also on a locked session (pastes).
