@@ -17,19 +17,22 @@
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/printer_stream_interface.h"
 #include "terminal/session/printing/print_session.h"
+#include "terminal/session/send/send_session.h"
 #include "terminal/session/session_core.h"
 
 class SessionConfig;
 struct PassThroughOptions;
 
-class SessionPrinting final : public IPrintSession, public ISessionPrinting {
+class SessionPrinting final : public IPrintSession,
+                              public ISessionPrinting,
+                              public IAutoPrintToggle {
 public:
     explicit SessionPrinting(ISessionCore& session) : session_(session) {}
     SessionPrinting(const SessionPrinting&) = delete;
     SessionPrinting& operator=(const SessionPrinting&) = delete;
 
     // File > Print > Auto Print and the key function VT_AUTO_PRINT.
-    void ToggleAutoPrint();
+    void ToggleAutoPrint() override;
     // The host's (and a script's) auto print on and off: a toggle when the state differs.
     void StartPrinting() override;
     void StopPrinting() override;

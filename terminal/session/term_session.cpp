@@ -18,15 +18,16 @@ constexpr int kSessionLineCapacity = 132;
 TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, int columns)
     : host_(host != nullptr ? host : &noHost_),
       config_(config),
-      send_(std::make_unique<SessionSend>(static_cast<ISendSession&>(*this))),
+      printing_(Core()),
+      countdown_(Core(), notifications_, kReconnectTimerId),
+      send_(std::make_unique<SessionSend>(static_cast<ISendSession&>(*this),
+                                          SendRoles{countdown_, printing_})),
       keymaps_(),
       window_(Core()),
       log_(Core(), window_),
-      printing_(Core()),
       script_(Scripted(), notifications_, kScriptWaitTimerId),
       transfers_(Core(), script_, send_->GetSendPath()),
       monitor_(Core(), notifications_),
-      countdown_(Core(), notifications_, kReconnectTimerId),
       emulationLink_(Core(), log_, *send_) {
     ApplyWordDelimiters();
     emulationLink_.LoadTermcap();

@@ -259,12 +259,8 @@ private:
     void RecordSentText(std::u16string_view text) override;
     std::u16string GetSessionUserName() override;
     int GetBusyCount() override { return busyCount_; }
-    bool IsReconnectPending() override { return countdown_.IsPending(); }
-    void ReconnectNow() override { countdown_.ReconnectNow(); }
-    void CancelReconnect(bool quiet) override { countdown_.Cancel(quiet); }
     bool CanReconnectOnEnter() override;
     void ToggleMonitorServer() override { monitor_.Toggle(); }
-    void ToggleAutoPrint() override { printing_.ToggleAutoPrint(); }
     bool CancelTransfer() override { return transfers_.Cancel(); }
     void NotifyScriptKeyPressed() override { script_.OnKeyPressed(); }
     std::string GetKeySequence(int code) override;
@@ -312,17 +308,18 @@ private:
     std::unique_ptr<TermScreen> screen_;
     std::unique_ptr<IEncodingTransformer> transformer_;
     NotificationWindow notifications_{*this};
-    // Made first, since the roles below write through its send path; reset in the
+    // The roles the keys reach, made before the send road that is given them.
+    SessionPrinting printing_;
+    ReconnectCountdown countdown_;
+    // Made before the other roles, since they write through its send path; reset in the
     // destructor's body: its paste and pause call back into the session.
     std::unique_ptr<SessionSend> send_;
     SessionKeymaps keymaps_;
     SessionWindowServices window_;
     SessionLogging log_;
-    SessionPrinting printing_;
     SessionScriptHost script_;
     SessionTransfers transfers_;
     SessionMonitor monitor_;
-    ReconnectCountdown countdown_;
     SessionEmulationLink emulationLink_;
     std::unique_ptr<TermEmulator> emulator_;
     // Also counts the unread bytes at the front of the buffer that an earlier pass already

@@ -24,9 +24,10 @@
 #include <vector>
 
 #include "terminal/emulation/emulation_services.h"
+#include "terminal/session/send/paced_text_sender.h"
 #include "terminal/session/send/send_session.h"
 
-class SendPath final : public IHostLink {
+class SendPath final : public IHostLink, public IPacedChunkSink {
 public:
     // The most bytes the send queue holds.
     static constexpr std::size_t kSendQueueLimit = 64 * 1024;
@@ -45,6 +46,10 @@ public:
     int SendText(const char16_t* text, int n);
     // As SendText, also on a locked session (pastes).
     int SendTextEvenIfLocked(const char16_t* text, int n);
+    // A paced sender's chunks go the same way.
+    int SendPacedChunk(std::u16string_view chunk) override {
+        return SendTextEvenIfLocked(chunk.data(), static_cast<int>(chunk.size()));
+    }
     // Straight to the connection's WriteDirect (or Write): what it took; n without a
     // connection or for n = 0.
     int SendBytesDirect(const char* bytes, int n);
