@@ -60,7 +60,7 @@ TEST_P(SessionPartsTest, EachRequestReachesThePartThatOwnsIt) {
     EXPECT_EQ(session_.cursorStyle, -1);
 }
 
-const PartsCase kCases[] = {
+const PartsCase kPartsCases[] = {
     {"Title", "Xterm", "\033]2;hello\a", "", {"title hello"}},
     {"Palette", "Xterm", "\033]4;1;rgb:ff/00/00\a", "", {"palette 1 0000ff"}},
     {"PaletteReset", "Linux", "\033]R", "", {"reset palette"}},
@@ -69,7 +69,7 @@ const PartsCase kCases[] = {
     {"WyseCursorLook", "WYSE60", "\033`3", "", {"blink 1", "style 2"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Parts, SessionPartsTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Parts, SessionPartsTest, ::testing::ValuesIn(kPartsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

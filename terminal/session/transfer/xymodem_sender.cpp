@@ -134,7 +134,7 @@ void XYModemSender::HandleAnswer(std::uint8_t answer) {
                 // receiver acknowledges a header it has again).
                 ProtocolError(kMaxBlockErrors);
                 if (!IsFinished()) {
-                    Send(block_);
+                    output_.Send(block_);
                     Wait(kWaitMilliseconds);
                 }
             } else {
@@ -205,7 +205,7 @@ void XYModemSender::SendHeader() {
     std::vector<std::uint8_t> data(size, 0);
     std::copy(content.begin(), content.end(), data.begin());
     block_ = BuildBlock(blockKind_, 0, data, crc_);
-    Send(block_);
+    output_.Send(block_);
     SetState(next);
     Wait(kWaitMilliseconds);
 }
@@ -246,7 +246,7 @@ void XYModemSender::OfferBlock() {
     if (GetState() != kSendBlockReady || !output_.IsEmpty() || !session_.CanTransferSend()) {
         return;
     }
-    Send(block_);
+    output_.Send(block_);
     SetState(kSendWaitingForAnswer);
     Wait(kWaitMilliseconds);
 }

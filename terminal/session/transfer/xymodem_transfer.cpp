@@ -64,7 +64,7 @@ void XYModemTransfer::Cancel() {
         return;
     }
     SetState(kAborted);
-    Send(xymodem::CancelSequence());
+    output_.Send(xymodem::CancelSequence());
 }
 
 void XYModemTransfer::OnReadyToSend() {

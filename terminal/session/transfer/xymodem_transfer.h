@@ -114,8 +114,9 @@ protected:
     void SetState(int state);
     void Wait(platform::UINT milliseconds);
     void StopWait();
-    void Send(std::string_view bytes) { output_.Send(bytes); }
-    void SendByte(std::uint8_t byte) { Send(std::string_view(reinterpret_cast<char*>(&byte), 1)); }
+    void SendByte(std::uint8_t byte) {
+        output_.Send(std::string_view(reinterpret_cast<char*>(&byte), 1));
+    }
     // Reports a message id or a system error code to the user.
     void Report(platform::DWORD code);
     // Ends the transfer with a report (and, with tellRemote, the cancel sequence).
