@@ -33,12 +33,13 @@
 #include "terminal/scripting/script_thread_sink.h"
 #include "terminal/session/session_script_requests.h"
 #include "terminal/session/simple_script.h"
+#include "terminal/session/transfer/file_transfer.h"
 
 class IReportMessageParams;
 class IScriptedSession;
 class TermSession;
 
-class SessionScriptHost final : public IScriptCommandHost {
+class SessionScriptHost final : public IScriptCommandHost, public ITransferEndListener {
 public:
     SessionScriptHost(IScriptedSession& session, YNotificationSink& window,
                       platform::UINT_PTR timerId)
@@ -148,7 +149,7 @@ public:
     // A transfer a script started (SetScriptTransfer) answers the script with an empty
     // reply when it ends.
     void SetScriptTransfer(bool on) { scriptTransfer_ = on; }
-    void OnTransferEnded();
+    void OnTransferEnded() override;
 
 private:
     // Offers each character the interpreter hands on to the pending command.

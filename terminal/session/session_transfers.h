@@ -106,12 +106,13 @@ public:
     // The Zmodem engine's options of the session's configuration.
     ZmodemOptions GetZmodemOptions();
 
+    // What the engines it makes reach: this role, the session itself and the script host.
+    TransferParts GetTransferParts();
+
     // IFileTransferSink.
     bool CanTransferSend() override;
-    void OnTransferEnded() override;
     int TransferWrite(const char* bytes, int count) override;
     void SetTransferMode(bool on) override;
-    IEncodingTransformer& GetTransformer() override;
 
     // ITransferSession.
     int TransferWriteDirect(const char* bytes, int count) override;
@@ -122,8 +123,6 @@ public:
     void ReportTransferError(const YReportMessageParams& report) override;
     void WriteToTerminal(std::string_view bytes) override;
     void ShowTerminalCursor(bool show) override;
-    void BeginBusy() override;
-    void EndBusy() override;
     bool HasConfiguration() override;
 
 private:
