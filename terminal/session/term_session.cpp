@@ -25,7 +25,7 @@ TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, in
       keymaps_(),
       window_(Core()),
       log_(Core(), window_),
-      script_(Scripted(), notifications_, kScriptWaitTimerId),
+      script_(Scripted(), *this, notifications_, kScriptWaitTimerId),
       transfers_(Core(), script_, send_->GetSendPath()),
       monitor_(Core(), notifications_),
       emulationLink_(Core(), log_, *send_) {

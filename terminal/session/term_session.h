@@ -272,7 +272,15 @@ private:
 
     // The face the session's roles are made with.
     ISessionCore& Core() { return *this; }
-    TermSession& Tab() override { return *this; }
+
+    // --- IScriptedSession: the session's own tab (term_session_script_tab.cpp) ---
+    std::u16string GetTabSelectedText() override;
+    bool IsActiveTab() override;
+    void ActivateTab() override;
+    void SetTabText(const std::u16string& text) override;
+    void ApplySettingsToTab() override;
+    void RequestTab(int code, ISessionConfig* config) override;
+    platform::IUnknown* GetSessionObject() override;
 
     // term_session_connection.cpp
     bool CreateConnection(const YUnicodeString& protocolName);
