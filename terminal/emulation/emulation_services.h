@@ -1,7 +1,7 @@
 // The services that the escape-sequence interpreter (TermEmulator) calls on its
-// neighbours: the session (replies, the encoding transformer, printing and
-// logging hooks, options), the window document and the application, a script's observer,
-// and two injectable hooks for the bell (a sound and a sleeper).
+// neighbours: the session's parts (replies, the encoding transformer, printing and
+// logging hooks, options, titles, key maps), the window document and the application, a
+// script's observer, and two injectable hooks for the bell (a sound and a sleeper).
 //
 // All calls come on the user-interface thread of the window that holds the session.
 // Implementations must not call back into the interpreter's runs.
@@ -70,66 +70,84 @@ enum class EmulationTextOption {
 };
 
 // The session's connection to the host as the interpreter sees it: the one path every reply
-// takes, and whether taking input is paused. The received bytes come to each run as an
-// IReceiveSource (receive_source.h).
+// takes. The received bytes come to each run as an IReceiveSource (receive_source.h).
 class IHostLink {
 public:
     virtual ~IHostLink() = default;
 
+    // Sends a reply to the host as it is.
+    virtual void SendReply(const char* bytes, std::size_t length) = 0;
+};
+
+// Whether the session holds its received data back.
+class IReceivePause {
+public:
+    virtual ~IReceivePause() = default;
+
     // True while taking input is paused: the interpreter stops before a line feed and
     // leaves it unread until input resumes.
     virtual bool IsInputPaused() = 0;
-    // Sends a reply to the host as it is.
-    virtual void SendBytes(const char* bytes, std::size_t length) = 0;
 };
 
-// The session's log and its printing of finished lines.
+// The session's log of finished lines.
 class ISessionLog {
 public:
     virtual ~ISessionLog() = default;
 
-    // Auto print: when it is on, prints the cursor row's text and the terminator.
-    virtual void PrintCursorLine(platform::BYTE terminator) = 0;
     // True when the session log exists and is not in raw mode.
-    virtual bool IsLoggingText() = 0;
+    virtual bool IsLoggingText() const = 0;
     // Writes the cursor row's text to the log.
     virtual void LogScreenLine() = 0;
     // Clears the log's start-of-line state (the next line continues a wrapped one).
     virtual void ContinueLogLine() = 0;
+};
+
+// The session's printing of finished lines.
+class ISessionPrinting {
+public:
+    virtual ~ISessionPrinting() = default;
+
+    // Auto print: when it is on, prints the cursor row's text and the terminator.
+    virtual void PrintCursorLine(platform::BYTE terminator) = 0;
     // Pass-through printing: auto print on and off (each finished line goes to the
     // printer while it is on).
     virtual void StartPrinting() = 0;
     virtual void StopPrinting() = 0;
 };
 
-// The session's title, palette and cursor look, as the host changes them.
+// The session's title and palette, as the host changes them.
 class ISessionTitles {
 public:
     virtual ~ISessionTitles() = default;
 
-    // The session's title (the frame's caption is GetWindowTitle, which adds the
+    // The host's title: it neither decorates the title nor locks it, so it changes nothing
+    // while the title is locked (the frame's caption is GetWindowTitle, which adds the
     // connection state); one entry of the session's 256-colour palette (0x00BBGGRR), false
     // with no effect for an index outside 0-255; the configured colours back.
-    virtual void SetTitle(std::u16string_view title) = 0;
+    virtual void SetHostTitle(std::u16string_view title) = 0;
     virtual std::u16string GetWindowTitle() = 0;
     virtual bool SetPaletteColor(int index, platform::DWORD color) = 0;
     virtual void ResetPalette() = 0;
-    // Wyse screen features: the cursor's blinking and its style (0 block, 2 underline)
-    // for the display.
-    virtual void SetCursorBlink(bool on) = 0;
-    virtual void SetCursorStyle(int style) = 0;
 };
 
-// What the host command channel uses of the session besides the host link.
+// The session's cursor look as the Wyse screen features change it: blinking or steady,
+// and its style (0 block, 2 underline) for the display.
+class ICursorLook {
+public:
+    virtual ~ICursorLook() = default;
+
+    virtual void SetBlink(bool on) = 0;
+    virtual void SetStyle(int style) = 0;
+};
+
+// What the host command channel uses of the session besides the host link and the
+// download folder.
 class IHostCommandServices {
 public:
     virtual ~IHostCommandServices() = default;
 
     // Hands a command the terminal does not know to the connection.
     virtual void PassHostCommand(std::string_view command) = 0;
-    // The folder that file transfers use (absolute; empty when the session has none): the
-    // host's "send" and "receive" name files in it and nowhere else.
-    virtual std::u16string GetDownloadFolder() = 0;
     // The session's receive file: while it is open the session's receive pump writes the
     // received bytes into it (HostReceiveFile::TakeReceivedBytes) instead of running the
     // interpreter.
@@ -140,7 +158,17 @@ public:
     virtual void StartPacedSend(std::unique_ptr<YTextFile> file) = 0;
 };
 
-// What the termcap emulations use of the session.
+// The folder of the session's file transfers.
+class IDownloadFolder {
+public:
+    virtual ~IDownloadFolder() = default;
+
+    // Absolute; empty when the session has none. The host's "send" and "receive" name
+    // files in it and nowhere else.
+    virtual std::u16string GetDownloadFolder() = 0;
+};
+
+// What the termcap emulations use of the session besides its key maps.
 class ITermcapServices {
 public:
     virtual ~ITermcapServices() = default;
@@ -150,12 +178,33 @@ public:
     virtual Termcap* GetTermcap() = 0;
     // True when the name is exactly one of the global "Selected Termcap Entries".
     virtual bool IsValidTermcap(std::string_view name) = 0;
-    // Makes the key map (a selected entry's) the session's key map.
-    virtual void SetKeymap(std::unique_ptr<Keymap> keymap) = 0;
     // The trace: whether it is on (asked once per batch of received bytes, so that tracing
     // costs nothing while it is off) and one line of it.
     virtual bool IsTracing() = 0;
     virtual void Trace(std::string_view text) = 0;
+};
+
+// The session's key maps as the host changes them.
+class IEmulationKeymaps {
+public:
+    virtual ~IEmulationKeymaps() = default;
+
+    // Makes the key map (a selected termcap entry's) the session's emulation key map.
+    virtual void SetEmulationKeymap(std::unique_ptr<Keymap> keymap) = 0;
+    // The session's run-time key map: keys the host programs (function-key programming,
+    // user-defined keys) change this map only. It lays over the user's key map for the
+    // life of the session and is never saved, so a host cannot change the stored map.
+    virtual IKeymap& GetRuntimeKeymap() = 0;
+};
+
+// The session's send strings.
+class ISendStringExpander {
+public:
+    virtual ~ISendStringExpander() = default;
+
+    // The bytes of a text with the session's send-string escapes expanded (the
+    // answerback); the interpreter sends them over the host link.
+    virtual std::string ExpandSendString(std::string_view text) = 0;
 };
 
 // The session's settings and encoding as the interpreter reads them.
@@ -171,24 +220,23 @@ public:
     virtual std::string GetEmulationText(EmulationTextOption option) = 0;
 };
 
-// What the interpreter uses of its session: the roles above, and the session's screen and
-// run-time key map.
-class ITermSessionServices : public IHostLink,
-                             public ISessionSettings,
-                             public ISessionLog,
-                             public ISessionTitles,
-                             public IHostCommandServices,
-                             public ITermcapServices {
-public:
-    // The session's screen buffer; it outlives the interpreter.
-    virtual TermScreen& GetScreen() = 0;
-    // The session's run-time key map: keys the host programs (function-key programming,
-    // user-defined keys) change this map only. It lays over the user's key map for the
-    // life of the session and is never saved, so a host cannot change the stored map.
-    virtual IKeymap& GetRuntimeKeymap() = 0;
-    // The bytes of a text with the session's send-string escapes expanded (the
-    // answerback); the interpreter sends them over the host link.
-    virtual std::string ExpandSendString(std::string_view text) = 0;
+// What the interpreter uses of its session: each of the session's parts through the
+// interface of the part that owns the operation, and the session's screen. Every part
+// outlives the interpreter.
+struct TermSessionServices {
+    TermScreen& screen;
+    IHostLink& link;
+    IReceivePause& pause;
+    ISessionSettings& settings;
+    ISessionLog& log;
+    ISessionPrinting& printing;
+    ISessionTitles& titles;
+    ICursorLook& cursor;
+    IHostCommandServices& hostCommands;
+    IDownloadFolder& downloads;
+    ITermcapServices& termcap;
+    IEmulationKeymaps& keymaps;
+    ISendStringExpander& sendStrings;
 };
 
 // What the interpreter uses of the window document that holds the session.

@@ -54,10 +54,10 @@ std::string_view Trim(std::string_view text) {
 
 // Opens a file the host names in the session's download folder. A name the host may not
 // use, or a file outside the folder, is refused and the user told.
-bool OpenHostFile(IHostCommandServices& services, const std::u16string& name, bool forWriting,
+bool OpenHostFile(IDownloadFolder& downloads, const std::u16string& name, bool forWriting,
                   YFile& file) {
     const platform::DWORD error =
-        OpenInDownloadFolder(services.GetDownloadFolder(), name, forWriting, file);
+        OpenInDownloadFolder(downloads.GetDownloadFolder(), name, forWriting, file);
     if (error == platform::ERROR_INVALID_NAME || error == platform::ERROR_ACCESS_DENIED ||
         error == platform::ERROR_PATH_NOT_FOUND) {
         ReportMessage(kTopicWarn, error, name.c_str());
@@ -68,8 +68,9 @@ bool OpenHostFile(IHostCommandServices& services, const std::u16string& name, bo
 }  // namespace
 
 HostCommandChannel::HostCommandChannel(IHostLink& link, IHostCommandServices& services,
-                                       const EmulationOptions& options, const EmulationHost& host)
-    : link_(link), services_(services), options_(options), host_(host) {}
+                                       IDownloadFolder& downloads, const EmulationOptions& options,
+                                       const EmulationHost& host)
+    : link_(link), services_(services), downloads_(downloads), options_(options), host_(host) {}
 
 void HostCommandChannel::Open() {
     open_ = true;
@@ -138,7 +139,7 @@ bool HostCommandChannel::Execute(std::string_view command, IEncodingTransformer&
 }
 
 void HostCommandChannel::SendReply(std::string_view reply) {
-    link_.SendBytes(reply.data(), reply.size());
+    link_.SendReply(reply.data(), reply.size());
 }
 
 void HostCommandChannel::ReportResult(bool success) {
@@ -192,7 +193,7 @@ void HostCommandChannel::SendVersion() {
 // types it to the host line by line and ends with SUB. Only a failure is answered.
 void HostCommandChannel::Send(const std::u16string& name) {
     auto file = std::make_unique<YTextFile>();
-    if (!OpenHostFile(services_, name, false, *file)) {
+    if (!OpenHostFile(downloads_, name, false, *file)) {
         ReportResult(false);
         return;
     }
@@ -212,7 +213,7 @@ bool HostCommandChannel::Receive(std::string_view argument, IEncodingTransformer
     }
     const std::u16string name = DecodeHostText(transformer, nameText);
     auto file = std::make_unique<YFile>();
-    if (!OpenHostFile(services_, name, true, *file)) {
+    if (!OpenHostFile(downloads_, name, true, *file)) {
         receiveFile.Fail();
         ReportResult(false);
         return false;

@@ -21,7 +21,7 @@ class HostCommandChannel {
 public:
     // The options are the interpreter's, read when a command ends; document and app may be
     // null (every command that needs one fails).
-    HostCommandChannel(IHostLink& link, IHostCommandServices& services,
+    HostCommandChannel(IHostLink& link, IHostCommandServices& services, IDownloadFolder& downloads,
                        const EmulationOptions& options, const EmulationHost& host);
 
     // Starts collecting a command (ESC &, ESC e X), dropping one in progress.
@@ -55,6 +55,7 @@ private:
 
     IHostLink& link_;
     IHostCommandServices& services_;
+    IDownloadFolder& downloads_;
     const EmulationOptions& options_;
     const EmulationHost& host_;
     bool open_ = false;

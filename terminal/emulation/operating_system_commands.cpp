@@ -183,7 +183,7 @@ void OperatingSystemCommands::ApplyTitle(const std::string& text) {
             title = host_.document->ExpandTitleBar(title);
         }
     }
-    titles_.SetTitle(title);
+    titles_.SetHostTitle(title);
     if (host_.document != nullptr) {
         host_.document->OnTitleChanged();
         if (host_.document->IsActiveSession()) {

@@ -27,31 +27,31 @@ private:
 
 }  // namespace
 
-TermEmulator::TermEmulator(IEmulationDocument* document, ITermSessionServices& session,
+TermEmulator::TermEmulator(IEmulationDocument* document, const TermSessionServices& session,
                            IEmulationApplication* app)
     : TermEmulator(nullptr, session, EmulationHost{document, app}) {}
 
-TermEmulator::TermEmulator(const EmulationHost& host, ITermSessionServices& session)
+TermEmulator::TermEmulator(const EmulationHost& host, const TermSessionServices& session)
     : TermEmulator(&host, session, EmulationHost{}) {}
 
-TermEmulator::TermEmulator(const EmulationHost* host, ITermSessionServices& session,
+TermEmulator::TermEmulator(const EmulationHost* host, const TermSessionServices& session,
                            const EmulationHost& own)
     : ownHost_(own),
       host_(host != nullptr ? *host : ownHost_),
       session_(session),
-      screen_(session.GetScreen()),
+      screen_(session.screen),
       sound_(&DefaultSoundHook()),
       sleeper_(&DefaultSleeper()),
-      hostCommands_(session, session, options_, host_),
-      operatingSystemCommands_(session, session, options_, host_),
-      userKeys_(session.GetRuntimeKeymap()),
+      hostCommands_(session.link, session.hostCommands, session.downloads, options_, host_),
+      operatingSystemCommands_(session.titles, session.settings, options_, host_),
+      userKeys_(session.keymaps.GetRuntimeKeymap()),
       printer_(options_, host_),
-      vtDispatcher_(*this, state_, parser_, screen_, session, host_),
-      wyseDispatcher_(*this, state_, screen_, session),
-      termcapDispatcher_(*this, screen_, session) {
-    session_.GetEmulationOptions(options_);
+      vtDispatcher_(*this, state_, parser_, screen_, session_, host_),
+      wyseDispatcher_(*this, state_, screen_, session_),
+      termcapDispatcher_(*this, screen_, session_) {
+    session_.settings.GetEmulationOptions(options_);
     observerIgnoresControls_ = options_.waitForStringsIgnoresColor;
-    SelectEmulation(session_.GetEmulationText(EmulationTextOption::Emulation));
+    SelectEmulation(session_.settings.GetEmulationText(EmulationTextOption::Emulation));
     Reset();
     state_.saved.autoWrap = options_.lineWrap;
     for (int i = 0; i < 4; ++i) {
@@ -91,7 +91,7 @@ void TermEmulator::Reset() {
 
 void TermEmulator::ResetModes() {
     FlushPending();
-    session_.GetEmulationOptions(options_);
+    session_.settings.GetEmulationOptions(options_);
     state_.insertMode = false;
     state_.originMode = false;
     state_.autoWrap = options_.lineWrap;
@@ -104,8 +104,8 @@ void TermEmulator::ResetModes() {
     screen_.SetReverseVideo(false);
     state_.rendition = 0;
     state_.designationTarget = -1;
-    state_.g[0] =
-        VtDispatcher::DefaultCharset(session_.GetEmulationText(EmulationTextOption::DefaultScs));
+    state_.g[0] = VtDispatcher::DefaultCharset(
+        session_.settings.GetEmulationText(EmulationTextOption::DefaultScs));
     state_.g[1] = state_.g[2] = state_.g[3] = TermScreen::GetDecSpecialGraphics();
     state_.gl = state_.gr = 0;
     screen_.SetCursorVisible(true);
@@ -131,7 +131,7 @@ void TermEmulator::FlushPending() {
     // A control between the bytes of a multi-byte character drops the partial character
     // (the transformer holds one exactly while the continuation flag is set).
     if (multiByteContinuation_) {
-        session_.GetEncodingTransformer().ResetInput();
+        session_.settings.GetEncodingTransformer().ResetInput();
         multiByteContinuation_ = false;
     }
 }
@@ -141,7 +141,7 @@ void TermEmulator::BeginRun(IReceiveObserver* observer) {
     if (host_.app != nullptr && termcapDispatcher_.GetTermcap() == nullptr) {
         host_.app->DispatchOneNotification();
     }
-    session_.GetEmulationOptions(options_);
+    session_.settings.GetEmulationOptions(options_);
     bellBudget_ = kBellsPerRun;
     stop_ = false;
     jumpCount_ = 0;
@@ -263,7 +263,7 @@ bool TermEmulator::RunBatch() {
     if (host_.document != nullptr && host_.document->IsClosing()) {
         return false;
     }
-    passThroughLimit_ = session_.GetEncodingTransformer().GetPassThroughLimit();
+    passThroughLimit_ = session_.settings.GetEncodingTransformer().GetPassThroughLimit();
     if (RunningText()) {
         passThroughLimit_ = std::min(passThroughLimit_, 0x7F);
     }
@@ -386,7 +386,7 @@ TermEmulator::Step TermEmulator::StepByte(int b) {
         }
     }
     if (hostCommands_.IsOpen()) {
-        if (hostCommands_.TakeByte(b, session_.GetEncodingTransformer())) {
+        if (hostCommands_.TakeByte(b, session_.settings.GetEncodingTransformer())) {
             stop_ = true;
         }
         return Step::Done;

@@ -60,12 +60,13 @@ public:
     // The pause of the visual bell.
     static constexpr platform::DWORD kVisualBellMilliseconds = 150;
 
-    // document and app may be null (local screens, tests).
-    TermEmulator(IEmulationDocument* document, ITermSessionServices& session,
+    // document and app may be null (local screens, tests). The session's parts are copied
+    // (each is a reference to a part that outlives the interpreter).
+    TermEmulator(IEmulationDocument* document, const TermSessionServices& session,
                  IEmulationApplication* app = nullptr);
     // The document and application of `host`, read at every call: its owner keeps it alive
     // as long as the interpreter and may point it elsewhere meanwhile.
-    TermEmulator(const EmulationHost& host, ITermSessionServices& session);
+    TermEmulator(const EmulationHost& host, const TermSessionServices& session);
     TermEmulator(const TermEmulator&) = delete;
     TermEmulator& operator=(const TermEmulator&) = delete;
     ~TermEmulator() override;
@@ -144,7 +145,7 @@ public:
 private:
     // Reads `host`, or `own` (what the first constructor was given) when host is null; the
     // choice is made once ownHost_ exists, as no member may be named before construction.
-    TermEmulator(const EmulationHost* host, ITermSessionServices& session,
+    TermEmulator(const EmulationHost* host, const TermSessionServices& session,
                  const EmulationHost& own);
 
     using Charset = EmulatorState::Charset;
@@ -316,7 +317,7 @@ private:
     // The host given at construction (the first constructor's own), then the one read.
     const EmulationHost ownHost_;
     const EmulationHost& host_;
-    ITermSessionServices& session_;
+    const TermSessionServices session_;
     TermScreen& screen_;
     ISoundHook* sound_;
     ISleeper* sleeper_;

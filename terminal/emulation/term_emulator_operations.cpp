@@ -7,14 +7,14 @@
 #include "terminal/emulation/term_emulator.h"
 
 void TermEmulator::SendReply(const std::string& reply) {
-    session_.SendBytes(reply.data(), reply.size());
+    session_.link.SendReply(reply.data(), reply.size());
 }
 
 // ENQ (and Wyse ESC c <): the answerback, with "Use Answerback" on.
 void TermEmulator::SendAnswerback() {
     if (options_.useAnswerback) {
-        SendReply(
-            session_.ExpandSendString(session_.GetEmulationText(EmulationTextOption::Answerback)));
+        SendReply(session_.sendStrings.ExpandSendString(
+            session_.settings.GetEmulationText(EmulationTextOption::Answerback)));
     }
 }
 

@@ -86,7 +86,7 @@ void TermEmulator::UpdatePrintableBytes() {
 
 // One received byte of a character: false while the character is incomplete.
 bool TermEmulator::PrintChar(int b, int rendition, bool insert, bool offer) {
-    IEncodingTransformer& transformer = session_.GetEncodingTransformer();
+    IEncodingTransformer& transformer = session_.settings.GetEncodingTransformer();
     const BYTE byte = static_cast<BYTE>(b & 0xFF);
     if (!transformer.PushByte(byte)) {
         transformer.ResetInput();
@@ -231,11 +231,11 @@ void TermEmulator::WrapLine() {
     screen_.WrapCursorLine();
     screen_.FlushRun(state_.insertMode);
     if (!printer_.IsControllerOn()) {
-        session_.PrintCursorLine('\n');
+        session_.printing.PrintCursorLine('\n');
     }
-    if (session_.IsLoggingText()) {
-        session_.LogScreenLine();
-        session_.ContinueLogLine();
+    if (session_.log.IsLoggingText()) {
+        session_.log.LogScreenLine();
+        session_.log.ContinueLogLine();
     }
     screen_.SetCursorColumn(0, true);
     screen_.CursorDown();
@@ -243,7 +243,7 @@ void TermEmulator::WrapLine() {
 
 TermEmulator::Step TermEmulator::LineFeed(BYTE terminator) {
     FlushPending();
-    if (!RunningText() && session_.IsInputPaused()) {
+    if (!RunningText() && session_.pause.IsInputPaused()) {
         // Left unread until input resumes, so that the following text is neither lost
         // nor printed over this line.
         return Step::Incomplete;
@@ -252,10 +252,10 @@ TermEmulator::Step TermEmulator::LineFeed(BYTE terminator) {
         JumpScroll();
     }
     if (!printer_.IsControllerOn()) {
-        session_.PrintCursorLine(terminator);
+        session_.printing.PrintCursorLine(terminator);
     }
-    if (session_.IsLoggingText()) {
-        session_.LogScreenLine();
+    if (session_.log.IsLoggingText()) {
+        session_.log.LogScreenLine();
     }
     screen_.CursorDown();
     if (state_.newlineMode) {
@@ -285,11 +285,12 @@ void TermEmulator::Bell() {
 
 void TermEmulator::HorizontalTab() {
     if (options_.displayTab) {
-        const std::string text = session_.GetEmulationText(EmulationTextOption::DisplayTabString);
+        const std::string text =
+            session_.settings.GetEmulationText(EmulationTextOption::DisplayTabString);
         for (char c : text) {
             PrintChar(static_cast<BYTE>(c), state_.rendition, state_.insertMode, false);
         }
-        session_.GetEncodingTransformer().ResetInput();
+        session_.settings.GetEncodingTransformer().ResetInput();
         return;
     }
     FlushPending();
@@ -319,10 +320,10 @@ int TermEmulator::PreviousTabStop() const {
 void TermEmulator::FormFeed() {
     FlushPending();
     if (!printer_.IsControllerOn()) {
-        session_.PrintCursorLine('\f');
+        session_.printing.PrintCursorLine('\f');
     }
-    if (session_.IsLoggingText()) {
-        session_.LogScreenLine();
+    if (session_.log.IsLoggingText()) {
+        session_.log.LogScreenLine();
     }
     const int row = screen_.GetCursorRow();
     if (row > 0) {

@@ -166,7 +166,7 @@ bool TermEmulator::PrintConvertedRun(IEncodingTransformer& transformer, int colu
 // observer (which would be offered the decoded characters) and with no string front end
 // open.
 void TermEmulator::PrintEncodedRun() {
-    IEncodingTransformer& transformer = session_.GetEncodingTransformer();
+    IEncodingTransformer& transformer = session_.settings.GetEncodingTransformer();
     const BYTE* const ground = parser_.GetTables().ground;
     const int limit = passThroughLimit_;
     int columns = LineWidth();

@@ -36,7 +36,7 @@ bool TermEmulator::RunTermcapBatch() {
     if (host_.document != nullptr && host_.document->IsClosing()) {
         return false;
     }
-    termcapTracing_ = session_.IsTracing();
+    termcapTracing_ = session_.termcap.IsTracing();
     if (RunningText()) {
         std::string hostPending;
         hostPending.swap(termcapDispatcher_.Pending());
@@ -68,7 +68,7 @@ bool TermEmulator::RunTermcapBytes() {
 void TermEmulator::TraceTermcapByte(int b) {
     char line[16];
     std::snprintf(line, sizeof line, "%c(%03d)\n", b >= 0x20 && b <= 0x7E ? b : '.', b);
-    session_.Trace(line);
+    session_.termcap.Trace(line);
 }
 
 TermEmulator::Step TermEmulator::TermcapByte(int b) {

@@ -54,23 +54,23 @@ void TermcapDispatcher::Select(std::string_view name) {
     pending_.clear();
     if (std::find(std::begin(kTableEmulations), std::end(kTableEmulations), name) !=
             std::end(kTableEmulations) ||
-        !session_.IsValidTermcap(name)) {
+        !session_.termcap.IsValidTermcap(name)) {
         return;
     }
-    Termcap* termcap = session_.GetTermcap();
+    Termcap* termcap = session_.termcap.GetTermcap();
     if (termcap == nullptr) {
         return;
     }
     termcap_ = termcap;
     // An entry that is not in the file leaves no capabilities: text, HT, CR and LF work.
     termcap_->Select(name);
-    if (session_.IsTracing()) {
+    if (session_.termcap.IsTracing()) {
         for (const std::string& problem : termcap_->GetProblems()) {
-            session_.Trace(std::string(name) + ": " + problem + "\n");
+            session_.termcap.Trace(std::string(name) + ": " + problem + "\n");
         }
     }
-    session_.SetKeymap(termcap_->GetKeymapCopy());
-    session_.GetEncodingTransformer().ResetInput();
+    session_.keymaps.SetEmulationKeymap(termcap_->GetKeymapCopy());
+    session_.settings.GetEncodingTransformer().ResetInput();
 }
 
 // Adds a byte to the pending sequence and carries out what it completes.
@@ -237,10 +237,10 @@ TermcapDispatcher::Step TermcapDispatcher::Execute(std::uint32_t identifier,
             screen_.SetCursorColumn(column + 1, true);
             break;
         case TermcapId("po"):
-            session_.StartPrinting();
+            session_.printing.StartPrinting();
             break;
         case TermcapId("pf"):
-            session_.StopPrinting();
+            session_.printing.StopPrinting();
             break;
         case TermcapId("s0"):
             rendition_ &= ~TERM_ATTR_LINE_DRAWING;

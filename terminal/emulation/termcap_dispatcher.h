@@ -22,7 +22,7 @@ public:
     // sequence that never completes cannot hold the output.
     static constexpr std::size_t kMaxSequence = 128;
 
-    TermcapDispatcher(IEmulatorCore& core, TermScreen& screen, ITermSessionServices& session)
+    TermcapDispatcher(IEmulatorCore& core, TermScreen& screen, const TermSessionServices& session)
         : core_(core), screen_(screen), session_(session) {}
 
     // Enters the termcap mode when the session accepts the name as a selected termcap
@@ -45,7 +45,7 @@ private:
 
     IEmulatorCore& core_;
     TermScreen& screen_;
-    ITermSessionServices& session_;
+    const TermSessionServices& session_;
     Termcap* termcap_ = nullptr;
     std::string pending_;
     // Attribute bits of printed cells: 0x01 bold, 0x02 underline, 0x04 blink, 0x08

@@ -59,7 +59,8 @@ VtDispatcher::Step VtDispatcher::Dispatch(int action, int b) {
 VtDispatcher::Step VtDispatcher::ExecuteEscape(int action, int b) {
     switch (action) {
         case TERM_ANSI_MODE:
-            core_.SelectEmulation(session_.GetEmulationText(EmulationTextOption::Emulation));
+            core_.SelectEmulation(
+                session_.settings.GetEmulationText(EmulationTextOption::Emulation));
             break;
         case TERM_DECKPAM:
         case TERM_DECKPNM:

@@ -22,7 +22,7 @@ public:
 
     // app may be null (local screens, tests).
     VtDispatcher(IEmulatorCore& core, EmulatorState& state, SequenceParser& parser,
-                 TermScreen& screen, ITermSessionServices& session, const EmulationHost& host)
+                 TermScreen& screen, const TermSessionServices& session, const EmulationHost& host)
         : core_(core),
           state_(state),
           parser_(parser),
@@ -107,6 +107,6 @@ private:
     // The parameters of the sequence being dispatched (the parser's).
     const SequenceParameters& params_;
     TermScreen& screen_;
-    ITermSessionServices& session_;
+    const TermSessionServices& session_;
     const EmulationHost& host_;
 };

@@ -150,7 +150,7 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
             if (params_.Parameter(0) <= 0xFF &&
                 !core_.PrintChar(params_.Parameter(0), state_.rendition, state_.insertMode,
                                  false)) {
-                session_.GetEncodingTransformer().ResetInput();
+                session_.settings.GetEncodingTransformer().ResetInput();
             }
             break;
         case TERM_SCO_CSI_EQ:

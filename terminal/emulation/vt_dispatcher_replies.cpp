@@ -138,10 +138,10 @@ void VtDispatcher::MediaCopy(int action) {
         }
     } else if (request == 1) {
         core_.FlushPending();
-        session_.PrintCursorLine('\n');
+        session_.printing.PrintCursorLine('\n');
     } else if (request == 4) {
-        session_.StopPrinting();
+        session_.printing.StopPrinting();
     } else if (request == 5) {
-        session_.StartPrinting();
+        session_.printing.StartPrinting();
     }
 }

@@ -177,12 +177,12 @@ void WyseDispatcher::PrintControl(int b) {
         return;
     }
     if (b == DC2) {
-        session_.StartPrinting();
+        session_.printing.StartPrinting();
     } else if (b == DC4) {
         if (core_.Printer().IsControllerOn()) {
             core_.Printer().StopController();
         } else {
-            session_.StopPrinting();
+            session_.printing.StopPrinting();
         }
     } else if (b == CAN) {
         core_.StartPrinterController();

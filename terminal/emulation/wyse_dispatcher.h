@@ -16,7 +16,7 @@
 class WyseDispatcher {
 public:
     WyseDispatcher(IEmulatorCore& core, EmulatorState& state, TermScreen& screen,
-                   ITermSessionServices& session)
+                   const TermSessionServices& session)
         : core_(core), state_(state), screen_(screen), session_(session) {}
 
     // Carries out a Wyse action (b is its final byte, arguments the parser's); false when
@@ -52,7 +52,7 @@ private:
     IEmulatorCore& core_;
     EmulatorState& state_;
     TermScreen& screen_;
-    ITermSessionServices& session_;
+    const TermSessionServices& session_;
     bool protectMode_ = false;
     // The rendition kept with each page while another page is shown.
     std::array<int, TERM_PAGE_COUNT> pageRenditions_{};

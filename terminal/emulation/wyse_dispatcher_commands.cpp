@@ -82,7 +82,7 @@ void WyseDispatcher::Graphic(std::string_view arguments) {
     } else if (x == ETX) {
         state_.rendition &= ~TERM_ATTR_WYSE_GRAPHICS;
     } else if (!core_.PrintChar(x, state_.rendition | TERM_ATTR_WYSE_GRAPHICS, false, false)) {
-        session_.GetEncodingTransformer().ResetInput();
+        session_.settings.GetEncodingTransformer().ResetInput();
     }
 }
 
@@ -98,8 +98,8 @@ void WyseDispatcher::ScreenFeature(int x) {
         case '4':  // steady underline
         case '5':  // blinking block
             if (!core_.Options().useSystemCaret) {
-                session_.SetCursorBlink(x == '3' || x == '5');
-                session_.SetCursorStyle(x == '2' || x == '5' ? 0 : 2);
+                session_.cursor.SetBlink(x == '3' || x == '5');
+                session_.cursor.SetStyle(x == '2' || x == '5' ? 0 : 2);
             }
             screen_.SetCursorVisible(true);
             break;

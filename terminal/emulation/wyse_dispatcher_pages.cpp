@@ -135,7 +135,7 @@ void WyseDispatcher::ProgramKey(std::string_view text) {
     if (keyCode < 0) {
         return;
     }
-    IKeymap& keymap = session_.GetRuntimeKeymap();
+    IKeymap& keymap = session_.keymaps.GetRuntimeKeymap();
     const std::string_view value = text.substr(1);
     keymap.SetKeyCode(keyCode, value.empty() ? IKeymap::kFunctionNone : IKeymap::kFunctionSend);
     keymap.SetKeyValue(keyCode, KeymapTextFromBytes(value));

@@ -8,9 +8,10 @@
 
 #include "foundation/notification_sink.h"
 #include "platform/types.h"
+#include "terminal/session/send/send_session.h"
 #include "terminal/session/session_core.h"
 
-class ReconnectCountdown {
+class ReconnectCountdown final : public IReconnectPrompt {
 public:
     static constexpr platform::UINT kTickMilliseconds = 1000;
     static constexpr const char16_t* kPrompt =
@@ -30,10 +31,10 @@ public:
     void StartTimer();
     // Writes "Reconnect canceled.", ends the busy state and stops; unless quiet, with
     // "Close On Disconnect" the tab is closed.
-    void Cancel(bool quiet);
+    void Cancel(bool quiet) override;
     // Stops counting and reconnects now.
-    void ReconnectNow();
-    bool IsPending() const { return seconds_ > 0; }
+    void ReconnectNow() override;
+    bool IsPending() const override { return seconds_ > 0; }
     // The timer ticked: one second less, rewritten in place, or the reconnect at 0.
     void OnTick();
 

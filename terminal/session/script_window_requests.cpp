@@ -54,9 +54,9 @@ platform::HWND ScriptWindowRequests::Frame() {
     return document != nullptr ? document->GetFrameWindow() : nullptr;
 }
 
-void ScriptWindowRequests::ReplySession(ScriptReply& reply, TermSession& session) {
+void ScriptWindowRequests::ReplySession(ScriptReply& reply, platform::IUnknown* session) {
     reply.type = ScriptReply::kSession;
-    reply.session = YUnknownPointer<platform::IUnknown>(AsUnknown(session));
+    reply.session = YUnknownPointer<platform::IUnknown>(session);
 }
 
 TermSession* ScriptWindowRequests::FindTab(platform::IUnknown* session) {
@@ -81,7 +81,7 @@ bool ScriptWindowRequests::HandleImmediate(int code, ScriptRequest* request, Scr
             outcome = MoveScriptTo(ScriptRecordOf<TermSessionRequest>(request).session.Get());
             return true;
         case kRequestGetScriptTab:
-            ReplySession(reply, session_.Tab());
+            ReplySession(reply, session_.GetSessionObject());
             return true;
         case kRequestGetTab:
             outcome = GetTab(ScriptRecordOf<IntegerRequest>(request).value, reply);
@@ -151,9 +151,7 @@ bool ScriptWindowRequests::HandleImmediate(int code, ScriptRequest* request, Scr
             session_.GetHost().PrintScreen();
             return true;
         case kRequestTabActivate:
-            if (document != nullptr) {
-                document->ActivateSession(session_.Tab());
-            }
+            session_.ActivateTab();
             return true;
         case kRequestTabClose:
             outcome = CloseTab(ScriptRecordOf<TermSessionRequest>(request).session.Get());
@@ -174,9 +172,7 @@ bool ScriptWindowRequests::HandleImmediate(int code, ScriptRequest* request, Scr
             return true;
         }
         case kRequestApplySessionConfig:
-            if (document != nullptr) {
-                document->ApplySessionSettings(session_.Tab());
-            }
+            session_.ApplySettingsToTab();
             return true;
         default:
             return false;
@@ -218,15 +214,11 @@ bool ScriptWindowRequests::HandleBlocking(int code, ScriptRequest* request,
 }
 
 void ScriptWindowRequests::SetCaption(const std::u16string& caption) {
-    if (IScriptWindow* document = Document()) {
-        if (document->IsActiveSession(session_.Tab())) {
-            session_.GetHost().SetFrameTitle(caption);
-        }
+    if (session_.IsActiveTab()) {
+        session_.GetHost().SetFrameTitle(caption);
     }
     session_.Window().SetTitle(caption, true, true);
-    if (IScriptWindow* document = Document()) {
-        document->SetTabText(session_.Tab(), session_.Window().GetTitle());
-    }
+    session_.SetTabText(session_.Window().GetTitle());
 }
 
 ScriptOutcome ScriptWindowRequests::MoveScriptTo(platform::IUnknown* target) {
@@ -234,15 +226,15 @@ ScriptOutcome ScriptWindowRequests::MoveScriptTo(platform::IUnknown* target) {
     if (tab == nullptr) {
         return ScriptOutcome::Error(MakeScriptError(kScriptErrorNotConnected, {u""}));
     }
-    if (tab == &session_.Tab()) {
+    if (host_.IsOwnTab(tab)) {
         return ScriptOutcome::Done();
     }
     // The tab's own script is busy, unless it is this one, coming back to a tab it passed.
-    const bool returning = tab->Script().GetHoldingSession() == &session_.Tab();
+    const bool returning = host_.IsOwnTab(tab->Script().GetHoldingSession());
     if (tab->Script().HasScriptThread() || (tab->Script().HasActiveScript() && !returning)) {
         return ScriptOutcome::Error(MakeScriptError(kTabBusy));
     }
-    if (!tab->Script().TakeOverScript(session_.Tab())) {
+    if (!tab->Script().TakeOverScript(host_)) {
         return ScriptOutcome::Error(MakeScriptError(kScriptErrorNotConnected, {u""}));
     }
     // This session no longer answers the script: the tab that took it over replies.
@@ -258,14 +250,18 @@ ScriptOutcome ScriptWindowRequests::GetTab(int index, ScriptReply& reply) {
     if (index < 1 || index > count) {
         return ScriptOutcome::Error(MakeScriptError(kTabIndexOutOfRange, {Decimal(index)}));
     }
-    TermSession* tab = document != nullptr ? document->GetSessionAt(index - 1) : &session_.Tab();
-    if (tab == nullptr) {
+    // Without a window the script's own session is the only tab (tab stays null).
+    TermSession* tab = document != nullptr ? document->GetSessionAt(index - 1) : nullptr;
+    if (document != nullptr && tab == nullptr) {
         return ScriptOutcome::Error(MakeScriptError(kTabIndexOutOfRange, {Decimal(index)}));
     }
-    if (tab->Window().IsLocked() && tab != host_.GetStartSession()) {
+    const bool locked = tab != nullptr ? tab->Window().IsLocked() : session_.Window().IsLocked();
+    const TermSession* start = host_.GetStartSession();
+    const bool started = tab != nullptr ? tab == start : host_.IsOwnTab(start);
+    if (locked && !started) {
         return ScriptOutcome::Error(MakeScriptError(kTabLocked, {Decimal(index)}));
     }
-    ReplySession(reply, *tab);
+    ReplySession(reply, tab != nullptr ? AsUnknown(*tab) : session_.GetSessionObject());
     return ScriptOutcome::Done();
 }
 
@@ -275,7 +271,7 @@ ScriptOutcome ScriptWindowRequests::CloseTab(platform::IUnknown* target) {
         return ScriptOutcome::Error(MakeScriptError(kScriptErrorNotConnected, {u"Tab.Close"}));
     }
     tab->Log().WriteDisconnectMessage();
-    if (tab == &session_.Tab()) {
+    if (host_.IsOwnTab(tab)) {
         return ScriptOutcome::Error(MakeScriptError(kCloseOwnTab));
     }
     IScriptWindow* document = Document();
@@ -304,14 +300,14 @@ ScriptOutcome ScriptWindowRequests::ConnectInNewTab(int documentRequest, ISessio
     }
     host_.SetPendingCommand(std::make_unique<ScriptCommand_Connect>(host_, waitForFullConnection));
     TermSession* before = document->GetActiveSession();
-    document->HandleTabRequest(session_.Tab(), documentRequest, config);
+    session_.RequestTab(documentRequest, config);
     TermSession* made = document->GetActiveSession();
-    if (made == nullptr || made == before || made == &session_.Tab()) {
+    if (made == nullptr || made == before || host_.IsOwnTab(made)) {
         // No tab was made: the request fails as a connection that failed.
         host_.SetPendingCommand(nullptr);
         return ScriptOutcome::Error(MakeScriptError(kScriptErrorConnectFailed));
     }
-    made->Script().SetLinkedSession(&session_.Tab());
+    host_.LinkOpenedTab(*made);
     return ScriptOutcome::Done();
 }
 

@@ -35,7 +35,7 @@ public:
     // The session of a tab named by a request (null: not a tab of this window).
     TermSession* FindTab(platform::IUnknown* session);
     // A session as a script's reply holds it.
-    static void ReplySession(ScriptReply& reply, TermSession& session);
+    static void ReplySession(ScriptReply& reply, platform::IUnknown* session);
     // Asks the document for a new tab (57 a clone, 58 an SFTP tab, 59 the configuration)
     // linked to this session, whose pending Connect answers with the new tab.
     ScriptOutcome ConnectInNewTab(int documentRequest, ISessionConfig* config,

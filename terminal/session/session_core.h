@@ -1,5 +1,5 @@
 // ISessionCore: what the session's roles (printing, the log, the window services, file
-// transfers, the monitor server, the reconnect countdown, the interpreter's host link) use
+// transfers, the monitor server, the reconnect countdown, the interpreter's emulation link) use
 // of the session itself: its window's host, its screen, configuration, connection,
 // interpreter and transformer, the connection state, the receive pause, the busy count,
 // a reconnect and its reference count. TermSession implements it; a role reaches its
@@ -10,6 +10,7 @@
 
 #include "foundation/interfaces.h"
 #include "terminal/session/connection/term_stream.h"
+#include "terminal/session/transfer/file_transfer.h"
 
 class IEncodingTransformer;
 class ISessionHost;
@@ -17,7 +18,9 @@ class SessionConfig;
 class TermEmulator;
 class TermScreen;
 
-class ISessionCore {
+// Its transformer and busy count are what a transfer asks of the session itself
+// (ITransferSessionCore).
+class ISessionCore : public ITransferSessionCore {
 public:
     // The host of the window that shows the session now.
     virtual ISessionHost& GetHost() = 0;
@@ -27,7 +30,6 @@ public:
     virtual YUnknownPointer<TermStream> GetStream() = 0;
     // The interpreter; null before the first connect.
     virtual TermEmulator* GetEmulator() = 0;
-    virtual IEncodingTransformer& GetTransformer() = 0;
 
     virtual bool IsConnected() = 0;
     // 1 without a connection, else the state last reported.
@@ -36,13 +38,10 @@ public:
     // Received data is held back (selection, flow control, a starting print job).
     virtual bool IsInputPaused() = 0;
     virtual void SetInputPaused(bool paused) = 0;
-    // A progress dialog or countdown runs: typed keys are held back meanwhile.
-    virtual void BeginBusy() = 0;
-    virtual void EndBusy() = 0;
 
     virtual platform::ULONG AddRef() = 0;
     virtual platform::ULONG Release() = 0;
 
 protected:
-    ~ISessionCore() = default;
+    ~ISessionCore() override = default;
 };

@@ -13,11 +13,12 @@
 
 #include "foundation/strings.h"
 #include "linkdesk/keymap/keymap.h"
+#include "terminal/emulation/emulation_services.h"
 
 class ISessionHost;
 class SessionConfig;
 
-class SessionKeymaps final : public IKeymap {
+class SessionKeymaps final : public IKeymap, public IEmulationKeymaps {
 public:
     SessionKeymaps() = default;
     SessionKeymaps(const SessionKeymaps&) = delete;
@@ -32,11 +33,11 @@ public:
     // "Keymap Filename" for a custom map that loaded).
     void LoadKeymap(const YUnicodeString& name, const YUnicodeString& file, ISessionHost& host);
     // The interpreter's choice (a termcap entry's map); null keeps the map.
-    void SetEmulationKeymap(std::unique_ptr<Keymap> keymap);
+    void SetEmulationKeymap(std::unique_ptr<Keymap> keymap) override;
     const Keymap& GetEmulationKeymap() const { return *emulation_; }
     // What the host programs (function-key programming, user-defined keys): laid over the
     // other maps for the life of the session and never saved.
-    IKeymap& GetRuntimeKeymap() { return runtime_; }
+    IKeymap& GetRuntimeKeymap() override { return runtime_; }
 
     int GetKeyCode(int keyIndex) const override;
     std::u16string GetKeyValue(int keyIndex) const override;

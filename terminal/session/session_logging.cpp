@@ -73,7 +73,7 @@ void SessionLogging::LogScreenLine() {
     }
 }
 
-void SessionLogging::ContinueLine() {
+void SessionLogging::ContinueLogLine() {
     if (log_ != nullptr) {
         log_->ContinueLine();
     }

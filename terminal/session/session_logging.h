@@ -17,7 +17,7 @@
 #include "terminal/session/session_core.h"
 #include "terminal/session/session_window_services.h"
 
-class SessionLogging {
+class SessionLogging final : public ISessionLog {
 public:
     static constexpr const char16_t* kCaptureTitle = u"Specify Filename to Receive as ASCII";
     static constexpr const char16_t* kCaptureButton = u"Receive";
@@ -48,11 +48,11 @@ public:
     // The log's end-of-session text (disconnect, close-down, the session's end).
     void WriteDisconnectMessage();
     // A log that takes the screen's lines (not raw).
-    bool IsLoggingText() const { return log_ != nullptr && !log_->IsRaw(); }
+    bool IsLoggingText() const override { return log_ != nullptr && !log_->IsRaw(); }
     // The screen's cursor line, when logging text.
-    void LogScreenLine();
+    void LogScreenLine() override;
     // The next line continues a wrapped one (no line prefix).
-    void ContinueLine();
+    void ContinueLogLine() override;
     // Received bytes, when the log is raw.
     void WriteRaw(std::span<const platform::BYTE> bytes);
 

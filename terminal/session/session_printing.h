@@ -14,24 +14,28 @@
 #include <optional>
 
 #include "platform/comm_state.h"
+#include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/printer_stream_interface.h"
 #include "terminal/session/printing/print_session.h"
+#include "terminal/session/send/send_session.h"
 #include "terminal/session/session_core.h"
 
 class SessionConfig;
 struct PassThroughOptions;
 
-class SessionPrinting final : public IPrintSession {
+class SessionPrinting final : public IPrintSession,
+                              public ISessionPrinting,
+                              public IAutoPrintToggle {
 public:
     explicit SessionPrinting(ISessionCore& session) : session_(session) {}
     SessionPrinting(const SessionPrinting&) = delete;
     SessionPrinting& operator=(const SessionPrinting&) = delete;
 
     // File > Print > Auto Print and the key function VT_AUTO_PRINT.
-    void ToggleAutoPrint();
+    void ToggleAutoPrint() override;
     // The host's (and a script's) auto print on and off: a toggle when the state differs.
-    void StartPrinting();
-    void StopPrinting();
+    void StartPrinting() override;
+    void StopPrinting() override;
     bool IsAutoPrinting() const { return autoPrint_; }
     // A page printer is held.
     bool IsPrinting() const { return printer_ != nullptr; }
@@ -42,7 +46,7 @@ public:
     void EjectPage();
     // Auto print: the cursor line's cells with their attributes, then CR and the
     // terminator.
-    void PrintCursorLine(platform::BYTE terminator);
+    void PrintCursorLine(platform::BYTE terminator) override;
     // The once-a-second tick of the eject interval.
     void Tick();
     // Close-down: the job ends.

@@ -46,8 +46,8 @@ void SessionScriptHost::EndMovedScript() {
     }
 }
 
-bool SessionScriptHost::TakeOverScript(TermSession& from) {
-    SessionScriptHost& other = from.Script();
+bool SessionScriptHost::TakeOverScript(SessionScriptHost& from) {
+    SessionScriptHost& other = from;
     if (other.thread_ == nullptr || (sink_.GetWindow() == nullptr && !sink_.Create())) {
         return false;
     }
@@ -58,17 +58,16 @@ bool SessionScriptHost::TakeOverScript(TermSession& from) {
     synchronousSessions_ = std::move(other.synchronousSessions_);
     // The tab left behind keeps its Synchronous until the run ends; this one clears its
     // own then.
-    std::erase_if(synchronousSessions_, [this](const YUnknownPointer<TermSession>& s) {
-        return s.Get() == &session_.Tab();
-    });
+    std::erase_if(synchronousSessions_,
+                  [this](const YUnknownPointer<TermSession>& s) { return s.Get() == &tab_; });
     // The start session is reached through its pointer (it ends the script when it goes);
     // a tab between is held until the end.
-    if (other.synchronous_ && &from != startSession_) {
-        synchronousSessions_.emplace_back(&from);
+    if (other.synchronous_ && &other.tab_ != startSession_) {
+        synchronousSessions_.emplace_back(&other.tab_);
     }
-    if (startSession_ != nullptr && startSession_ != &session_.Tab()) {
-        startSession_->Script().holdingSession_ = &session_.Tab();
-    } else if (startSession_ == &session_.Tab()) {
+    if (startSession_ != nullptr && startSession_ != &tab_) {
+        startSession_->Script().holdingSession_ = &tab_;
+    } else if (startSession_ == &tab_) {
         holdingSession_ = nullptr;
     }
     other.ReleaseScript();
@@ -77,16 +76,20 @@ bool SessionScriptHost::TakeOverScript(TermSession& from) {
 
 void SessionScriptHost::SetLinkedSession(TermSession* session) {
     linkedSession_ = YUnknownPointer<TermSession>(session);
-    if (session == nullptr || session == &session_.Tab()) {
+    if (session == nullptr || session == &tab_) {
         linkedSession_ = YUnknownPointer<TermSession>();
         return;
     }
     // A tab whose connection came up before it was linked (a cloned channel) answers now.
     const int state = session_.GetConnectionState();
     if (state != kTermStateNotConnected &&
-        linkedSession_->Script().OfferStateToCommand(state, u"", 0, session_.Tab())) {
+        linkedSession_->Script().OfferStateToCommand(state, u"", 0, tab_)) {
         linkedSession_ = YUnknownPointer<TermSession>();
     }
+}
+
+void SessionScriptHost::LinkOpenedTab(TermSession& made) {
+    made.Script().SetLinkedSession(&tab_);
 }
 
 void SessionScriptHost::ReleaseScript() {
@@ -126,7 +129,7 @@ bool SessionScriptHost::RunScript(std::u16string_view path, bool synchronous) {
         thread->SetSessionSink(&sink_);
         thread_ = std::move(thread);
         replyChannel_ = thread_.get();
-        startSession_ = &session_.Tab();
+        startSession_ = &tab_;
     }
     return thread_->Run(ScriptEngineForFile(path), std::u16string(path));
 }
@@ -169,8 +172,8 @@ void SessionScriptHost::OnScriptEnded() {
     std::vector<YUnknownPointer<TermSession>> synchronous = std::move(synchronousSessions_);
     // The tab the script started in, unless that tab is going (it let go of the script
     // first): its Synchronous ends with the run too.
-    TermSession* start = startSession_ != &session_.Tab() ? startSession_ : nullptr;
-    if (start != nullptr && start->Script().holdingSession_ != &session_.Tab()) {
+    TermSession* start = startSession_ != &tab_ ? startSession_ : nullptr;
+    if (start != nullptr && start->Script().holdingSession_ != &tab_) {
         start = nullptr;
     }
     if (start != nullptr) {
@@ -306,12 +309,12 @@ void SessionScriptHost::OnConnectionStateChanged(int state, const YUnicodeString
     if (linkedSession_.IsValid()) {
         // The tab a script opened: the requester's Connect waits for this connection.
         const YUnknownPointer<TermSession> linked = linkedSession_;
-        if (linked->Script().OfferStateToCommand(state, view, code, session_.Tab())) {
+        if (linked->Script().OfferStateToCommand(state, view, code, tab_)) {
             linkedSession_ = YUnknownPointer<TermSession>();
         }
     }
     if (replyChannel_ != nullptr) {
-        OfferStateToCommand(state, view, code, session_.Tab());
+        OfferStateToCommand(state, view, code, tab_);
     }
     if (state == kTermStateNotConnected) {
         SetPendingCommand(nullptr);

@@ -33,16 +33,19 @@
 #include "terminal/scripting/script_thread_sink.h"
 #include "terminal/session/session_script_requests.h"
 #include "terminal/session/simple_script.h"
+#include "terminal/session/transfer/file_transfer.h"
 
 class IReportMessageParams;
 class IScriptedSession;
 class TermSession;
 
-class SessionScriptHost final : public IScriptCommandHost {
+class SessionScriptHost final : public IScriptCommandHost, public ITransferEndListener {
 public:
-    SessionScriptHost(IScriptedSession& session, YNotificationSink& window,
+    // `tab` is the session as the other tabs' script hosts hold it while a script moves
+    // between tabs (compared, counted, handed on); everything else goes through `session`.
+    SessionScriptHost(IScriptedSession& session, TermSession& tab, YNotificationSink& window,
                       platform::UINT_PTR timerId)
-        : session_(session), window_(window), timerId_(timerId) {}
+        : session_(session), tab_(tab), window_(window), timerId_(timerId) {}
     SessionScriptHost(const SessionScriptHost&) = delete;
     SessionScriptHost& operator=(const SessionScriptHost&) = delete;
     ~SessionScriptHost() override;
@@ -64,13 +67,18 @@ public:
     // drops the pending command, interrupts the script with `code` where it runs now and
     // clears Synchronous.
     void CancelScript(platform::DWORD code = kScriptErrorCancelled);
-    // Moves the script that `from` holds to this session (both tabs of one window; this
-    // session holds none); `from` lets it go. False, with nothing moved, when this
-    // session's end of the requests cannot be made.
-    bool TakeOverScript(TermSession& from);
+    // Moves the script that `from` (another tab's script host) holds to this session (both
+    // tabs of one window; this session holds none); `from` lets it go. False, with nothing
+    // moved, when this session's end of the requests cannot be made.
+    bool TakeOverScript(SessionScriptHost& from);
     // The session whose pending Connect waits for this session's connection (a tab the
     // script opened); null: none.
     void SetLinkedSession(TermSession* session);
+    // This session's pending Connect waits for the connection of `made`, a tab the script
+    // opened.
+    void LinkOpenedTab(TermSession& made);
+    // True when the tab is this session.
+    bool IsOwnTab(const TermSession* tab) const { return tab == &tab_; }
     // Forgets the held script without stopping it (it moved on).
     void ReleaseScript();
     // The session the held script started in (itself unless it moved here); null when
@@ -148,7 +156,7 @@ public:
     // A transfer a script started (SetScriptTransfer) answers the script with an empty
     // reply when it ends.
     void SetScriptTransfer(bool on) { scriptTransfer_ = on; }
-    void OnTransferEnded();
+    void OnTransferEnded() override;
 
 private:
     // Offers each character the interpreter hands on to the pending command.
@@ -180,6 +188,7 @@ private:
     void ReleaseSynchronousSessions();
 
     IScriptedSession& session_;
+    TermSession& tab_;
     YNotificationSink& window_;
     platform::UINT_PTR timerId_;
     SessionScriptRequests requests_{session_, *this};

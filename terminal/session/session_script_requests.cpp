@@ -76,12 +76,10 @@ ScriptOutcome SessionScriptRequests::HandleImmediate(int code, ScriptRequest* re
             reply.boolean = session_.Log().GetLog() != nullptr;
             return outcome;
         case kRequestSelection:
-            if (IScriptWindow* document = session_.GetHost().GetScriptWindow()) {
-                reply.text = document->GetSelectedText(session_.Tab());
-            }
+            reply.text = session_.GetTabSelectedText();
             return outcome;
         case kRequestSessionConfig:
-            ScriptWindowRequests::ReplySession(reply, session_.Tab());
+            ScriptWindowRequests::ReplySession(reply, session_.GetSessionObject());
             return outcome;
         case kRequestSessionPath:
             if (SessionConfig* config = session_.GetSessionConfigObject()) {

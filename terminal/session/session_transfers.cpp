@@ -46,7 +46,8 @@ SessionTransfers::SessionTransfers(ISessionCore& session, SessionScriptHost& scr
       script_(script),
       path_(path),
       zmodemFactory_([](SessionTransfers& transfers) {
-          return std::make_unique<ZModemTransfer>(transfers, transfers.GetZmodemOptions());
+          return std::make_unique<ZModemTransfer>(transfers.GetTransferParts(),
+                                                  transfers.GetZmodemOptions());
       }) {}
 
 void SessionTransfers::SetTransfer(std::unique_ptr<FileTransfer> transfer) {
@@ -154,8 +155,9 @@ bool SessionTransfers::StartXmodemSend(const std::u16string& path) {
     if (HasTransfer()) {
         return false;
     }
-    Start(XYModemTransfer::SendXmodem(*this, std::make_unique<FileTransferScreen>(*this, u"xmodem"),
-                                      GetXmodemPacketSize(), path));
+    Start(XYModemTransfer::SendXmodem(
+        GetTransferParts(), std::make_unique<FileTransferScreen>(GetTransferParts(), u"xmodem"),
+        GetXmodemPacketSize(), path));
     return true;
 }
 
@@ -164,7 +166,8 @@ bool SessionTransfers::StartXmodemReceive(const std::u16string& path) {
         return false;
     }
     Start(XYModemTransfer::ReceiveXmodem(
-        *this, std::make_unique<FileTransferScreen>(*this, u"xmodem"), path));
+        GetTransferParts(), std::make_unique<FileTransferScreen>(GetTransferParts(), u"xmodem"),
+        path));
     return true;
 }
 
@@ -172,8 +175,9 @@ bool SessionTransfers::StartYmodemSend(std::vector<std::u16string> paths) {
     if (HasTransfer()) {
         return false;
     }
-    Start(XYModemTransfer::SendYmodem(*this, std::make_unique<FileTransferScreen>(*this, u"ymodem"),
-                                      GetXmodemPacketSize(), std::move(paths)));
+    Start(XYModemTransfer::SendYmodem(
+        GetTransferParts(), std::make_unique<FileTransferScreen>(GetTransferParts(), u"ymodem"),
+        GetXmodemPacketSize(), std::move(paths)));
     return true;
 }
 
@@ -182,7 +186,8 @@ bool SessionTransfers::StartYmodemReceive(const std::u16string& folder) {
         return false;
     }
     Start(XYModemTransfer::ReceiveYmodem(
-        *this, std::make_unique<FileTransferScreen>(*this, u"ymodem"), folder));
+        GetTransferParts(), std::make_unique<FileTransferScreen>(GetTransferParts(), u"ymodem"),
+        folder));
     return true;
 }
 
@@ -252,13 +257,13 @@ bool SessionTransfers::ChooseDownloadFolder() {
 
 // --- What the engines write -----------------------------------------------------------------
 
+TransferParts SessionTransfers::GetTransferParts() {
+    return {*this, session_, script_};
+}
+
 bool SessionTransfers::CanTransferSend() {
     const YUnknownPointer<TermStream> connection = session_.GetStream();
     return connection.IsValid() && connection->CanSend();
-}
-
-void SessionTransfers::OnTransferEnded() {
-    script_.OnTransferEnded();
 }
 
 int SessionTransfers::TransferWrite(const char* bytes, int count) {
@@ -281,10 +286,6 @@ int SessionTransfers::GetTransferMode() {
     return connection.IsValid() ? connection->GetTransferMode() : 0;
 }
 
-IEncodingTransformer& SessionTransfers::GetTransformer() {
-    return session_.GetTransformer();
-}
-
 // --- The user and the terminal ------------------------------------------------------------
 
 void SessionTransfers::ShowTransferMessage(const std::u16string& text) {
@@ -305,14 +306,6 @@ void SessionTransfers::ShowTerminalCursor(bool show) {
     TermScreen& screen = session_.GetScreen();
     screen.SetCursorVisible(show);
     screen.GetDisplay().UpdateCursor(show);
-}
-
-void SessionTransfers::BeginBusy() {
-    session_.BeginBusy();
-}
-
-void SessionTransfers::EndBusy() {
-    session_.EndBusy();
 }
 
 bool SessionTransfers::HasConfiguration() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/emulation/emulation_services.h"
 #include "terminal/session/session_core.h"
 #include "terminal/session/transfer/file_transfer.h"
 #include "terminal/session/transfer/transfer_session.h"
@@ -27,7 +28,7 @@ class TermStream;
 // for the pattern only while one is set (a session has the Zmodem engine's from the start).
 using ZmodemReceiveFactory = std::function<std::unique_ptr<FileTransfer>(SessionTransfers&)>;
 
-class SessionTransfers final : public ITransferSession {
+class SessionTransfers final : public ITransferSession, public IDownloadFolder {
 public:
     // The passes after a Zmodem transfer that strip CAN and BS bytes.
     static constexpr int kStripPasses = 2;
@@ -105,12 +106,13 @@ public:
     // The Zmodem engine's options of the session's configuration.
     ZmodemOptions GetZmodemOptions();
 
+    // What the engines it makes reach: this role, the session itself and the script host.
+    TransferParts GetTransferParts();
+
     // IFileTransferSink.
     bool CanTransferSend() override;
-    void OnTransferEnded() override;
     int TransferWrite(const char* bytes, int count) override;
     void SetTransferMode(bool on) override;
-    IEncodingTransformer& GetTransformer() override;
 
     // ITransferSession.
     int TransferWriteDirect(const char* bytes, int count) override;
@@ -121,8 +123,6 @@ public:
     void ReportTransferError(const YReportMessageParams& report) override;
     void WriteToTerminal(std::string_view bytes) override;
     void ShowTerminalCursor(bool show) override;
-    void BeginBusy() override;
-    void EndBusy() override;
     bool HasConfiguration() override;
 
 private:

@@ -44,27 +44,28 @@ int SessionWindowServices::FindWordEnd(int row, int column) {
 }
 
 void SessionWindowServices::SetTitle(std::u16string_view text, bool decorate, bool lock) {
-    title_.SetTitle(text, decorate, lock, session_.GetSessionConfigObject()->Get(opt::UseTitleBar),
-                    kApplicationName);
+    SessionTitle::SetTitle(text, decorate, lock,
+                           session_.GetSessionConfigObject()->Get(opt::UseTitleBar),
+                           kApplicationName);
 }
 
 std::u16string SessionWindowServices::GetWindowTitle() {
-    return title_.GetWindowTitle(session_.IsConnected(), kApplicationName);
+    return SessionTitle::GetWindowTitle(session_.IsConnected(), kApplicationName);
 }
 
 const std::u16string& SessionWindowServices::GetConnectedTimeText() {
-    return connectedTime_.GetText(session_.GetConnectionState(),
+    return ConnectedTime::GetText(session_.GetConnectionState(),
                                   static_cast<std::int64_t>(std::time(nullptr)),
                                   GetGlobalConfig()->Get(opt::global::NeverShowSeconds));
 }
 
 void SessionWindowServices::Lock(std::u16string_view password) {
-    lock_.Lock(password);
+    SessionLock::Lock(password);
     statusText_.clear();
 }
 
 bool SessionWindowServices::Unlock(std::u16string_view text) {
-    if (!lock_.Unlock(text)) {
+    if (!SessionLock::Unlock(text)) {
         return false;
     }
     statusText_.clear();
@@ -84,11 +85,7 @@ bool SessionWindowServices::GetNewerChatHistory(std::u16string& text) {
 }
 
 void SessionWindowServices::StartRecording() {
-    recording_.Start(GetGlobalConfig()->DisableAllScripting());
-}
-
-platform::UINT SessionWindowServices::GetDisplayCodePage() {
-    return session_.GetHost().GetDisplayCodePage();
+    ScriptRecording::Start(GetGlobalConfig()->DisableAllScripting());
 }
 
 void SessionWindowServices::SetNewOutput(bool on) {
@@ -105,6 +102,6 @@ void SessionWindowServices::ReportClosedUnseen() {
     }
     closedUnseen_ = false;
     YReportMessageParams report(kSessionClosedReport);
-    report.AddInsert(ToYUnicodeString(title_.GetTitle()));
+    report.AddInsert(ToYUnicodeString(GetTitle()));
     session_.GetHost().ReportToUser(report);
 }

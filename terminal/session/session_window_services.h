@@ -11,6 +11,10 @@
 // title without decorating it; the host's title sequence neither decorates nor locks, so it
 // changes nothing once the title is locked.
 //
+// The title, the connected time, the lock and the script recording are parts it is made of:
+// their own operations that callers use as they are (GetTitle, the connect time, IsLocked,
+// ForceUnlock, GetRecorder) are the services' own, with no call in between.
+//
 // Everything runs on the session's window thread.
 #pragma once
 
@@ -20,6 +24,7 @@
 
 #include "platform/types.h"
 #include "platform/window/window_types.h"
+#include "terminal/emulation/emulation_services.h"
 #include "terminal/session/session_core.h"
 #include "terminal/session/window/chat_history.h"
 #include "terminal/session/window/connected_time.h"
@@ -30,7 +35,11 @@
 #include "terminal/session/window/session_title.h"
 #include "terminal/session/window/word_classes.h"
 
-class SessionWindowServices {
+class SessionWindowServices final : public ISessionTitles,
+                                    private SessionTitle,
+                                    private ConnectedTime,
+                                    private SessionLock,
+                                    private ScriptRecording {
 public:
     // The program's name, which decorated titles end with.
     static constexpr std::u16string_view kApplicationName = u"Ondrel";
@@ -43,12 +52,12 @@ public:
 
     // --- palette: entries 0-15 from the program's ANSI colour table, then the colour cube and
     //     the greys; 0 (get) or refused (set) outside 0-255
-    void ResetPalette();
+    void ResetPalette() override;
     platform::DWORD GetPaletteColor(int index) const { return palette_.GetColor(index); }
     std::span<const platform::DWORD, SessionPalette::kSize> GetPaletteColors() const {
         return palette_.GetColors();
     }
-    bool SetPaletteColor(int index, platform::DWORD color) {
+    bool SetPaletteColor(int index, platform::DWORD color) override {
         return palette_.SetColor(index, color);
     }
 
@@ -64,17 +73,19 @@ public:
     // The title becomes the text unless it is locked and lock is not set (lock then locks
     // it); the window title is made from it, decorated when asked.
     void SetTitle(std::u16string_view text, bool decorate, bool lock);
-    const std::u16string& GetTitle() const { return title_.GetTitle(); }
-    bool IsTitleLocked() const { return title_.IsLocked(); }
+    // The host's title sequence: neither decorated nor locking.
+    void SetHostTitle(std::u16string_view text) override { SetTitle(text, false, false); }
+    using SessionTitle::GetTitle;
+    bool IsTitleLocked() const { return SessionTitle::IsLocked(); }
     // Clears the title's lock (a configuration applied with the reset of the flags).
-    void UnlockTitle() { title_.Unlock(); }
+    void UnlockTitle() { SessionTitle::Unlock(); }
     // The frame's caption: " - not connected" inserted while the session holds no
     // connection.
-    std::u16string GetWindowTitle();
+    std::u16string GetWindowTitle() override;
 
     // --- connected time
-    void SetConnectTime(std::int64_t seconds) { connectedTime_.SetConnectTime(seconds); }
-    std::int64_t GetConnectTime() const { return connectedTime_.GetConnectTime(); }
+    using ConnectedTime::GetConnectTime;
+    using ConnectedTime::SetConnectTime;
     // The pane's text while fully connected; the last one in every other state.
     const std::u16string& GetConnectedTimeText();
 
@@ -83,8 +94,8 @@ public:
     void Lock(std::u16string_view password);
     // True (and unlocked) when the text equals the password, letter case included.
     bool Unlock(std::u16string_view text);
-    void ForceUnlock() { lock_.ForceUnlock(); }
-    bool IsLocked() const { return lock_.IsLocked(); }
+    using SessionLock::ForceUnlock;
+    using SessionLock::IsLocked;
 
     // --- the chat window's history, bounded by the global "Max Chat Window History"
     void AddChatHistory(std::u16string_view text);
@@ -98,16 +109,12 @@ public:
     // --- script recording (the Script menu); StopRecorderAsking also runs when the
     //     connection leaves the connected states and when the session goes
     void StartRecording();
-    void StopRecording() { recording_.Stop(); }
-    void CancelRecording() { recording_.Cancel(); }
-    void StopRecorderAsking() { recording_.StopAsking(title_.GetTitle()); }
-    bool IsRecordingScript() const { return recording_.IsRecording(); }
+    void StopRecording() { ScriptRecording::Stop(); }
+    void CancelRecording() { ScriptRecording::Cancel(); }
+    void StopRecorderAsking() { StopAsking(GetTitle()); }
+    bool IsRecordingScript() const { return IsRecording(); }
     // The recorder to feed; null when not recording.
-    ScriptRecorder* GetRecorder() const { return recording_.GetRecorder(); }
-
-    // The code page of the window's terminal font (scripts cut screen text on whole
-    // double-byte characters with it).
-    platform::UINT GetDisplayCodePage();
+    using ScriptRecording::GetRecorder;
 
     // --- the document's marks for the session's tab
     void SetStatusText(const std::u16string& text) { statusText_ = text; }
@@ -134,12 +141,8 @@ private:
     ISessionCore& session_;
     SessionPalette palette_;
     WordClasses wordClasses_;
-    SessionTitle title_;
-    ConnectedTime connectedTime_;
-    SessionLock lock_;
     ChatHistory chat_;
     CursorLook cursor_{false, 0};
-    ScriptRecording recording_;
     std::u16string statusText_;
     bool newOutput_ = false;
     bool closedUnseen_ = false;

@@ -18,18 +18,19 @@ constexpr int kSessionLineCapacity = 132;
 TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, int columns)
     : host_(host != nullptr ? host : &noHost_),
       config_(config),
-      send_(std::make_unique<SessionSend>(static_cast<ISendSession&>(*this))),
+      printing_(Core()),
+      countdown_(Core(), notifications_, kReconnectTimerId),
+      send_(std::make_unique<SessionSend>(static_cast<ISendSession&>(*this),
+                                          SendRoles{countdown_, printing_})),
       keymaps_(),
       window_(Core()),
       log_(Core(), window_),
-      printing_(Core()),
-      script_(Scripted(), notifications_, kScriptWaitTimerId),
+      script_(Scripted(), *this, notifications_, kScriptWaitTimerId),
       transfers_(Core(), script_, send_->GetSendPath()),
       monitor_(Core(), notifications_),
-      countdown_(Core(), notifications_, kReconnectTimerId),
-      hostLink_(Core(), {*send_, keymaps_, log_, printing_, window_, transfers_}) {
+      emulationLink_(Core(), log_, *send_) {
     ApplyWordDelimiters();
-    hostLink_.LoadTermcap();
+    emulationLink_.LoadTermcap();
     const TerminalConfig& terminal = config->GetTerminalConfig();
     keymaps_.SetConfig(config);
     keymaps_.LoadKeymap(terminal.Get(opt::KeymapName), terminal.Get(opt::KeymapFilename), *host_);
@@ -40,7 +41,7 @@ TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, in
     window_.ResetPalette();
     window_.Cursor() =
         CursorLook(terminal.Get(opt::BlinkingCursor), terminal.Get(opt::CursorStyle));
-    hostLink_.ReloadOptions(*config);
+    emulationLink_.ReloadOptions(*config);
     notifications_.Create();
 }
 

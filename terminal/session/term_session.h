@@ -6,7 +6,7 @@
 //
 // Everything else is a role of its own, each an object the session holds and hands out:
 // the send road (Send) with the key input the view types into (Keys), the key maps
-// (Keymaps), the interpreter's partner with its host link (SessionHostLink, inside),
+// (Keymaps), what the interpreter asks that no other role owns (SessionEmulationLink, inside),
 // printing (Printing), the window services (Window), the script host (Script), the log and
 // the text capture (Log), file transfers (Transfers), the SSH monitor server (Monitor) and
 // the reconnect countdown (Countdown).
@@ -16,7 +16,8 @@
 // Faces: the connection calls the session back as ITermSession (its operations are the
 // plug-in contract, reached through that interface; the few the window uses as well are
 // public here); the send road reaches it as ISendSession, the script roles as IScriptedSession,
-// and the other roles as ISessionCore, each with the sibling roles it uses. Its own notification
+// the interpreter asks it whether input is paused (IReceivePause), and the other roles reach
+// it as ISessionCore, each with the sibling roles it uses. Its own notification
 // window (created on the constructing thread) runs its timers: the script wait (3), the reconnect
 // countdown (4), the send-string pause (5) and the connect time-out (7), and receives the
 // monitor server's notices (1025-1027).
@@ -54,7 +55,7 @@
 #include "terminal/session/send/send_session.h"
 #include "terminal/session/send/session_send.h"
 #include "terminal/session/session_core.h"
-#include "terminal/session/session_host_link.h"
+#include "terminal/session/session_emulation_link.h"
 #include "terminal/session/session_keymaps.h"
 #include "terminal/session/session_logging.h"
 #include "terminal/session/session_monitor.h"
@@ -67,7 +68,8 @@
 class TermSession : public YUnknown<ITermSession>,
                     public IScriptSession,
                     private ISendSession,
-                    private IScriptedSession {
+                    private IScriptedSession,
+                    private IReceivePause {
 public:
     // The timers of the session's notification window.
     static constexpr platform::UINT_PTR kScriptWaitTimerId = 3;
@@ -186,7 +188,7 @@ public:
     TerminalModes GetTerminalModes();
     void SetTerminalModes(const TerminalModes& modes);
     // The options the interpreter runs with, as the configuration gives them.
-    const EmulationOptions& GetEmulationOptions() const { return hostLink_.GetOptions(); }
+    const EmulationOptions& GetEmulationOptions() const { return emulationLink_.GetOptions(); }
     SessionKeymaps& Keymaps() { return keymaps_; }
     SessionSend& Send() override { return *send_; }
     // The key input, which the window's view hands the active tab's keys to.
@@ -257,12 +259,8 @@ private:
     void RecordSentText(std::u16string_view text) override;
     std::u16string GetSessionUserName() override;
     int GetBusyCount() override { return busyCount_; }
-    bool IsReconnectPending() override { return countdown_.IsPending(); }
-    void ReconnectNow() override { countdown_.ReconnectNow(); }
-    void CancelReconnect(bool quiet) override { countdown_.Cancel(quiet); }
     bool CanReconnectOnEnter() override;
     void ToggleMonitorServer() override { monitor_.Toggle(); }
-    void ToggleAutoPrint() override { printing_.ToggleAutoPrint(); }
     bool CancelTransfer() override { return transfers_.Cancel(); }
     void NotifyScriptKeyPressed() override { script_.OnKeyPressed(); }
     std::string GetKeySequence(int code) override;
@@ -274,7 +272,15 @@ private:
 
     // The face the session's roles are made with.
     ISessionCore& Core() { return *this; }
-    TermSession& Tab() override { return *this; }
+
+    // --- IScriptedSession: the session's own tab (term_session_script_tab.cpp) ---
+    std::u16string GetTabSelectedText() override;
+    bool IsActiveTab() override;
+    void ActivateTab() override;
+    void SetTabText(const std::u16string& text) override;
+    void ApplySettingsToTab() override;
+    void RequestTab(int code, ISessionConfig* config) override;
+    platform::IUnknown* GetSessionObject() override;
 
     // term_session_connection.cpp
     bool CreateConnection(const YUnicodeString& protocolName);
@@ -310,18 +316,19 @@ private:
     std::unique_ptr<TermScreen> screen_;
     std::unique_ptr<IEncodingTransformer> transformer_;
     NotificationWindow notifications_{*this};
-    // Made first, since the roles below write through its send path; reset in the
+    // The roles the keys reach, made before the send road that is given them.
+    SessionPrinting printing_;
+    ReconnectCountdown countdown_;
+    // Made before the other roles, since they write through its send path; reset in the
     // destructor's body: its paste and pause call back into the session.
     std::unique_ptr<SessionSend> send_;
     SessionKeymaps keymaps_;
     SessionWindowServices window_;
     SessionLogging log_;
-    SessionPrinting printing_;
     SessionScriptHost script_;
     SessionTransfers transfers_;
     SessionMonitor monitor_;
-    ReconnectCountdown countdown_;
-    SessionHostLink hostLink_;
+    SessionEmulationLink emulationLink_;
     std::unique_ptr<TermEmulator> emulator_;
     // Also counts the unread bytes at the front of the buffer that an earlier pass already
     // handed to the raw log, the recorder and the capture (the interpreter left them unread).

@@ -16,8 +16,22 @@ constexpr platform::UINT kMillisecondsPerSecond = 1000;
 
 void TermSession::MakeEmulator() {
     emulator_.reset();
-    emulator_ = std::make_unique<TermEmulator>(emulationHost_, hostLink_);
-    emulator_->SelectEmulation(hostLink_.GetEmulationText(EmulationTextOption::Emulation));
+    // Each request of the interpreter goes to the part of the session that owns it.
+    const TermSessionServices services{.screen = *screen_,
+                                       .link = send_->GetSendPath(),
+                                       .pause = *this,
+                                       .settings = emulationLink_,
+                                       .log = log_,
+                                       .printing = printing_,
+                                       .titles = window_,
+                                       .cursor = window_.Cursor(),
+                                       .hostCommands = emulationLink_,
+                                       .downloads = transfers_,
+                                       .termcap = emulationLink_,
+                                       .keymaps = keymaps_,
+                                       .sendStrings = send_->Strings()};
+    emulator_ = std::make_unique<TermEmulator>(emulationHost_, services);
+    emulator_->SelectEmulation(emulationLink_.GetEmulationText(EmulationTextOption::Emulation));
 }
 
 void TermSession::ResetTransformerState() {
@@ -165,7 +179,7 @@ void TermSession::ApplySessionConfig(SessionConfig* config, bool resetFlags, boo
         window_.UnlockTitle();
         sftpTab_ = false;
     }
-    hostLink_.ReloadOptions(*config);
+    emulationLink_.ReloadOptions(*config);
     MakeEmulator();
     screen_->SetColorMode(terminal.Get(opt::AnsiColor),
                           terminal.Get(opt::ColorSchemeOverridesAnsiColor));

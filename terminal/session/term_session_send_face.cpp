@@ -79,7 +79,8 @@ std::string TermSession::GetKeySequence(int code) {
 }
 
 bool TermSession::IsNewlineMode() {
-    return emulator_ != nullptr ? emulator_->GetNewlineMode() : hostLink_.GetOptions().newlineMode;
+    return emulator_ != nullptr ? emulator_->GetNewlineMode()
+                                : emulationLink_.GetOptions().newlineMode;
 }
 
 void TermSession::Sleep(platform::DWORD milliseconds) {

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MakeTestTransformer((flags & 0x02) != 0 ? TestEncoding::Utf8 : TestEncoding::Ansi);
     const EmulationHost host =
         withLaunchers ? EmulationHost{&document, &application} : EmulationHost{};
-    HostCommandChannel channel(link, services, options, host);
+    HostCommandChannel channel(link, services, services, options, host);
 
     channel.Open();
     for (std::size_t i = 1; i < size; ++i) {

@@ -25,5 +25,5 @@ std::unique_ptr<TermEmulator> CreateEmulator(std::string_view name, FakeSession&
         return nullptr;
     }
     session.emulation = std::string(name);
-    return std::make_unique<TermEmulator>(document, session, app);
+    return std::make_unique<TermEmulator>(document, session.Services(), app);
 }

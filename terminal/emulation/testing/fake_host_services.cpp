@@ -23,7 +23,7 @@ std::string JoinArguments(const std::vector<std::u16string>& arguments) {
 
 }  // namespace
 
-void FakeSession::SetTitle(std::u16string_view title) {
+void FakeSession::SetHostTitle(std::u16string_view title) {
     calls.push_back("title " + Utf8(title));
 }
 

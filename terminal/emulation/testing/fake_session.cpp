@@ -78,7 +78,7 @@ void FakeSession::Consume(std::size_t count) {
     }
 }
 
-void FakeSession::SendBytes(const char* bytes, std::size_t length) {
+void FakeSession::SendReply(const char* bytes, std::size_t length) {
     replies.append(bytes, length);
 }
 
@@ -143,7 +143,7 @@ bool FakeSession::IsValidTermcap(std::string_view name) {
            selectedTermcapEntries.end();
 }
 
-void FakeSession::SetKeymap(std::unique_ptr<Keymap> map) {
+void FakeSession::SetEmulationKeymap(std::unique_ptr<Keymap> map) {
     termcapKeymap = std::move(map);
 }
 

@@ -39,8 +39,21 @@ public:
     std::vector<std::string> changes;
 };
 
-// Its received bytes are its own receive source: RunReceived(session) runs them.
-class FakeSession : public ITermSessionServices, public IReceiveSource {
+// Plays every part of a session the interpreter reaches (Services() hands them over); its
+// received bytes are its own receive source: RunReceived(session) runs them.
+class FakeSession : public IHostLink,
+                    public IReceivePause,
+                    public ISessionSettings,
+                    public ISessionLog,
+                    public ISessionPrinting,
+                    public ISessionTitles,
+                    public ICursorLook,
+                    public IHostCommandServices,
+                    public IDownloadFolder,
+                    public ITermcapServices,
+                    public IEmulationKeymaps,
+                    public ISendStringExpander,
+                    public IReceiveSource {
 public:
     explicit FakeSession(const FakeSessionSettings& settings = {});
 
@@ -57,12 +70,19 @@ public:
         transformer_ = std::move(transformer);
     }
 
-    TermScreen& GetScreen() override { return screen_; }
+    // Every part an interpreter reaches is this session.
+    TermSessionServices Services() {
+        return {GetScreen(), *this, *this, *this, *this, *this, *this,
+                *this,       *this, *this, *this, *this, *this};
+    }
+
+    // Its own screen unless a derived session shows another.
+    virtual TermScreen& GetScreen() { return screen_; }
     std::span<const platform::BYTE> Read() override;
     void Consume(std::size_t count) override;
     bool IsInputPaused() override { return inputPaused; }
     // Every reply comes here: `replies` holds them all, as exact bytes.
-    void SendBytes(const char* bytes, std::size_t length) override;
+    void SendReply(const char* bytes, std::size_t length) override;
     // The answerback is sent as it is configured.
     std::string ExpandSendString(std::string_view text) override;
     IKeymap& GetRuntimeKeymap() override { return keymap; }
@@ -70,26 +90,26 @@ public:
     void GetEmulationOptions(EmulationOptions& out) override { out = options; }
     std::string GetEmulationText(EmulationTextOption option) override;
     void PrintCursorLine(platform::BYTE terminator) override;
-    bool IsLoggingText() override { return loggingText; }
+    bool IsLoggingText() const override { return loggingText; }
     void LogScreenLine() override;
     void ContinueLogLine() override;
     // Pass-through printing: auto print on and off, recorded as "autoprint on" / "off".
     void StartPrinting() override;
     void StopPrinting() override;
     // Wyse screen features.
-    void SetCursorBlink(bool on) override { cursorBlink = on; }
-    void SetCursorStyle(int style) override { cursorStyle = style; }
+    void SetBlink(bool on) override { cursorBlink = on; }
+    void SetStyle(int style) override { cursorStyle = style; }
     // Termcap emulations: the database is `termcap` (may be null), the valid names are
     // `selectedTermcapEntries`; the entry's key map lands in `termcapKeymap`; trace lines
     // are appended to `trace` while `tracing` is on.
     Termcap* GetTermcap() override { return termcap; }
     bool IsValidTermcap(std::string_view name) override;
-    void SetKeymap(std::unique_ptr<Keymap> map) override;
+    void SetEmulationKeymap(std::unique_ptr<Keymap> map) override;
     bool IsTracing() override { return tracing; }
     void Trace(std::string_view text) override { trace.append(text); }
     // Titles and palette, recorded in `calls` as "title TEXT", "palette INDEX BBGGRR"
     // (refused outside 0-255) and "reset palette".
-    void SetTitle(std::u16string_view title) override;
+    void SetHostTitle(std::u16string_view title) override;
     std::u16string GetWindowTitle() override { return windowTitle; }
     bool SetPaletteColor(int index, platform::DWORD color) override;
     void ResetPalette() override;

@@ -15,7 +15,7 @@ void RecordingHostCommandServices::StartPacedSend(std::unique_ptr<YTextFile> fil
     calls.emplace_back("paced send");
 }
 
-void RecordingTitles::SetTitle(std::u16string_view title) {
+void RecordingTitles::SetHostTitle(std::u16string_view title) {
     calls.push_back("title " + platform::FromUtf16(title, platform::CP_UTF8));
 }
 

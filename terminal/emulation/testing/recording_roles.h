@@ -16,8 +16,7 @@
 
 class RecordingHostLink : public IHostLink {
 public:
-    bool IsInputPaused() override { return false; }
-    void SendBytes(const char* bytes, std::size_t length) override {
+    void SendReply(const char* bytes, std::size_t length) override {
         replies.append(bytes, length);
     }
 
@@ -26,7 +25,7 @@ public:
 };
 
 // Calls recorded one line each: "pass COMMAND", "paced send" (the file is dropped).
-class RecordingHostCommandServices : public IHostCommandServices {
+class RecordingHostCommandServices : public IHostCommandServices, public IDownloadFolder {
 public:
     void PassHostCommand(std::string_view command) override;
     std::u16string GetDownloadFolder() override { return downloadFolder; }
@@ -40,14 +39,14 @@ public:
 
 // Calls recorded one line each: "title TEXT" (UTF-8), "palette INDEX BBGGRR" (refused
 // outside 0-255), "reset palette", "blink 0|1", "style N".
-class RecordingTitles : public ISessionTitles {
+class RecordingTitles : public ISessionTitles, public ICursorLook {
 public:
-    void SetTitle(std::u16string_view title) override;
+    void SetHostTitle(std::u16string_view title) override;
     std::u16string GetWindowTitle() override { return windowTitle; }
     bool SetPaletteColor(int index, platform::DWORD color) override;
     void ResetPalette() override { calls.emplace_back("reset palette"); }
-    void SetCursorBlink(bool on) override { calls.push_back(on ? "blink 1" : "blink 0"); }
-    void SetCursorStyle(int style) override { calls.push_back("style " + std::to_string(style)); }
+    void SetBlink(bool on) override { calls.push_back(on ? "blink 1" : "blink 0"); }
+    void SetStyle(int style) override { calls.push_back("style " + std::to_string(style)); }
 
     std::u16string windowTitle;
     std::vector<std::string> calls;

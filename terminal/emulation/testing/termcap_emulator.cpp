@@ -11,7 +11,7 @@ std::unique_ptr<TermEmulator> CreateTermcapEmulator(Termcap& termcap, std::strin
     session.termcap = &termcap;
     session.selectedTermcapEntries = {std::string(entry)};
     session.emulation = std::string(entry);
-    return std::make_unique<TermEmulator>(document, session, app);
+    return std::make_unique<TermEmulator>(document, session.Services(), app);
 }
 
 RenderedScreen RenderTermcapStream(Termcap& termcap, std::string_view entry, int rows, int cols,

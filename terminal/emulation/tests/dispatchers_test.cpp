@@ -22,7 +22,7 @@ namespace {
 class RecordingCore : public IEmulatorCore {
 public:
     explicit RecordingCore(FakeSession& session)
-        : hostCommands_(session, session, options_, noHost_),
+        : hostCommands_(session, session, session, options_, noHost_),
           operatingSystemCommands_(session, session, options_, noHost_),
           userKeys_(session.GetRuntimeKeymap()),
           printer_(options_, noHost_) {}
@@ -103,6 +103,7 @@ protected:
     }
 
     FakeSession session;
+    const TermSessionServices services = session.Services();
     RecordingCore core{session};
     EmulatorState state;
     SequenceParser parser;
@@ -124,7 +125,7 @@ constexpr int kWyseActions[] = {
 
 TEST_F(DispatchersTest, TheVtDispatcherLeavesWyseActionsAlone) {
     const EmulationHost noHost;
-    VtDispatcher vt(core, state, parser, session.GetScreen(), session, noHost);
+    VtDispatcher vt(core, state, parser, session.GetScreen(), services, noHost);
     for (int action : kWyseActions) {
         EXPECT_EQ(vt.Dispatch(action, 0x12), IEmulatorCore::Step::Done) << action;
         ExpectNothingChanged(action);
@@ -133,7 +134,7 @@ TEST_F(DispatchersTest, TheVtDispatcherLeavesWyseActionsAlone) {
 
 TEST_F(DispatchersTest, TheWyseDispatcherTakesEachWyseAction) {
     for (int action : kWyseActions) {
-        WyseDispatcher wyse(core, state, session.GetScreen(), session);
+        WyseDispatcher wyse(core, state, session.GetScreen(), services);
         EXPECT_TRUE(wyse.Dispatch(action, 0x12, {})) << action;
     }
 }
@@ -146,7 +147,7 @@ TEST_F(DispatchersTest, TheWyseDispatcherRefusesVtActions) {
         TERM_CUP,   TERM_CUU,       TERM_ED,  TERM_EL,  TERM_DA, TERM_DSR,   TERM_DECSTBM,
         TERM_SM_RM, TERM_VT100_SGR, TERM_TBC, TERM_IND, TERM_RI, TERM_PARAM, TERM_ESC_SP,
     };
-    WyseDispatcher wyse(core, state, session.GetScreen(), session);
+    WyseDispatcher wyse(core, state, session.GetScreen(), services);
     for (int action : kVtActions) {
         EXPECT_FALSE(wyse.Dispatch(action, 0x41, "x")) << action;
         ExpectNothingChanged(action);

@@ -46,7 +46,7 @@ protected:
     FakeApplication app_;
     std::unique_ptr<IEncodingTransformer> transformer_ = MakeTestTransformer(TestEncoding::Utf8);
     const EmulationHost host_{&document_, &app_};
-    HostCommandChannel channel_{link_, services_, options_, host_};
+    HostCommandChannel channel_{link_, services_, services_, options_, host_};
 };
 
 struct CommandCase {
@@ -97,7 +97,7 @@ TEST_F(HostCommandChannelTest, CommandsReachTheirLaunchersAndReplyExactly) {
             c.setup(app, document);
         }
         const EmulationHost host{&document, &app};
-        HostCommandChannel channel(link, services, options_, host);
+        HostCommandChannel channel(link, services, services, options_, host);
         EXPECT_FALSE(channel.Execute(c.command, *transformer_));
         EXPECT_EQ(link.replies, c.replies);
         EXPECT_EQ(app.calls, c.appCalls);
@@ -108,7 +108,7 @@ TEST_F(HostCommandChannelTest, CommandsReachTheirLaunchersAndReplyExactly) {
 
 TEST_F(HostCommandChannelTest, WithoutLaunchersEveryCommandFails) {
     const EmulationHost noHost;
-    HostCommandChannel channel(link_, services_, options_, noHost);
+    HostCommandChannel channel(link_, services_, services_, options_, noHost);
     for (const char* command : {"url x", "open x", "printer x", "shell x", "script x", "version"}) {
         link_.replies.clear();
         channel.Execute(command, *transformer_);

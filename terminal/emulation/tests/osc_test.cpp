@@ -197,7 +197,7 @@ TEST(OscHostHandle, TitlesReachTheDocumentTheHandleNamesNow) {
     FakeDocument first;
     FakeDocument second;
     EmulationHost host{&first, nullptr};
-    TermEmulator emulator(host, session);
+    TermEmulator emulator(host, session.Services());
     session.Feed("\x1b]0;one\a");
     emulator.RunReceived(session);
     host.document = &second;

@@ -257,7 +257,7 @@ TEST(TermcapEmulationTest, ANameThatIsNotSelectedUsesTheTables) {
     FakeSession session;
     session.termcap = &termcap;
     session.emulation = "sample";  // not among the selected entries
-    TermEmulator emulator(nullptr, session);
+    TermEmulator emulator(nullptr, session.Services());
     session.Feed("\033[5;5Hx");
     emulator.RunReceived(session);
     EXPECT_EQ(RenderLine(session.GetScreen(), 4), "    x");

@@ -160,7 +160,7 @@ int KeyInput::SendKeyFunction(int code) {
             session_.GetHost().PrintScreen();
             return 0;
         case VT_AUTO_PRINT:
-            session_.ToggleAutoPrint();
+            roles_.autoPrint.ToggleAutoPrint();
             return 0;
         default:
             break;

@@ -47,9 +47,9 @@ bool KeyInput::IsModifierDown(int virtualKey) const {
 }
 
 bool KeyInput::PassesWhileBusy(int virtualKey) {
-    if (virtualKey == platform::VK_RETURN && !Has(IKeymap::kAlt) && session_.IsReconnectPending()) {
+    if (virtualKey == platform::VK_RETURN && !Has(IKeymap::kAlt) && roles_.reconnect.IsPending()) {
         Keys().suppressNextChar = 1;
-        session_.ReconnectNow();
+        roles_.reconnect.ReconnectNow();
         return false;
     }
     if ((virtualKey == platform::VK_TAB || virtualKey == platform::VK_F4) && Has(IKeymap::kCtrl)) {
@@ -157,8 +157,8 @@ void KeyInput::SendMappedKey(char byte, bool emacsAlt, bool eightBit) {
 void KeyInput::OnChar(char16_t ch, platform::DWORD, platform::DWORD, int) {
     if (session_.GetBusyCount() > 0) {
         if (ch == kKeyCtrlC) {
-            if (session_.IsReconnectPending()) {
-                session_.CancelReconnect(false);
+            if (roles_.reconnect.IsPending()) {
+                roles_.reconnect.Cancel(false);
             } else {
                 owner_.CancelSending();
             }

@@ -37,8 +37,8 @@ public:
     static constexpr platform::DWORD kNumLockMapped = 0x100;
     static constexpr platform::DWORD kNumLockRestored = 0x101;
 
-    KeyInput(SessionSend& owner, ISendSession& session, SendPath& path)
-        : owner_(owner), session_(session), path_(path) {}
+    KeyInput(SessionSend& owner, ISendSession& session, const SendRoles& roles, SendPath& path)
+        : owner_(owner), session_(session), roles_(roles), path_(path) {}
 
     // IKeyInput; a key-down without `found` reads the map itself.
     void OnKeyDown(int virtualKey, platform::DWORD repeat, platform::DWORD flags, int modifiers,
@@ -84,6 +84,7 @@ private:
 
     SessionSend& owner_;
     ISendSession& session_;
+    const SendRoles roles_;
     SendPath& path_;
     int modifiers_ = 0;
     // The entry the view found for the last PrintScreen key-down, which acts at its key-up

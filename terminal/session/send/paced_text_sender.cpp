@@ -17,11 +17,11 @@ std::u16string_view PacedTextUpToNul(std::u16string_view text) {
 
 }  // namespace
 
-PacedTextSender::PacedTextSender(IPacedSendHost& host, std::u16string text)
-    : host_(host), guard_(host), text_(PacedTextUpToNul(text)) {}
+PacedTextSender::PacedTextSender(const PacedSendHost& host, std::u16string text)
+    : host_(host), guard_(host.pacing), text_(PacedTextUpToNul(text)) {}
 
-PacedTextSender::PacedTextSender(IPacedSendHost& host, ClipboardBuffer* clipboard)
-    : host_(host), guard_(host), clipboard_(clipboard) {
+PacedTextSender::PacedTextSender(const PacedSendHost& host, ClipboardBuffer* clipboard)
+    : host_(host), guard_(host.pacing), clipboard_(clipboard) {
     if (clipboard != nullptr) {
         std::u16string text;
         clipboard->AppendTo(text);
@@ -30,11 +30,11 @@ PacedTextSender::PacedTextSender(IPacedSendHost& host, ClipboardBuffer* clipboar
 }
 
 std::unique_ptr<PacedTextSender> PacedTextSender::PacedTextSenderFromText(
-    IPacedSendHost& host, std::u16string_view text) {
+    const PacedSendHost& host, std::u16string_view text) {
     return std::unique_ptr<PacedTextSender>(new PacedTextSender(host, std::u16string(text)));
 }
 
-std::unique_ptr<PacedTextSender> PacedTextSender::PacedTextSenderFromFile(IPacedSendHost& host,
+std::unique_ptr<PacedTextSender> PacedTextSender::PacedTextSenderFromFile(const PacedSendHost& host,
                                                                           YFile& file) {
     platform::ULONGLONG size = file.GetSize();
     if (size == YFile::kInvalidSize || size > 0x7FFFFFFF) {
@@ -100,15 +100,15 @@ void PacedTextSender::SendNextChunk() {
             return;
         }
     }
-    int taken = host_.SendPacedChunk(pending_);
+    int taken = host_.chunks.SendPacedChunk(pending_);
     if (taken < static_cast<int>(pending_.size())) {
         pending_.erase(0, static_cast<std::size_t>(std::max(taken, 0)));
         return;
     }
     pending_.clear();
     if (atLineStart_ && lineDelay_ > 0) {
-        host_.Sleep(lineDelay_);
+        host_.pacing.Sleep(lineDelay_);
     } else if (characterDelay_ > 0) {
-        host_.Sleep(characterDelay_);
+        host_.pacing.Sleep(characterDelay_);
     }
 }

@@ -18,31 +18,36 @@
 
 #include "foundation/counted_object.h"
 #include "platform/types.h"
+#include "terminal/session/send/send_session.h"
 
 class ClipboardBuffer;
 class YFile;
 
-// What a sender needs of its session.
-class IPacedSendHost {
+// Where a sender's chunks go: the session's send path.
+class IPacedChunkSink {
 public:
-    virtual ~IPacedSendHost() = default;
+    virtual ~IPacedChunkSink() = default;
     // Sends a chunk even on a locked session; the number of characters taken.
     virtual int SendPacedChunk(std::u16string_view chunk) = 0;
-    virtual void BeginBusy() = 0;
-    virtual void EndBusy() = 0;
-    virtual void Sleep(platform::DWORD milliseconds) = 0;
+};
+
+// What a sender needs of its session: the send path for its chunks, and the session's busy
+// count and the pause of its thread (ISendPacing, send_session.h).
+struct PacedSendHost {
+    IPacedChunkSink& chunks;
+    ISendPacing& pacing;
 };
 
 // Raises the session's busy count for its lifetime.
 class SessionSendGuard {
 public:
-    explicit SessionSendGuard(IPacedSendHost& host) : host_(host) { host_.BeginBusy(); }
-    ~SessionSendGuard() { host_.EndBusy(); }
+    explicit SessionSendGuard(ISendPacing& pacing) : pacing_(pacing) { pacing_.BeginBusy(); }
+    ~SessionSendGuard() { pacing_.EndBusy(); }
     SessionSendGuard(const SessionSendGuard&) = delete;
     SessionSendGuard& operator=(const SessionSendGuard&) = delete;
 
 private:
-    IPacedSendHost& host_;
+    ISendPacing& pacing_;
 };
 
 class PacedTextSender {
@@ -50,14 +55,14 @@ public:
     static constexpr std::size_t kChunkSize = 80;
 
     // The clipboard's text (held, counted, until the sender ends).
-    PacedTextSender(IPacedSendHost& host, ClipboardBuffer* clipboard);
+    PacedTextSender(const PacedSendHost& host, ClipboardBuffer* clipboard);
     // A copy of a UTF-16 text, up to its first NUL.
-    static std::unique_ptr<PacedTextSender> PacedTextSenderFromText(IPacedSendHost& host,
+    static std::unique_ptr<PacedTextSender> PacedTextSenderFromText(const PacedSendHost& host,
                                                                     std::u16string_view text);
     // The bytes of an open file, read whole from its current position (8-bit text in the
     // ANSI code page), up to its first NUL byte: Send ASCII stops there. Null when the
     // file cannot be read.
-    static std::unique_ptr<PacedTextSender> PacedTextSenderFromFile(IPacedSendHost& host,
+    static std::unique_ptr<PacedTextSender> PacedTextSenderFromFile(const PacedSendHost& host,
                                                                     YFile& file);
     ~PacedTextSender();
     PacedTextSender(const PacedTextSender&) = delete;
@@ -79,12 +84,12 @@ public:
     std::size_t GetChunkSize() const { return chunkSize_; }
 
 private:
-    PacedTextSender(IPacedSendHost& host, std::u16string text);
+    PacedTextSender(const PacedSendHost& host, std::u16string text);
 
     // Builds the next chunk into pending_ and moves the position past it.
     void BuildChunk();
 
-    IPacedSendHost& host_;
+    const PacedSendHost host_;
     SessionSendGuard guard_;
     bool sendLineFeeds_ = false;
     platform::DWORD characterDelay_ = 0;

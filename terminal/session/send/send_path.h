@@ -23,9 +23,11 @@
 #include <utility>
 #include <vector>
 
+#include "terminal/emulation/emulation_services.h"
+#include "terminal/session/send/paced_text_sender.h"
 #include "terminal/session/send/send_session.h"
 
-class SendPath {
+class SendPath final : public IHostLink, public IPacedChunkSink {
 public:
     // The most bytes the send queue holds.
     static constexpr std::size_t kSendQueueLimit = 64 * 1024;
@@ -36,10 +38,18 @@ public:
     // locked session). Otherwise the bytes (display code page) go through the transformer
     // into the queue: n, or 0 when they do not fit.
     int SendBytes(const char* bytes, int n);
+    // The interpreter's replies take the same road.
+    void SendReply(const char* bytes, std::size_t length) override {
+        SendBytes(bytes, static_cast<int>(length));
+    }
     // As SendBytes for UTF-16 text; a locked session answers n without sending.
     int SendText(const char16_t* text, int n);
     // As SendText, also on a locked session (pastes).
     int SendTextEvenIfLocked(const char16_t* text, int n);
+    // A paced sender's chunks go the same way.
+    int SendPacedChunk(std::u16string_view chunk) override {
+        return SendTextEvenIfLocked(chunk.data(), static_cast<int>(chunk.size()));
+    }
     // Straight to the connection's WriteDirect (or Write): what it took; n without a
     // connection or for n = 0.
     int SendBytesDirect(const char* bytes, int n);

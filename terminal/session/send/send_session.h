@@ -49,10 +49,46 @@ constexpr platform::UINT_PTR kSendPauseTimerId = 5;
 // "The connection is not taking data: %1!d! bytes could not be sent.\r\n".
 constexpr platform::DWORD kSendQueueFullReport = 0xA1000060;
 
-class ISendSession {
+// The session's busy count (typed keys are held back while it is raised: a paste, a paced
+// send, a transfer's progress, a reconnect countdown) and the pause of its thread between
+// the chunks of a paced send.
+class ISendPacing {
 public:
-    virtual ~ISendSession() = default;
+    virtual ~ISendPacing() = default;
 
+    virtual void BeginBusy() = 0;
+    virtual void EndBusy() = 0;
+    virtual void Sleep(platform::DWORD milliseconds) = 0;
+};
+
+// The session's reconnect countdown as the keys see it: while it runs, Enter reconnects at
+// once and Ctrl+C cancels it. The session's ReconnectCountdown plays it.
+class IReconnectPrompt {
+public:
+    virtual ~IReconnectPrompt() = default;
+
+    virtual bool IsPending() const = 0;
+    virtual void ReconnectNow() = 0;
+    // Unless quiet, with "Close On Disconnect" the tab is closed.
+    virtual void Cancel(bool quiet) = 0;
+};
+
+// The session's auto print, which a key function toggles; SessionPrinting plays it.
+class IAutoPrintToggle {
+public:
+    virtual ~IAutoPrintToggle() = default;
+
+    virtual void ToggleAutoPrint() = 0;
+};
+
+// The session's parts the keys reach besides the session itself.
+struct SendRoles {
+    IReconnectPrompt& reconnect;
+    IAutoPrintToggle& autoPrint;
+};
+
+class ISendSession : public ISendPacing {
+public:
     // --- connection, transformer, settings, window
     // The connection with a reference for the caller, taken under the session's lock (which
     // is dropped before the caller uses it); null when not connected.
@@ -76,12 +112,8 @@ public:
     virtual std::u16string GetSessionUserName() = 0;
 
     // --- busy state, reconnect, connection commands of the session
+    // The busy count that ISendPacing raises and lowers.
     virtual int GetBusyCount() = 0;
-    virtual void BeginBusy() = 0;
-    virtual void EndBusy() = 0;
-    virtual bool IsReconnectPending() = 0;
-    virtual void ReconnectNow() = 0;
-    virtual void CancelReconnect(bool quiet) = 0;
     virtual bool Reconnect() = 0;
     // A saved session (not the default one) or one that was connected before: Enter on it
     // while disconnected reconnects.
@@ -91,7 +123,6 @@ public:
     virtual void FlushOutput() = 0;
     virtual bool IsHoldScreen() = 0;
     virtual void SetHoldScreen(bool hold) = 0;
-    virtual void ToggleAutoPrint() = 0;
     virtual void SetFlowHold(bool hold) = 0;
     // A running file transfer that has not finished is told to cancel; false when none.
     virtual bool CancelTransfer() = 0;
@@ -103,8 +134,7 @@ public:
     virtual std::string GetKeySequence(int code) = 0;
     virtual bool IsNewlineMode() = 0;
 
-    // --- the session's thread
-    virtual void Sleep(platform::DWORD milliseconds) = 0;
+    // --- the session's thread (and its Sleep, ISendPacing)
     // Waits, pumping the window's messages, until the connection can take more: false
     // then; true when the wait ended instead, with its value in outcome (0 disconnected, -1
     // quitting or the waiting script gone).

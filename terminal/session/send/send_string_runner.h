@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/emulation/emulation_services.h"
 #include "terminal/session/send/send_session.h"
 #include "terminal/session/send/send_string_escapes.h"
 
@@ -38,18 +39,18 @@ private:
     bool scheduled_ = false;
 };
 
-class SendStringRunner {
+class SendStringRunner final : public ISendStringExpander {
 public:
     SendStringRunner(SessionSend& owner, ISendSession& session, SendPath& path,
                      ISendStringSources& sources)
         : owner_(owner), session_(session), path_(path), sources_(sources), pause_(session) {}
-    ~SendStringRunner() { pause_.Cancel(); }
+    ~SendStringRunner() override { pause_.Cancel(); }
 
     // Appends the text to the pending text and works through it (an empty text continues
     // the pending one). The text is a secret when the send path is sending one now.
     void SendString(std::u16string_view text);
     void OnPauseTimer();
-    std::string ExpandSendString(std::string_view text);
+    std::string ExpandSendString(std::string_view text) override;
     bool HasPendingText() const { return !pending_.empty(); }
 
 private:

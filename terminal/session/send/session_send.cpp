@@ -5,13 +5,13 @@
 #include "terminal/session/connection/term_stream.h"
 #include "terminal/session/send/send_string_escapes.h"
 
-SessionSend::SessionSend(ISendSession& session, ISendStringSources* sources)
+SessionSend::SessionSend(ISendSession& session, const SendRoles& roles, ISendStringSources* sources)
     : session_(session),
       ownSources_(sources == nullptr ? std::make_unique<MachineSendStringSources>(session)
                                      : nullptr),
       path_(session),
       strings_(*this, session, path_, sources != nullptr ? *sources : *ownSources_),
-      keys_(*this, session, path_) {}
+      keys_(*this, session, roles, path_) {}
 
 SessionSend::~SessionSend() {
     StopPacedSender();
@@ -90,12 +90,13 @@ void SessionSend::StartConfiguredPacedSend(std::unique_ptr<PacedTextSender> send
 }
 
 void SessionSend::StartClipboardPaste(ClipboardBuffer& clipboard, std::string_view linePrefix) {
-    IPacedSendHost& host = *this;
-    StartConfiguredPacedSend(std::make_unique<PacedTextSender>(host, &clipboard), linePrefix);
+    StartConfiguredPacedSend(std::make_unique<PacedTextSender>(GetPacedSendHost(), &clipboard),
+                             linePrefix);
 }
 
 void SessionSend::StartTextPacedSend(std::u16string_view text) {
-    StartConfiguredPacedSend(PacedTextSender::PacedTextSenderFromText(*this, text), "");
+    StartConfiguredPacedSend(PacedTextSender::PacedTextSenderFromText(GetPacedSendHost(), text),
+                             "");
 }
 
 void SessionSend::StartPacedSend(std::unique_ptr<PacedTextSender> sender) {
@@ -133,8 +134,4 @@ bool SessionSend::AdvancePaste() {
 
 void SessionSend::StopPacedSender() {
     pacedSender_.reset();
-}
-
-int SessionSend::SendPacedChunk(std::u16string_view chunk) {
-    return path_.SendTextEvenIfLocked(chunk.data(), static_cast<int>(chunk.size()));
 }

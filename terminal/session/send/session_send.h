@@ -21,12 +21,14 @@
 class ClipboardBuffer;
 class ISendStringSources;
 
-class SessionSend : private IPacedSendHost {
+class SessionSend {
 public:
+    // The keys reach the session's reconnect countdown and auto print through `roles`.
     // `sources` answers the machine escapes (\a \c \i \l \m \u); null: the machine's own
     // names and addresses, with the session user from the session.
-    explicit SessionSend(ISendSession& session, ISendStringSources* sources = nullptr);
-    ~SessionSend() override;
+    SessionSend(ISendSession& session, const SendRoles& roles,
+                ISendStringSources* sources = nullptr);
+    ~SessionSend();
     SessionSend(const SessionSend&) = delete;
     SessionSend& operator=(const SessionSend&) = delete;
 
@@ -73,15 +75,9 @@ public:
     void StopPacedSender();
 
     // What a new PacedTextSender for this session is made with.
-    IPacedSendHost& GetPacedSendHost() { return *this; }
+    PacedSendHost GetPacedSendHost() { return {path_, session_}; }
 
 private:
-    // IPacedSendHost
-    int SendPacedChunk(std::u16string_view chunk) override;
-    void BeginBusy() override { session_.BeginBusy(); }
-    void EndBusy() override { session_.EndBusy(); }
-    void Sleep(platform::DWORD milliseconds) override { session_.Sleep(milliseconds); }
-
     ISendSession& session_;
     std::unique_ptr<ISendStringSources> ownSources_;
     SendPath path_;

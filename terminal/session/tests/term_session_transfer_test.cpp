@@ -198,19 +198,22 @@ TEST_F(SessionTransferTest, TheSinkWritesToTheConnectionAndSetsItsMode) {
     EXPECT_EQ(fake.GetTransferMode(), 1);
     sink.SetTransferMode(false);
     EXPECT_EQ(fake.GetTransferMode(), 0);
-    EXPECT_EQ(&sink.GetTransformer(), &session_->GetTransformer());
+    // File names go through the session's own transformer.
+    EXPECT_EQ(&session_->Transfers().GetTransferParts().core.GetTransformer(),
+              &session_->GetTransformer());
 }
 
 TEST_F(SessionTransferTest, ATransferAScriptStartedAnswersTheScriptWhenItEnds) {
     StartRecordingTransfer();
     SessionScriptReplies script;
     session_->Script().SetScriptReplyChannel(&script);
-    IFileTransferSink& sink = session_->Transfers();
-    sink.OnTransferEnded();
+    // The end an engine reports reaches the session's script host.
+    ITransferEndListener& ended = session_->Transfers().GetTransferParts().ended;
+    ended.OnTransferEnded();
     EXPECT_EQ(script.replies, 0);  // not a script's transfer
     session_->Script().SetScriptTransfer(true);
-    sink.OnTransferEnded();
-    sink.OnTransferEnded();
+    ended.OnTransferEnded();
+    ended.OnTransferEnded();
     EXPECT_EQ(script.replies, 1);
     session_->Script().SetScriptReplyChannel(nullptr);
 }

@@ -292,10 +292,10 @@ TEST_F(SessionWindowServicesTest, DelimitersSetByTheDocumentDecideTheWords) {
 TEST_F(SessionWindowServicesTest, TheDisplayCodePageIsTheWindowFonts) {
     MakeSession();
     host_.displayCodePage = 932;
-    EXPECT_EQ(session_->Window().GetDisplayCodePage(), 932u);
+    EXPECT_EQ(session_->GetHost().GetDisplayCodePage(), 932u);
     // A session that no window shows: the ANSI code page.
     session_->SetDocument(nullptr);
-    EXPECT_EQ(session_->Window().GetDisplayCodePage(), platform::GetACP());
+    EXPECT_EQ(session_->GetHost().GetDisplayCodePage(), platform::GetACP());
 }
 
 TEST_F(SessionWindowServicesTest, OutputInABackgroundTabMarksTheTab) {

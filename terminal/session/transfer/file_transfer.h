@@ -42,21 +42,38 @@ public:
     virtual bool MoveToThread(platform::DWORD /*threadId*/) { return true; }
 };
 
-// What an engine uses of its session (TermSession's transfer role implements it).
+// What an engine uses of its session's connection (TermSession's transfer role implements
+// it).
 class IFileTransferSink {
 public:
     virtual ~IFileTransferSink() = default;
 
     // True when the connection can take output now.
     virtual bool CanTransferSend() = 0;
-    // The engine reached its done or aborted state (a script that started the transfer
-    // then has its answer).
-    virtual void OnTransferEnded() = 0;
     // Writes bytes to the connection as they are: the number it took (all of them without
     // a connection). The engine keeps the rest and sends it when the connection is ready.
     virtual int TransferWrite(const char* bytes, int count) = 0;
     // Tells the connection that a transfer runs (true) or not.
     virtual void SetTransferMode(bool on) = 0;
-    // The session's encoding transformer, for file names (TransformTextToBytes and back).
+};
+
+// What an engine and its progress display use of the session itself (TermSession plays it):
+// its encoding transformer, for file names (TransformTextToBytes and back), and its busy
+// count, which holds typed keys back while the progress shows.
+class ITransferSessionCore {
+public:
+    virtual ~ITransferSessionCore() = default;
+
     virtual IEncodingTransformer& GetTransformer() = 0;
+    virtual void BeginBusy() = 0;
+    virtual void EndBusy() = 0;
+};
+
+// Hears that an engine reached its done or aborted state: a script that started the
+// transfer then has its answer (the session's script host plays it).
+class ITransferEndListener {
+public:
+    virtual ~ITransferEndListener() = default;
+
+    virtual void OnTransferEnded() = 0;
 };

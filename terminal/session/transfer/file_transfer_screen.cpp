@@ -31,8 +31,8 @@ std::string FormatLine(std::string_view format, std::span<const platform::Format
 
 }  // namespace
 
-FileTransferScreen::FileTransferScreen(ITransferSession& session, std::u16string protocolWord)
-    : session_(session), protocolWord_(std::move(protocolWord)) {}
+FileTransferScreen::FileTransferScreen(const TransferParts& parts, std::u16string protocolWord)
+    : session_(parts.session), core_(parts.core), protocolWord_(std::move(protocolWord)) {}
 
 void FileTransferScreen::Write(const std::string& bytes) {
     session_.WriteToTerminal(bytes);
@@ -40,7 +40,7 @@ void FileTransferScreen::Write(const std::string& bytes) {
 
 void FileTransferScreen::Begin() {
     started_ = true;
-    session_.BeginBusy();
+    core_.BeginBusy();
     session_.ShowTerminalCursor(false);
     const std::string word = platform::FromUtf16(protocolWord_, platform::GetACP());
     const platform::FormatArg args[] = {word};
@@ -55,7 +55,7 @@ void FileTransferScreen::End() {
     if (session_.HasConfiguration()) {
         Write(kEndLines);
         session_.ShowTerminalCursor(true);
-        session_.EndBusy();
+        core_.EndBusy();
     }
 }
 
@@ -72,7 +72,7 @@ void FileTransferScreen::OnProgress(std::uint64_t start, std::uint64_t done, std
         const std::u16string shown = ShownName(fileName_);
         const platform::FormatArg args[] = {shown};
         platform::FormatMessageW(platform::FORMAT_MESSAGE_FROM_STRING, kFileLine, line, args);
-        Write(NameToBytes(session_.GetTransformer(), line));
+        Write(NameToBytes(core_.GetTransformer(), line));
     }
     WriteProgressLine(start, done, total, now);
 }

@@ -22,7 +22,7 @@
 class FileTransferScreen final : public IFileTransferUI {
 public:
     // protocolWord: "zmodem", "xmodem" or "ymodem".
-    FileTransferScreen(ITransferSession& session, std::u16string protocolWord);
+    FileTransferScreen(const TransferParts& parts, std::u16string protocolWord);
     FileTransferScreen(const FileTransferScreen&) = delete;
     FileTransferScreen& operator=(const FileTransferScreen&) = delete;
 
@@ -39,6 +39,7 @@ private:
     void Write(const std::string& bytes);
 
     ITransferSession& session_;
+    ITransferSessionCore& core_;
     const std::u16string protocolWord_;
     std::u16string fileName_;
     std::uint64_t startSecond_ = 0;

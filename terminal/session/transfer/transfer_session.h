@@ -1,6 +1,7 @@
 // ITransferSession: what the X/Y/Zmodem engines and their progress display ask of the
-// session they run in, beside the writes of IFileTransferSink: the upload list and the
-// folders, the user's prompts, and the terminal the progress is shown in.
+// session's transfer role, beside the writes of IFileTransferSink: the upload list and the
+// folders, the user's prompts, and the terminal the progress is shown in. TransferParts
+// joins it to the other parts of the session they reach.
 //
 // The session's transfer role (SessionTransfers) implements it; tests use a recording
 // double. Every call comes on the user-interface thread of the session's window.
@@ -70,9 +71,15 @@ public:
     virtual void WriteToTerminal(std::string_view bytes) = 0;
     // Hides or shows the terminal's cursor (on the screen and on the display).
     virtual void ShowTerminalCursor(bool show) = 0;
-    // Raises or lowers the session's busy count, which holds typed keys back.
-    virtual void BeginBusy() = 0;
-    virtual void EndBusy() = 0;
     // True while the session still has its configuration (not closed down).
     virtual bool HasConfiguration() = 0;
+};
+
+// The parts of its session an engine and its progress display reach, each the owner of
+// what is asked of it: the transfer role, the session itself, and the script host that
+// hears a transfer end.
+struct TransferParts {
+    ITransferSession& session;
+    ITransferSessionCore& core;
+    ITransferEndListener& ended;
 };

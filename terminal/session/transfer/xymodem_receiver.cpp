@@ -18,9 +18,9 @@ constexpr std::size_t kHeaderNameBytes = 128;
 
 }  // namespace
 
-XYModemReceiver::XYModemReceiver(ITransferSession& session, std::unique_ptr<IFileTransferUI> ui,
+XYModemReceiver::XYModemReceiver(const TransferParts& parts, std::unique_ptr<IFileTransferUI> ui,
                                  bool ymodem, std::u16string target)
-    : XYModemTransfer(session, std::move(ui), ymodem), target_(std::move(target)) {}
+    : XYModemTransfer(parts, std::move(ui), ymodem), target_(std::move(target)) {}
 
 XYModemReceiver::~XYModemReceiver() {
     Destroy();
@@ -166,7 +166,7 @@ void XYModemReceiver::HandleHeader(std::span<const std::uint8_t> data) {
     }
     announcedSize_ = announcement.size;
     announcedTime_ = announcement.modified;
-    const std::u16string name = BytesToName(session_.GetTransformer(), nameBytes);
+    const std::u16string name = BytesToName(core_.GetTransformer(), nameBytes);
     const platform::DWORD error = file_.OpenInFolder(target_, name, false);
     if (error != 0) {
         Cancel();

@@ -25,7 +25,7 @@ public:
     static constexpr int kCrcRequests = 4;
 
     // Xmodem receives into the path `target`; Ymodem into the folder `target`.
-    XYModemReceiver(ITransferSession& session, std::unique_ptr<IFileTransferUI> ui, bool ymodem,
+    XYModemReceiver(const TransferParts& parts, std::unique_ptr<IFileTransferUI> ui, bool ymodem,
                     std::u16string target);
     ~XYModemReceiver() override;
 

@@ -30,9 +30,9 @@ std::string SizeAndTime(std::uint64_t size, const YUnicodeString& path) {
 
 }  // namespace
 
-XYModemSender::XYModemSender(ITransferSession& session, std::unique_ptr<IFileTransferUI> ui,
+XYModemSender::XYModemSender(const TransferParts& parts, std::unique_ptr<IFileTransferUI> ui,
                              bool ymodem, bool largeBlocks, std::vector<std::u16string> paths)
-    : XYModemTransfer(session, std::move(ui), ymodem),
+    : XYModemTransfer(parts, std::move(ui), ymodem),
       paths_(paths.begin(), paths.end()),
       blockKind_(largeBlocks ? STX : SOH) {}
 
@@ -134,7 +134,7 @@ void XYModemSender::HandleAnswer(std::uint8_t answer) {
                 // receiver acknowledges a header it has again).
                 ProtocolError(kMaxBlockErrors);
                 if (!IsFinished()) {
-                    Send(block_);
+                    output_.Send(block_);
                     Wait(kWaitMilliseconds);
                 }
             } else {
@@ -195,7 +195,7 @@ void XYModemSender::SendHeader() {
         if (!OpenNextFile()) {
             return;
         }
-        const std::string name = NameToBytes(session_.GetTransformer(), LastPathPart(path));
+        const std::string name = NameToBytes(core_.GetTransformer(), LastPathPart(path));
         content = name + '\0' + SizeAndTime(fileSize_, ToYUnicodeString(path));
         if (content.size() > size - 1) {
             content = name.substr(0, std::min(name.size(), size - 2)) + '\0';
@@ -205,7 +205,7 @@ void XYModemSender::SendHeader() {
     std::vector<std::uint8_t> data(size, 0);
     std::copy(content.begin(), content.end(), data.begin());
     block_ = BuildBlock(blockKind_, 0, data, crc_);
-    Send(block_);
+    output_.Send(block_);
     SetState(next);
     Wait(kWaitMilliseconds);
 }
@@ -246,7 +246,7 @@ void XYModemSender::OfferBlock() {
     if (GetState() != kSendBlockReady || !output_.IsEmpty() || !session_.CanTransferSend()) {
         return;
     }
-    Send(block_);
+    output_.Send(block_);
     SetState(kSendWaitingForAnswer);
     Wait(kWaitMilliseconds);
 }

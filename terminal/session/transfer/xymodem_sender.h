@@ -28,7 +28,7 @@ public:
     // 128-byte blocks.
     static constexpr int kLargeBlockErrors = 2;
 
-    XYModemSender(ITransferSession& session, std::unique_ptr<IFileTransferUI> ui, bool ymodem,
+    XYModemSender(const TransferParts& parts, std::unique_ptr<IFileTransferUI> ui, bool ymodem,
                   bool largeBlocks, std::vector<std::u16string> paths);
     ~XYModemSender() override;
 

@@ -7,12 +7,15 @@
 #include "terminal/session/transfer/xymodem_receiver.h"
 #include "terminal/session/transfer/xymodem_sender.h"
 
-XYModemTransfer::XYModemTransfer(ITransferSession& session, std::unique_ptr<IFileTransferUI> ui,
+XYModemTransfer::XYModemTransfer(const TransferParts& parts, std::unique_ptr<IFileTransferUI> ui,
                                  bool ymodem)
-    : session_(session),
+    : session_(parts.session),
+      core_(parts.core),
+      ended_(parts.ended),
       ui_(std::move(ui)),
-      output_(
-          [&session](const char* bytes, int count) { return session.TransferWrite(bytes, count); }),
+      output_([&session = parts.session](const char* bytes, int count) {
+          return session.TransferWrite(bytes, count);
+      }),
       ymodem_(ymodem),
       keepBlockSize_(platform::GetEnvironmentValue(kKeepBlockSizeVariable).has_value()) {
     Create();
@@ -24,31 +27,31 @@ XYModemTransfer::~XYModemTransfer() {
     ui_->End();
 }
 
-std::unique_ptr<XYModemTransfer> XYModemTransfer::SendXmodem(ITransferSession& session,
+std::unique_ptr<XYModemTransfer> XYModemTransfer::SendXmodem(const TransferParts& parts,
                                                              std::unique_ptr<IFileTransferUI> ui,
                                                              int packetSize, std::u16string path) {
-    return std::make_unique<XYModemSender>(session, std::move(ui), false, packetSize != 0,
+    return std::make_unique<XYModemSender>(parts, std::move(ui), false, packetSize != 0,
                                            std::vector<std::u16string>{std::move(path)});
 }
 
-std::unique_ptr<XYModemTransfer> XYModemTransfer::SendYmodem(ITransferSession& session,
+std::unique_ptr<XYModemTransfer> XYModemTransfer::SendYmodem(const TransferParts& parts,
                                                              std::unique_ptr<IFileTransferUI> ui,
                                                              int packetSize,
                                                              std::vector<std::u16string> paths) {
-    return std::make_unique<XYModemSender>(session, std::move(ui), true, packetSize != 0,
+    return std::make_unique<XYModemSender>(parts, std::move(ui), true, packetSize != 0,
                                            std::move(paths));
 }
 
-std::unique_ptr<XYModemTransfer> XYModemTransfer::ReceiveXmodem(ITransferSession& session,
+std::unique_ptr<XYModemTransfer> XYModemTransfer::ReceiveXmodem(const TransferParts& parts,
                                                                 std::unique_ptr<IFileTransferUI> ui,
                                                                 std::u16string path) {
-    return std::make_unique<XYModemReceiver>(session, std::move(ui), false, std::move(path));
+    return std::make_unique<XYModemReceiver>(parts, std::move(ui), false, std::move(path));
 }
 
-std::unique_ptr<XYModemTransfer> XYModemTransfer::ReceiveYmodem(ITransferSession& session,
+std::unique_ptr<XYModemTransfer> XYModemTransfer::ReceiveYmodem(const TransferParts& parts,
                                                                 std::unique_ptr<IFileTransferUI> ui,
                                                                 std::u16string folder) {
-    return std::make_unique<XYModemReceiver>(session, std::move(ui), true, std::move(folder));
+    return std::make_unique<XYModemReceiver>(parts, std::move(ui), true, std::move(folder));
 }
 
 void XYModemTransfer::Begin() {
@@ -64,7 +67,7 @@ void XYModemTransfer::Cancel() {
         return;
     }
     SetState(kAborted);
-    Send(xymodem::CancelSequence());
+    output_.Send(xymodem::CancelSequence());
 }
 
 void XYModemTransfer::OnReadyToSend() {
@@ -81,7 +84,7 @@ void XYModemTransfer::SetState(int state) {
     if (IsFinished()) {
         StopWait();
         OnEnded();
-        session_.OnTransferEnded();
+        ended_.OnTransferEnded();
         ui_->End();
     }
 }

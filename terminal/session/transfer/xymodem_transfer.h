@@ -69,17 +69,17 @@ public:
 
     // The engines of the session's transfer commands. packetSize is "XModem Send Packet
     // Size" (not 0: 1024-byte blocks).
-    static std::unique_ptr<XYModemTransfer> SendXmodem(ITransferSession& session,
+    static std::unique_ptr<XYModemTransfer> SendXmodem(const TransferParts& parts,
                                                        std::unique_ptr<IFileTransferUI> ui,
                                                        int packetSize, std::u16string path);
-    static std::unique_ptr<XYModemTransfer> SendYmodem(ITransferSession& session,
+    static std::unique_ptr<XYModemTransfer> SendYmodem(const TransferParts& parts,
                                                        std::unique_ptr<IFileTransferUI> ui,
                                                        int packetSize,
                                                        std::vector<std::u16string> paths);
-    static std::unique_ptr<XYModemTransfer> ReceiveXmodem(ITransferSession& session,
+    static std::unique_ptr<XYModemTransfer> ReceiveXmodem(const TransferParts& parts,
                                                           std::unique_ptr<IFileTransferUI> ui,
                                                           std::u16string path);
-    static std::unique_ptr<XYModemTransfer> ReceiveYmodem(ITransferSession& session,
+    static std::unique_ptr<XYModemTransfer> ReceiveYmodem(const TransferParts& parts,
                                                           std::unique_ptr<IFileTransferUI> ui,
                                                           std::u16string folder);
 
@@ -101,7 +101,7 @@ public:
     bool UsesCrc() const { return crc_; }
 
 protected:
-    XYModemTransfer(ITransferSession& session, std::unique_ptr<IFileTransferUI> ui, bool ymodem);
+    XYModemTransfer(const TransferParts& parts, std::unique_ptr<IFileTransferUI> ui, bool ymodem);
 
     // The direction's start (from Begin), time-out (from the wait timer) and end (entering
     // the done or aborted state).
@@ -114,8 +114,9 @@ protected:
     void SetState(int state);
     void Wait(platform::UINT milliseconds);
     void StopWait();
-    void Send(std::string_view bytes) { output_.Send(bytes); }
-    void SendByte(std::uint8_t byte) { Send(std::string_view(reinterpret_cast<char*>(&byte), 1)); }
+    void SendByte(std::uint8_t byte) {
+        output_.Send(std::string_view(reinterpret_cast<char*>(&byte), 1));
+    }
     // Reports a message id or a system error code to the user.
     void Report(platform::DWORD code);
     // Ends the transfer with a report (and, with tellRemote, the cancel sequence).
@@ -125,6 +126,8 @@ protected:
     bool CountTimeout();
 
     ITransferSession& session_;
+    ITransferSessionCore& core_;
+    ITransferEndListener& ended_;
     std::unique_ptr<IFileTransferUI> ui_;
     TransferOutput output_;
     const bool ymodem_;

@@ -76,14 +76,16 @@ std::string FileFields(std::uint64_t size, std::int64_t modified, bool ascii) {
 
 }  // namespace
 
-ZModemTransfer::ZModemTransfer(ITransferSession& session, const ZmodemOptions& options)
-    : session_(session),
+ZModemTransfer::ZModemTransfer(const TransferParts& parts, const ZmodemOptions& options)
+    : session_(parts.session),
+      core_(parts.core),
+      ended_(parts.ended),
       options_(options),
-      ui_(std::make_unique<FileTransferScreen>(session, u"zmodem")),
-      output_([&session](const char* bytes, int count) {
+      ui_(std::make_unique<FileTransferScreen>(parts, u"zmodem")),
+      output_([&session = parts.session](const char* bytes, int count) {
           return session.TransferWriteDirect(bytes, count);
       }),
-      uploadListWasEmpty_(session.GetUploadList().empty()) {
+      uploadListWasEmpty_(parts.session.GetUploadList().empty()) {
     writer_.SetEscapes(false, options_.encodeDel);
     Create();
     SetTimer(kStartTimerId, kStartMilliseconds);
@@ -257,7 +259,7 @@ void ZModemTransfer::HandleSubpacket(std::uint8_t end) {
             const std::string_view command(reinterpret_cast<const char*>(subpacket.data()),
                                            subpacket.size());
             const std::u16string text = ShownName(
-                BytesToName(session_.GetTransformer(), command.substr(0, command.find('\0'))));
+                BytesToName(core_.GetTransformer(), command.substr(0, command.find('\0'))));
             session_.ShowTransferMessage(Formatted(kCommandIgnoredText, text));
             SendHex(Header::At(ZCOMPL, 0));
             break;
@@ -361,7 +363,7 @@ void ZModemTransfer::HandleFileAnnouncement() {
     announcedSize_ = announcement.size.value_or(0);
     announcedTime_ = announcement.modified;
     convertNewlines_ = conversion == ZCNL;
-    const std::u16string name = BytesToName(session_.GetTransformer(), announcement.nameBytes);
+    const std::u16string name = BytesToName(core_.GetTransformer(), announcement.nameBytes);
     ui_->SetFileName(std::u16string(LastPathPart(name)));
     ui_->OnProgress(0, 0, announcedSize_);
     OpenReceivedFile(name, conversion == ZCRESUM);
@@ -546,7 +548,7 @@ void ZModemTransfer::StartFile(const std::u16string& path) {
     const std::u16string name = AnnouncedName(path, options_.lowerCaseAllCapsNames);
     ui_->SetFileName(name);
     ui_->OnProgress(0, 0, sendSize_);
-    std::string data = NameToBytes(session_.GetTransformer(), name);
+    std::string data = NameToBytes(core_.GetTransformer(), name);
     data.push_back('\0');
     data += FileFields(sendSize_, modified, options_.uploadAscii);
     data.push_back('\0');
@@ -785,7 +787,7 @@ void ZModemTransfer::SetState(int state) {
     if (state == kAborted) {
         session_.StripCancelBytesNextPasses();
     }
-    session_.OnTransferEnded();
+    ended_.OnTransferEnded();
     ui_->End();
 }
 

@@ -82,7 +82,7 @@ public:
 
     // Makes its progress display (the protocol word "zmodem") and sets the connection's
     // transfer mode.
-    ZModemTransfer(ITransferSession& session, const ZmodemOptions& options);
+    ZModemTransfer(const TransferParts& parts, const ZmodemOptions& options);
     ~ZModemTransfer() override;
     ZModemTransfer(const ZModemTransfer&) = delete;
     ZModemTransfer& operator=(const ZModemTransfer&) = delete;
@@ -159,6 +159,8 @@ private:
     void OnWaitTimeout();
 
     ITransferSession& session_;
+    ITransferSessionCore& core_;
+    ITransferEndListener& ended_;
     const ZmodemOptions options_;
     std::unique_ptr<IFileTransferUI> ui_;
     TransferOutput output_;

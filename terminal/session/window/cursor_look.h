@@ -3,14 +3,16 @@
 // the host may change both later.
 #pragma once
 
-class CursorLook {
+#include "terminal/emulation/emulation_services.h"
+
+class CursorLook final : public ICursorLook {
 public:
     CursorLook(bool blink, int style) : blink_(blink), style_(style) {}
 
     bool GetBlink() const { return blink_; }
-    void SetBlink(bool on) { blink_ = on; }
+    void SetBlink(bool on) override { blink_ = on; }
     int GetStyle() const { return style_; }
-    void SetStyle(int style) { style_ = style; }
+    void SetStyle(int style) override { style_ = style; }
 
 private:
     bool blink_;

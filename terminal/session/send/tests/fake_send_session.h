@@ -68,7 +68,7 @@ public:
 
 // Records its own calls into the host's list, so that one list shows the session's and the
 // window's calls in order.
-class FakeSendSession : public ISendSession {
+class FakeSendSession : public ISendSession, public IReconnectPrompt, public IAutoPrintToggle {
 public:
     // Connected to a new FakeSendStream, with the pass-through transformer ("None").
     FakeSendSession();
@@ -91,6 +91,15 @@ public:
     // The window's key state.
     TermKeyState& Keys() { return *host.keyState; }
 
+    // The reconnect countdown and auto print the keys reach are this session too.
+    SendRoles Roles() { return {*this, *this}; }
+    bool IsPending() const override { return reconnectPending; }
+    void ReconnectNow() override { Note("reconnect-now"); }
+    void Cancel(bool quiet) override {
+        Note(quiet ? "cancel-reconnect quiet" : "cancel-reconnect");
+    }
+    void ToggleAutoPrint() override { Note("auto-print"); }
+
     // ISendSession.
     YUnknownPointer<TermStream> TakeConnection() override;
     IEncodingTransformer& GetTransformer() override { return *transformer_; }
@@ -104,11 +113,6 @@ public:
     int GetBusyCount() override { return busy; }
     void BeginBusy() override { ++busy; }
     void EndBusy() override { --busy; }
-    bool IsReconnectPending() override { return reconnectPending; }
-    void ReconnectNow() override { Note("reconnect-now"); }
-    void CancelReconnect(bool quiet) override {
-        Note(quiet ? "cancel-reconnect quiet" : "cancel-reconnect");
-    }
     bool Reconnect() override;
     bool CanReconnectOnEnter() override { return savedSession; }
     void Disconnect() override { Note("disconnect"); }
@@ -116,7 +120,6 @@ public:
     void FlushOutput() override { Note("flush-output"); }
     bool IsHoldScreen() override { return holdScreen; }
     void SetHoldScreen(bool hold) override;
-    void ToggleAutoPrint() override { Note("auto-print"); }
     void SetFlowHold(bool hold) override;
     bool CancelTransfer() override;
     void NotifyScriptKeyPressed() override { ++keyNotices; }

@@ -64,7 +64,7 @@ protected:
     }
 
     FakeSendSession session;
-    SessionSend send{session};
+    SessionSend send{session, session.Roles()};
 };
 
 void KeyTestEmacs(FakeSendSession& session) {
@@ -313,8 +313,8 @@ TEST(KeyInputTabs, TabSwitchingEndsInTheTabItSwitchedTo) {
     FakeSendSession first;
     FakeSendSession second;
     second.host.keyState = first.host.keyState;
-    SessionSend firstSend(first);
-    SessionSend secondSend(second);
+    SessionSend firstSend(first, first.Roles());
+    SessionSend secondSend(second, second.Roles());
     for (FakeSendSession* session : {&first, &second}) {
         session->settings.enableTabSwitchingHistory = true;
         session->keymap.SetKeyCode(platform::VK_TAB | kCtrl, 67);

@@ -17,8 +17,11 @@
 namespace {
 
 // Records the chunks (UTF-8) and sleeps of each step; refuses a chunk on request.
-class PacedTestHost : public IPacedSendHost {
+class PacedTestHost : public IPacedChunkSink, public ISendPacing {
 public:
+    // Takes the chunks and keeps the count and the pauses.
+    PacedSendHost Parts() { return {*this, *this}; }
+
     int SendPacedChunk(std::u16string_view chunk) override {
         if (refuseNext) {
             refuseNext = false;
@@ -109,7 +112,7 @@ class PacedTextSenderCases : public ::testing::TestWithParam<PacedTestCase> {};
 TEST_P(PacedTextSenderCases, Steps) {
     const PacedTestCase& test = GetParam();
     PacedTestHost host;
-    auto sender = PacedTextSender::PacedTextSenderFromText(host, test.text);
+    auto sender = PacedTextSender::PacedTextSenderFromText(host.Parts(), test.text);
     sender->SetSendLineFeeds(test.sendLineFeeds);
     sender->SetDelays(test.characterDelay, test.lineDelay);
     sender->SetText(test.prefix);
@@ -131,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Paste, PacedTextSenderCases, ::testing::ValuesIn(kPaced
 
 TEST(PacedTextSenderResend, RefusedChunkIsSentAgainFromItsPosition) {
     PacedTestHost host;
-    auto sender = PacedTextSender::PacedTextSenderFromText(host, u"one\ntwo\n");
+    auto sender = PacedTextSender::PacedTextSenderFromText(host.Parts(), u"one\ntwo\n");
     sender->SetText("# ");
     host.refuseNext = true;
     sender->SendNextChunk();
@@ -153,7 +156,7 @@ TEST(PacedTextSenderFile, SendsUpToTheFirstNulInTheAnsiCodePage) {
     ASSERT_TRUE(
         file.Open(YUnicodeString(path.c_str()), platform::GENERIC_READ, platform::OPEN_EXISTING));
     PacedTestHost host;
-    auto sender = PacedTextSender::PacedTextSenderFromFile(host, file);
+    auto sender = PacedTextSender::PacedTextSenderFromFile(host.Parts(), file);
     ASSERT_NE(sender, nullptr);
     sender->SendNextChunk();
     sender->SendNextChunk();
@@ -167,7 +170,7 @@ protected:
     PacedSessionFixture() { session.Attach(&send); }
 
     FakeSendSession session;
-    SessionSend send{session};
+    SessionSend send{session, session.Roles()};
 };
 
 TEST_F(PacedSessionFixture, OnePasteAtATimeAndBusyWhileItRuns) {

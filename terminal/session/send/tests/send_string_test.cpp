@@ -38,7 +38,7 @@ class SendStringEscapes : public ::testing::TestWithParam<EscapeTestCase> {};
 TEST_P(SendStringEscapes, Expand) {
     FakeSendSession session;
     FakeSendSources sources;
-    SessionSend send(session, &sources);
+    SessionSend send(session, session.Roles(), &sources);
     send.Strings().SendString(GetParam().text);
     EXPECT_EQ(session.Stream().written, GetParam().sent);
 }
@@ -51,7 +51,7 @@ TEST(SendStringSources, MissingValuesInsertNothing) {
     FakeSendSources sources;
     sources.ipv6.clear();
     sources.hardwareAddress.clear();
-    SessionSend send(session, &sources);
+    SessionSend send(session, session.Roles(), &sources);
     send.Strings().SendString(u"[\\a][\\m]");
     EXPECT_EQ(session.Stream().written, "[][]");
 }
@@ -62,7 +62,7 @@ protected:
 
     FakeSendSession session;
     FakeSendSources sources;
-    SessionSend send{session, &sources};
+    SessionSend send{session, session.Roles(), &sources};
 };
 
 TEST_F(SendStringFixture, PauseWaitsForTheTimerAndKeepsOrder) {

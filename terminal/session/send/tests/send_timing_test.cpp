@@ -52,7 +52,7 @@ private:
 TEST(SendTiming, PausedRestFollowsOneSecondLater) {
     platform::VirtualClock clock;
     TimerSendSession session;
-    SessionSend send(session);
+    SessionSend send(session, session.Roles());
     session.Attach(&send);
     send.Strings().SendString(u"a\\pb");
     EXPECT_EQ(session.Stream().written, "a");
@@ -102,7 +102,7 @@ TEST(SendTiming, NothingIsLostWhileThePipeIsBlocked) {
     FakeSendSession session;
     session.SetTransformer("UTF-8");
     session.SetConnection(stream.Get());
-    SessionSend send(session);
+    SessionSend send(session, session.Roles());
     termSession->send = &send;
 
     // Blocked until the queue was seen: a timed block could end while a loaded machine is

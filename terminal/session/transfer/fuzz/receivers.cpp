@@ -42,14 +42,14 @@ std::unique_ptr<FileTransfer> MakeEngine(int kind, RecordingTransferSession& ses
     const std::filesystem::path& work = WorkFolder();
     switch (kind) {
         case 0:
-            return std::make_unique<ZModemTransfer>(session, ZmodemOptions{.crc32 = true});
+            return std::make_unique<ZModemTransfer>(session.Parts(), ZmodemOptions{.crc32 = true});
         case 1:
             return XYModemTransfer::ReceiveXmodem(
-                session, std::make_unique<FileTransferScreen>(session, u"xmodem"),
+                session.Parts(), std::make_unique<FileTransferScreen>(session.Parts(), u"xmodem"),
                 Utf16(work / "in" / "x.bin"));
         default:
             return XYModemTransfer::ReceiveYmodem(
-                session, std::make_unique<FileTransferScreen>(session, u"ymodem"),
+                session.Parts(), std::make_unique<FileTransferScreen>(session.Parts(), u"ymodem"),
                 Utf16(work / "in"));
     }
 }

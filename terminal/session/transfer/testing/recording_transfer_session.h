@@ -17,17 +17,26 @@
 #include "terminal/emulation/testing/string_receive_source.h"
 #include "terminal/session/transfer/transfer_session.h"
 
-class RecordingTransferSession : public ITransferSession {
+// It plays every part of a session an engine reaches (Parts() hands them over).
+class RecordingTransferSession : public ITransferSession,
+                                 public ITransferSessionCore,
+                                 public ITransferEndListener {
 public:
     RecordingTransferSession();
     ~RecordingTransferSession() override;
 
+    TransferParts Parts() { return {*this, *this, *this}; }
+
     // IFileTransferSink.
     bool CanTransferSend() override { return canSend; }
-    void OnTransferEnded() override { Note("ended"); }
     int TransferWrite(const char* bytes, int count) override;
     void SetTransferMode(bool on) override { Note(on ? "mode 1" : "mode 0"); }
+
+    // ITransferSessionCore and ITransferEndListener.
     IEncodingTransformer& GetTransformer() override { return *transformer_; }
+    void BeginBusy() override { Note("busy 1"); }
+    void EndBusy() override { Note("busy 0"); }
+    void OnTransferEnded() override { Note("ended"); }
 
     // ITransferSession.
     int TransferWriteDirect(const char* bytes, int count) override {
@@ -43,8 +52,6 @@ public:
     void ReportTransferError(const YReportMessageParams& report) override;
     void WriteToTerminal(std::string_view bytes) override { terminal.append(bytes); }
     void ShowTerminalCursor(bool show) override { Note(show ? "cursor 1" : "cursor 0"); }
-    void BeginBusy() override { Note("busy 1"); }
-    void EndBusy() override { Note("busy 0"); }
     bool HasConfiguration() override { return true; }
 
     // The lines of `calls` that start with the prefix.

@@ -9,7 +9,7 @@ namespace {
 
 class FileTransferScreenTest : public TransferTest {
 protected:
-    FileTransferScreen screen_{session_, u"zmodem"};
+    FileTransferScreen screen_{session_.Parts(), u"zmodem"};
 };
 
 constexpr char kStartLine[] = "\r\nStarting zmodem transfer.  Press Ctrl+C to cancel.";

@@ -39,7 +39,7 @@ protected:
         std::filesystem::create_directory(Native("in"));
     }
     std::unique_ptr<IFileTransferUI> Screen(RecordingTransferSession& session) {
-        return std::make_unique<FileTransferScreen>(session, u"xmodem");
+        return std::make_unique<FileTransferScreen>(session.Parts(), u"xmodem");
     }
     // Advances the clock a wait at a time until the transfer finished; the waits it took.
     int WaitsUntilFinished(FileTransfer& transfer, platform::UINT wait) {
@@ -56,7 +56,8 @@ protected:
 
 TEST_F(XYModemTest, ASenderWhoseReceiverNeverAnswersGivesUpAtTheEleventhTimeout) {
     WriteBytes("out.bin", "data");
-    auto sender = XYModemTransfer::SendXmodem(session_, Screen(session_), 0, Folder("out.bin"));
+    auto sender =
+        XYModemTransfer::SendXmodem(session_.Parts(), Screen(session_), 0, Folder("out.bin"));
     sender->Begin();
     EXPECT_EQ(WaitsUntilFinished(*sender, XYModemTransfer::kWaitMilliseconds), 11);
     EXPECT_EQ(session_.Matching("report"), std::vector<std::string>{"report 0xE100000F"});
@@ -73,7 +74,8 @@ TEST_F(XYModemTest, TheReceiversStartByteChoosesChecksumOrCrc) {
     } cases[] = {{'C', true}, {NAK, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.crc ? "CRC" : "checksum");
-        auto sender = XYModemTransfer::SendXmodem(session_, Screen(session_), 0, Folder("out.bin"));
+        auto sender =
+            XYModemTransfer::SendXmodem(session_.Parts(), Screen(session_), 0, Folder("out.bin"));
         sender->Begin();
         Feed(*sender, std::string(1, c.start));
         const std::string block = session_.TakeWritten();
@@ -107,8 +109,8 @@ TEST_F(XYModemTest, A1500ByteFileGoesIn1KBlocksThenSmallOnesUnlessToldToKeepTheS
         if (c.keepSize) {
             setenv("YORLITH_DONT_CHANGE_XMODEM_SEND_PACKET_SIZE", "", 1);
         }
-        auto sender =
-            XYModemTransfer::SendXmodem(session_, Screen(session_), 1024, Folder("out.bin"));
+        auto sender = XYModemTransfer::SendXmodem(session_.Parts(), Screen(session_), 1024,
+                                                  Folder("out.bin"));
         unsetenv("YORLITH_DONT_CHANGE_XMODEM_SEND_PACKET_SIZE");
         sender->Begin();
         Feed(*sender, "C");
@@ -130,7 +132,8 @@ TEST_F(XYModemTest, A1500ByteFileGoesIn1KBlocksThenSmallOnesUnlessToldToKeepTheS
 
 TEST_F(XYModemTest, AReceiverThatKeepsAnsweringTheFirst1KBlockWrongGetsSmallBlocks) {
     WriteBytes("out.bin", RandomBytes(3000, 3));
-    auto sender = XYModemTransfer::SendXmodem(session_, Screen(session_), 1024, Folder("out.bin"));
+    auto sender =
+        XYModemTransfer::SendXmodem(session_.Parts(), Screen(session_), 1024, Folder("out.bin"));
     sender->Begin();
     Feed(*sender, "C");
     EXPECT_EQ(session_.TakeWritten().size(), BlockSize(STX, true));
@@ -148,7 +151,8 @@ TEST_F(XYModemTest, AReceiverThatKeepsAnsweringTheFirst1KBlockWrongGetsSmallBloc
 TEST_F(XYModemTest, AConnectionThatTakesAFewBytesAtATimeStillGetsWholeBlocks) {
     const std::string contents = RandomBytes(1024, 4);
     WriteBytes("out.bin", contents);
-    auto sender = XYModemTransfer::SendXmodem(session_, Screen(session_), 1024, Folder("out.bin"));
+    auto sender =
+        XYModemTransfer::SendXmodem(session_.Parts(), Screen(session_), 1024, Folder("out.bin"));
     sender->Begin();
     session_.acceptLimit = 7;
     Feed(*sender, "C");
@@ -162,7 +166,8 @@ TEST_F(XYModemTest, AConnectionThatTakesAFewBytesAtATimeStillGetsWholeBlocks) {
 }
 
 TEST_F(XYModemTest, AnEchoedStartByteEndsTheReceiveAtOnce) {
-    auto receiver = XYModemTransfer::ReceiveXmodem(session_, Screen(session_), Folder("in/x.bin"));
+    auto receiver =
+        XYModemTransfer::ReceiveXmodem(session_.Parts(), Screen(session_), Folder("in/x.bin"));
     receiver->Begin();
     EXPECT_EQ(session_.TakeWritten(), "C");
     Feed(*receiver, "C");
@@ -181,7 +186,7 @@ TEST_F(XYModemTest, AReceiverWhoseSenderStopsGivesUpWithinTheRetryBound) {
         SCOPED_TRACE(c.name);
         session_.calls.clear();
         auto receiver =
-            XYModemTransfer::ReceiveXmodem(session_, Screen(session_), Folder("in/x.bin"));
+            XYModemTransfer::ReceiveXmodem(session_.Parts(), Screen(session_), Folder("in/x.bin"));
         receiver->Begin();
         if (c.oneBlockFirst) {
             Feed(*receiver, Block(SOH, 1, "one", true));
@@ -196,7 +201,8 @@ TEST_F(XYModemTest, AReceiverWhoseSenderStopsGivesUpWithinTheRetryBound) {
 }
 
 TEST_F(XYModemTest, ADamagedBlockIsPurgedAndAskedForAgain) {
-    auto receiver = XYModemTransfer::ReceiveXmodem(session_, Screen(session_), Folder("in/x.bin"));
+    auto receiver =
+        XYModemTransfer::ReceiveXmodem(session_.Parts(), Screen(session_), Folder("in/x.bin"));
     receiver->Begin();
     session_.TakeWritten();
     std::string damaged = Block(SOH, 1, "first", true);
@@ -225,7 +231,8 @@ TEST_F(XYModemTest, ADamagedBlockIsPurgedAndAskedForAgain) {
 TEST_F(XYModemTest, AFirstBlockOrHeaderTheReceiverCouldNotReadGoesOutAgain) {
     WriteBytes("out.bin", RandomBytes(300, 8));
     // An Xmodem CRC receiver asks for the first block with "C" again.
-    auto xmodem = XYModemTransfer::SendXmodem(session_, Screen(session_), 0, Folder("out.bin"));
+    auto xmodem =
+        XYModemTransfer::SendXmodem(session_.Parts(), Screen(session_), 0, Folder("out.bin"));
     xmodem->Begin();
     Feed(*xmodem, "C");
     const std::string first = session_.TakeWritten();
@@ -234,7 +241,8 @@ TEST_F(XYModemTest, AFirstBlockOrHeaderTheReceiverCouldNotReadGoesOutAgain) {
     xmodem.reset();
 
     // A Ymodem receiver asks for the header with NAK.
-    auto ymodem = XYModemTransfer::SendYmodem(session_, Screen(session_), 0, {Folder("out.bin")});
+    auto ymodem =
+        XYModemTransfer::SendYmodem(session_.Parts(), Screen(session_), 0, {Folder("out.bin")});
     ymodem->Begin();
     Feed(*ymodem, "C");
     const std::string header = session_.TakeWritten();
@@ -247,7 +255,8 @@ TEST_F(XYModemTest, AFirstBlockOrHeaderTheReceiverCouldNotReadGoesOutAgain) {
 }
 
 TEST_F(XYModemTest, AYmodemReceiverAsksForADamagedFirstDataBlockWithNak) {
-    auto receiver = XYModemTransfer::ReceiveYmodem(session_, Screen(session_), Folder("in"));
+    auto receiver =
+        XYModemTransfer::ReceiveYmodem(session_.Parts(), Screen(session_), Folder("in"));
     receiver->Begin();
     Feed(*receiver, YmodemHeader("a.bin", 3));
     EXPECT_EQ(session_.TakeWritten(),
@@ -263,7 +272,8 @@ TEST_F(XYModemTest, AYmodemReceiverAsksForADamagedFirstDataBlockWithNak) {
 
 TEST_F(XYModemTest, AYmodemBatchGoesOnWhenTheEndOfAFileIsAnsweredAstray) {
     // A receiver whose answer to the last EOT was lost hears it again.
-    auto receiver = XYModemTransfer::ReceiveYmodem(session_, Screen(session_), Folder("in"));
+    auto receiver =
+        XYModemTransfer::ReceiveYmodem(session_.Parts(), Screen(session_), Folder("in"));
     receiver->Begin();
     Feed(*receiver, YmodemHeader("a.bin", 3) + Block(SOH, 1, "abc", true) + "\x04\x04");
     EXPECT_EQ(receiver->GetState(), XYModemTransfer::kReceiveWaitingForHeader);
@@ -276,7 +286,7 @@ TEST_F(XYModemTest, AYmodemBatchGoesOnWhenTheEndOfAFileIsAnsweredAstray) {
 
     // A sender that hears noise after its EOT does not take it for the end of the batch.
     WriteBytes("out.bin", "xyz");
-    auto sender = XYModemTransfer::SendYmodem(session_, Screen(session_), 0,
+    auto sender = XYModemTransfer::SendYmodem(session_.Parts(), Screen(session_), 0,
                                               {Folder("out.bin"), Folder("out.bin")});
     sender->Begin();
     Feed(*sender,
@@ -289,7 +299,8 @@ TEST_F(XYModemTest, AYmodemBatchGoesOnWhenTheEndOfAFileIsAnsweredAstray) {
 
 TEST_F(XYModemTest, YmodemHeaderNamesCannotLeaveTheFolderAndFilesAreTrimmedToTheirSize) {
     std::filesystem::create_directory(Native("outside"));
-    auto receiver = XYModemTransfer::ReceiveYmodem(session_, Screen(session_), Folder("in"));
+    auto receiver =
+        XYModemTransfer::ReceiveYmodem(session_.Parts(), Screen(session_), Folder("in"));
     receiver->Begin();
     const struct {
         const char* name;
@@ -322,7 +333,8 @@ TEST_F(XYModemTest, YmodemHeaderNamesCannotLeaveTheFolderAndFilesAreTrimmedToThe
 }
 
 TEST_F(XYModemTest, AYmodemNameWithControlCharactersIsRefused) {
-    auto receiver = XYModemTransfer::ReceiveYmodem(session_, Screen(session_), Folder("in"));
+    auto receiver =
+        XYModemTransfer::ReceiveYmodem(session_.Parts(), Screen(session_), Folder("in"));
     receiver->Begin();
     Feed(*receiver, YmodemHeader("x\x1b]0;owned\x07", 3));
     EXPECT_TRUE(receiver->IsFinished());
@@ -349,13 +361,14 @@ TEST_F(XYModemTest, FilesArriveWholeThroughALinkThatDamagesSomeChunks) {
         RecordingTransferSession far;
         auto sender = c.ymodem
                           ? XYModemTransfer::SendYmodem(
-                                session_, Screen(session_), c.packetSize,
+                                session_.Parts(), Screen(session_), c.packetSize,
                                 {Folder("first.bin"), Folder("second.bin"), Folder("empty.bin")})
-                          : XYModemTransfer::SendXmodem(session_, Screen(session_), c.packetSize,
-                                                        Folder("first.bin"));
+                          : XYModemTransfer::SendXmodem(session_.Parts(), Screen(session_),
+                                                        c.packetSize, Folder("first.bin"));
         auto receiver =
-            c.ymodem ? XYModemTransfer::ReceiveYmodem(far, Screen(far), Folder("in"))
-                     : XYModemTransfer::ReceiveXmodem(far, Screen(far), Folder("in/first.bin"));
+            c.ymodem
+                ? XYModemTransfer::ReceiveYmodem(far.Parts(), Screen(far), Folder("in"))
+                : XYModemTransfer::ReceiveXmodem(far.Parts(), Screen(far), Folder("in/first.bin"));
         sender->Begin();
         receiver->Begin();
         ASSERT_TRUE(RunLink(*sender, session_, *receiver, far, FlipBitsInSomeChunks(5, 7)));

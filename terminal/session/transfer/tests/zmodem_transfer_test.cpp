@@ -24,7 +24,7 @@ protected:
         session_.downloadFolder = Folder("in");
     }
     std::unique_ptr<ZModemTransfer> Make(const ZmodemOptions& options = {}) {
-        auto engine = std::make_unique<ZModemTransfer>(session_, options);
+        auto engine = std::make_unique<ZModemTransfer>(session_.Parts(), options);
         engine->Begin();
         return engine;
     }
@@ -44,8 +44,8 @@ protected:
         receiving.downloadFolder = Folder("in");
         session_.TakeWritten();
         session_.uploadList = std::move(uploads);
-        ZModemTransfer sender(session_, options);
-        ZModemTransfer receiver(receiving, options);
+        ZModemTransfer sender(session_.Parts(), options);
+        ZModemTransfer receiver(receiving.Parts(), options);
         sender.Begin();
         receiver.Begin();
         // The receiver starts as a session does when it sees the sender's request.

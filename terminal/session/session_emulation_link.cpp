@@ -1,22 +1,16 @@
-// What the interpreter asks of its session and of the session's window.
-#include "terminal/session/session_host_link.h"
+// What the interpreter asks of its session that no other role owns.
+#include "terminal/session/session_emulation_link.h"
 
 #include "foundation/text_file.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
-#include "terminal/emulation/screen/term_screen.h"
-#include "terminal/emulation/term_emulator.h"
 #include "terminal/session/host/session_host.h"
 #include "terminal/session/send/session_send.h"
-#include "terminal/session/session_keymaps.h"
 #include "terminal/session/session_logging.h"
-#include "terminal/session/session_printing.h"
-#include "terminal/session/session_transfers.h"
-#include "terminal/session/session_window_services.h"
 
 // --- Options ----------------------------------------------------------------------------------
 
-void SessionHostLink::LoadTermcap() {
+void SessionEmulationLink::LoadTermcap() {
     termcap_ = std::make_unique<Termcap>();
     const YUnicodeString path = Termcap::GetDefaultFilePath();
     if (!path.IsEmpty()) {
@@ -24,7 +18,7 @@ void SessionHostLink::LoadTermcap() {
     }
 }
 
-void SessionHostLink::ReloadOptions(const SessionConfig& config) {
+void SessionEmulationLink::ReloadOptions(const SessionConfig& config) {
     const TerminalConfig& terminal = config.GetTerminalConfig();
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     EmulationOptions& o = options_;
@@ -59,7 +53,7 @@ void SessionHostLink::ReloadOptions(const SessionConfig& config) {
     o.globalBufferPassThroughPrinting = global->Get(opt::global::BufferPassThroughPrinting) != 0;
 }
 
-std::string SessionHostLink::GetEmulationText(EmulationTextOption option) {
+std::string SessionEmulationLink::GetEmulationText(EmulationTextOption option) {
     const SessionConfig& config = *session_.GetSessionConfigObject();
     const TerminalConfig& terminal = config.GetTerminalConfig();
     YUnicodeString text;
@@ -84,88 +78,24 @@ std::string SessionHostLink::GetEmulationText(EmulationTextOption option) {
     return std::string(static_cast<const char*>(narrow), narrow.GetLength());
 }
 
-// --- The host link, the log and printing ------------------------------------------------------
-
-bool SessionHostLink::IsInputPaused() {
-    return session_.IsInputPaused();
-}
-
-void SessionHostLink::SendBytes(const char* bytes, std::size_t length) {
-    roles_.send.GetSendPath().SendBytes(bytes, static_cast<int>(length));
-}
-
-IEncodingTransformer& SessionHostLink::GetEncodingTransformer() {
+IEncodingTransformer& SessionEmulationLink::GetEncodingTransformer() {
     return session_.GetTransformer();
 }
 
-void SessionHostLink::PrintCursorLine(platform::BYTE terminator) {
-    roles_.printing.PrintCursorLine(terminator);
-}
+// --- Host commands and termcap ------------------------------------------------------
 
-bool SessionHostLink::IsLoggingText() {
-    return roles_.log.IsLoggingText();
-}
-
-void SessionHostLink::LogScreenLine() {
-    roles_.log.LogScreenLine();
-}
-
-void SessionHostLink::ContinueLogLine() {
-    roles_.log.ContinueLine();
-}
-
-void SessionHostLink::StartPrinting() {
-    roles_.printing.StartPrinting();
-}
-
-void SessionHostLink::StopPrinting() {
-    roles_.printing.StopPrinting();
-}
-
-// --- Titles, palette and cursor -----------------------------------------------------------------
-
-void SessionHostLink::SetTitle(std::u16string_view title) {
-    roles_.window.SetTitle(title, false, false);
-}
-
-std::u16string SessionHostLink::GetWindowTitle() {
-    return roles_.window.GetWindowTitle();
-}
-
-bool SessionHostLink::SetPaletteColor(int index, platform::DWORD color) {
-    return roles_.window.SetPaletteColor(index, color);
-}
-
-void SessionHostLink::ResetPalette() {
-    roles_.window.ResetPalette();
-}
-
-void SessionHostLink::SetCursorBlink(bool on) {
-    roles_.window.Cursor().SetBlink(on);
-}
-
-void SessionHostLink::SetCursorStyle(int style) {
-    roles_.window.Cursor().SetStyle(style);
-}
-
-// --- Host commands, termcap and key maps ------------------------------------------------------
-
-void SessionHostLink::PassHostCommand(std::string_view command) {
+void SessionEmulationLink::PassHostCommand(std::string_view command) {
     const YUnknownPointer<TermStream> stream = session_.GetStream();
     if (stream.IsValid()) {
         stream->HostCommand(command);
     }
 }
 
-std::u16string SessionHostLink::GetDownloadFolder() {
-    return roles_.transfers.GetDownloadFolder();
+HostReceiveFile& SessionEmulationLink::GetHostReceiveFile() {
+    return log_.GetReceiveCapture();
 }
 
-HostReceiveFile& SessionHostLink::GetHostReceiveFile() {
-    return roles_.log.GetReceiveCapture();
-}
-
-void SessionHostLink::StartPacedSend(std::unique_ptr<YTextFile> file) {
+void SessionEmulationLink::StartPacedSend(std::unique_ptr<YTextFile> file) {
     // The host's "send": each line and CR, then SUB.
     std::u16string text;
     YUnicodeString line;
@@ -174,37 +104,21 @@ void SessionHostLink::StartPacedSend(std::unique_ptr<YTextFile> file) {
         text += u'\r';
     }
     text += u'\x1A';
-    roles_.send.StartTextPacedSend(text);
+    send_.StartTextPacedSend(text);
 }
 
-bool SessionHostLink::IsValidTermcap(std::string_view name) {
+bool SessionEmulationLink::IsValidTermcap(std::string_view name) {
     return TerminalConfig::IsValidTermcap(YUnicodeString(std::string(name).c_str()));
 }
 
-void SessionHostLink::SetKeymap(std::unique_ptr<Keymap> keymap) {
-    roles_.keymaps.SetEmulationKeymap(std::move(keymap));
-}
-
-bool SessionHostLink::IsTracing() {
+bool SessionEmulationLink::IsTracing() {
     return session_.GetHost().IsTraceOn();
 }
 
-void SessionHostLink::Trace(std::string_view text) {
+void SessionEmulationLink::Trace(std::string_view text) {
     const YUnknownPointer<TermStream> stream = session_.GetStream();
     if (stream.IsValid()) {
         const YUnicodeString line(std::string(text).c_str());
         stream->WriteDiagnostic(0, u"%1", {static_cast<const char16_t*>(line)});
     }
-}
-
-TermScreen& SessionHostLink::GetScreen() {
-    return session_.GetScreen();
-}
-
-IKeymap& SessionHostLink::GetRuntimeKeymap() {
-    return roles_.keymaps.GetRuntimeKeymap();
-}
-
-std::string SessionHostLink::ExpandSendString(std::string_view text) {
-    return roles_.send.Strings().ExpandSendString(text);
 }
