@@ -8,6 +8,7 @@
 #include "profile/ini_file_lock.h"
 #include "profile/ini_file_replace.h"
 #include "profile/ini_file_store.h"
+#include "profile/ini_values_cache.h"
 
 using namespace platform;
 
@@ -69,12 +70,23 @@ YIniFileValues* YIniFileKey::Values() {
         return nullptr;
     }
     if (values_ == nullptr) {
-        // The status and the values come from the file found by one look-up.
-        const YUnicodeString file =
-            status_ == nullptr ? FindValuesFile() : path_.ResolveValuesFile();
-        values_ = std::make_unique<YIniFileValues>();
+        // The status and the values come from the file found by one look-up; a status taken
+        // now also tells whether the process's copy of the file's values still holds.
+        const bool statusNow = status_ == nullptr;
+        const YUnicodeString file = statusNow ? FindValuesFile() : path_.ResolveValuesFile();
         changes_ = std::make_unique<YIniFileValues>();
+        YIniValuesCache& cache = YIniValuesCache::Process();
+        if (statusNow) {
+            values_ = cache.Find(file, *status_);
+            if (values_ != nullptr) {
+                return values_.get();
+            }
+        }
+        values_ = std::make_unique<YIniFileValues>();
         const DWORD error = ReadIniValuesFile(file, *values_);
+        if (error == ERROR_SUCCESS && statusNow) {
+            cache.Keep(file, *status_, *values_);
+        }
         if (error != ERROR_SUCCESS && !IsMissingIniValuesFile(error)) {
             // Nothing of a file read in part: its values would be saved as all there is.
             values_ = std::make_unique<YIniFileValues>();
@@ -262,6 +274,7 @@ DWORD YIniFileKey::Save() {
         saved->Set(change.name, change.data != nullptr ? change.data->Clone() : nullptr);
     }
     const YUnicodeString text = saved->Format();
+    YIniValuesCache::Process().Forget(file);
     if ((!text.IsEmpty() || exists) && !ReplaceIniValuesFile(file, text, descriptor_.get())) {
         const DWORD writeError = GetLastError();
         return writeError != ERROR_SUCCESS ? writeError : ERROR_WRITE_FAULT;

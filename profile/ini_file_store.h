@@ -8,11 +8,12 @@
 //
 // Values are read on the first value operation and kept by the key object (a file
 // without a byte-order mark is read as UTF-8 when its bytes are UTF-8 holding more than
-// ASCII, else in the ANSI code page); the key also keeps its own changes (values set and
-// deleted) until they are saved. Flush saves them (the destructor flushes what is left, as
-// a last resort): under the values file's lock (profile/ini_file_lock.h) it reads the file
-// as it is now, applies this key's changes to it and writes the whole file again, UTF-8
-// with its byte-order mark and CR LF line ends. So key objects of this and other processes
+// ASCII, else in the ANSI code page); a file this process read before and that has not
+// changed since comes from the process's copy (profile/ini_values_cache.h). The key also keeps its
+// own changes (values set and deleted) until they are saved. Flush saves them (the destructor
+// flushes what is left, as a last resort): under the values file's lock (profile/ini_file_lock.h)
+// it reads the file as it is now, applies this key's changes to it and writes the whole file again,
+// UTF-8 with its byte-order mark and CR LF line ends. So key objects of this and other processes
 // that change one key keep each other's changes; of two changes to one value the last
 // saved stays. After a save the key holds the file as it wrote it. The file is replaced in
 // one step: a new file is written beside it, flushed and renamed over it, so a crash or a

@@ -21,6 +21,14 @@ YIniFileValues::YIniFileValues() {
     entries_.reserve(kInitialEntries);
 }
 
+YIniFileValues::YIniFileValues(const YIniFileValues& other) : positions_(other.positions_) {
+    entries_.reserve(other.entries_.size());
+    for (const YIniFileEntry& entry : other.entries_) {
+        entries_.push_back(
+            YIniFileEntry{entry.name, entry.data != nullptr ? entry.data->Clone() : nullptr});
+    }
+}
+
 YIniFileEntry* YIniFileValues::Find(const YUnicodeString& name) {
     const auto found = positions_.find(ToU16View(name));
     return found != positions_.end() ? &entries_[found->second] : nullptr;

@@ -43,6 +43,9 @@ struct YIniFileEntry {
 class YIniFileValues {
 public:
     YIniFileValues();
+    // A copy of every entry, in the same order.
+    YIniFileValues(const YIniFileValues& other);
+    YIniFileValues& operator=(const YIniFileValues&) = delete;
 
     // The entry of that name (case-sensitive; a name is in the list once), or null; an
     // empty name finds nothing.

@@ -2,6 +2,7 @@
 #include "platform/drawing/pixel_memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -22,8 +23,11 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// A block takes whole pages: the huge pages of its whole 2 MiB parts, and ordinary pages for
+// the rest, which would otherwise round a window's picture up to the next 2 MiB.
 std::size_t MappedLength(std::size_t bytes) {
-    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
 }
 
 // Under the address checker, the rounding beyond what was asked for counts as out of bounds,
@@ -73,8 +77,13 @@ void* AllocatePixelMemory(std::size_t bytes) {
         munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
     }
     void* block = reinterpret_cast<void*>(aligned);
-    // Only advice: where the kernel gives no huge pages, the block is ordinary memory.
+    // Only advice: where the kernel gives no huge pages, the block is ordinary memory. Its
+    // pages are brought in by one call rather than by a fault each, as the block is written
+    // whole at once.
     madvise(block, length, MADV_HUGEPAGE);
+#if defined(MADV_POPULATE_WRITE)
+    madvise(block, length, MADV_POPULATE_WRITE);
+#endif
     MarkRoundingUnusable(block, bytes, length);
     return block;
 }

@@ -3,8 +3,10 @@
 // A window's picture is a few megabytes written at once when it first shows. Taken page by
 // page, fresh memory costs a fault for every 4 KiB, which on a virtual machine is the
 // larger part of painting the first frame; large blocks are therefore mapped on 2 MiB
-// boundaries and offered to the kernel for transparent huge pages, so that one fault brings
-// in 2 MiB. Small blocks come from the ordinary heap.
+// boundaries, their whole 2 MiB parts offered to the kernel for transparent huge pages, and
+// their pages brought in at once. A block takes whole pages, not whole huge pages: the part
+// beyond its last 2 MiB boundary is ordinary memory. Small blocks come from the ordinary
+// heap.
 #pragma once
 
 #include <cstddef>

@@ -109,6 +109,12 @@ bool X11FrameShared(HWND window) {
     return topLevel && topLevel->Handle() == window && topLevel->FrameShared();
 }
 
+int X11SharedMemoryQuestions(HWND window) {
+    auto topLevel = x11::TopLevelOf(window);
+    return topLevel && topLevel->Handle() == window ? topLevel->Owner().sharedMemory().Questions()
+                                                    : 0;
+}
+
 unsigned long X11FrameMicroseconds(HWND window) {
     auto topLevel = x11::TopLevelOf(window);
     return topLevel ? static_cast<unsigned long>(topLevel->PresentCost().count()) : 0;

@@ -41,6 +41,9 @@ unsigned long long X11UploadedBytes(HWND window);
 unsigned long long X11FrameBytes(HWND window);
 // Whether a top-level window's frame is handed to the server through shared memory.
 bool X11FrameShared(HWND window);
+// How many questions about shared memory the X connection of a top-level window's thread
+// has put to its server (0 for any other window): asked once for all its windows.
+int X11SharedMemoryQuestions(HWND window);
 // How long the last frame of the top-level window that holds `window` took to compose and
 // hand to the server, in microseconds (0 outside X windows): with the paint, a frame's cost.
 unsigned long X11FrameMicroseconds(HWND window);

@@ -45,7 +45,8 @@ std::shared_ptr<Connection> Connection::Open(const std::string& displayName) {
     return std::shared_ptr<Connection>(new Connection(display));
 }
 
-Connection::Connection(Display* display) : display_(display), cursors_(display) {
+Connection::Connection(Display* display)
+    : display_(display), cursors_(display), sharedMemory_(display) {
     const char* names[] = {"WM_PROTOCOLS",
                            "WM_DELETE_WINDOW",
                            "WM_STATE",

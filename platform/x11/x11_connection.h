@@ -15,6 +15,7 @@
 #include "platform/x11/x11_input_method.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_settings.h"
+#include "platform/x11/x11_shared_memory_probe.h"
 
 namespace platform::x11 {
 
@@ -55,6 +56,8 @@ public:
     Display* display() const { return display_; }
     const Atoms& atoms() const { return atoms_; }
     CursorShapes& cursors() { return cursors_; }
+    // What the server answered about shared memory, for all windows of the connection.
+    SharedMemoryProbe& sharedMemory() { return sharedMemory_; }
     // The input method that runs on the display; null when none does.
     const InputMethod* inputMethod() const { return inputMethod_.get(); }
 
@@ -74,6 +77,7 @@ private:
     Atoms atoms_{};
     Keyboard keyboard_;
     CursorShapes cursors_;
+    SharedMemoryProbe sharedMemory_;
     std::unique_ptr<InputMethod> inputMethod_;
     // The desktop's settings, watched by one connection of the process at a time.
     std::unique_ptr<DesktopSettings> settings_;

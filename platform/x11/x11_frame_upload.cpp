@@ -7,27 +7,13 @@
 #include <sys/shm.h>
 
 #include <bit>
-#include <cstring>
-#include <string_view>
 
 #include "platform/drawing/gdi_object_table.h"
 #include "platform/drawing/window_composition.h"
+#include "platform/x11/x11_shared_memory_probe.h"
 
 namespace platform::x11 {
 namespace {
-
-// Shared memory needs the server on this machine: a display reached over the network
-// cannot attach it.
-bool ServerSharesMemory(Display* display) {
-    int major = 0;
-    int minor = 0;
-    Bool pixmaps = False;
-    if (XShmQueryVersion(display, &major, &minor, &pixmaps) == False) {
-        return false;
-    }
-    const std::string_view name = DisplayString(display);
-    return name.starts_with(":") || name.starts_with("unix:");
-}
 
 // Areas smaller than this go over the connection even where memory is shared.
 constexpr std::size_t kSmallAreaBytes = 64 * 1024;
@@ -41,7 +27,8 @@ struct FrameUpload::SharedImage {
     int height = 0;
 };
 
-FrameUpload::FrameUpload(Display* display, ::Window xid, Visual* visual, int depth)
+FrameUpload::FrameUpload(Display* display, ::Window xid, Visual* visual, int depth,
+                         SharedMemoryProbe& probe)
     : display_(display),
       xid_(xid),
       visual_(visual),
@@ -49,7 +36,7 @@ FrameUpload::FrameUpload(Display* display, ::Window xid, Visual* visual, int dep
       straight_(visual != nullptr && visual->c_class == TrueColor && (depth == 24 || depth == 32) &&
                 visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
                 visual->blue_mask == 0x0000FF),
-      sharedOffered_(straight_ && ServerSharesMemory(display)) {}
+      probe_(probe) {}
 
 FrameUpload::~FrameUpload() {
     DropShared();
@@ -74,31 +61,6 @@ void FrameUpload::DropShared() {
     delete shared_;
     shared_ = nullptr;
     pending_ = false;
-}
-
-bool FrameUpload::ServerReadsSegment(SharedImage& segment) {
-    // The server may still have refused the segment (a server in another IPC name space): a
-    // pixel put through it and read back over the connection tells.
-    constexpr std::uint32_t kProbe = 0x5AC3A5;
-    const Pixmap probe = XCreatePixmap(display_, xid_, 1, 1, static_cast<unsigned int>(depth_));
-    const GC gc = XCreateGC(display_, probe, 0, nullptr);
-    XImage* source = XShmCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap,
-                                     segment.info.shmaddr, &segment.info, 1, 1);
-    bool reads = false;
-    if (source != nullptr) {
-        source->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-        std::memcpy(segment.info.shmaddr, &kProbe, sizeof kProbe);
-        XShmPutImage(display_, probe, gc, source, 0, 0, 0, 0, 1, 1, False);
-        if (XImage* back = XGetImage(display_, probe, 0, 0, 1, 1, AllPlanes, ZPixmap)) {
-            reads = (XGetPixel(back, 0, 0) & 0xFFFFFF) == kProbe;
-            XDestroyImage(back);
-        }
-        source->data = nullptr;  // the segment's
-        XDestroyImage(source);
-    }
-    XFreeGC(display_, gc);
-    XFreePixmap(display_, probe);
-    return reads;
 }
 
 bool FrameUpload::ReadyShared(int width, int height) {
@@ -131,15 +93,12 @@ bool FrameUpload::ReadyShared(int width, int height) {
             shmctl(made->info.shmid, IPC_RMID, nullptr);
         }
     }
-    // The server's answer holds for the connection: it is asked with the first segment only.
-    if (attached && !sharedChecked_) {
-        attached = ServerReadsSegment(*made);
-        sharedChecked_ = attached;
-    }
+    // The connection's first segment tells whether the server reads them.
+    attached = attached && probe_.ReadsSegment(xid_, visual_, depth_, made->info);
     shared_ = made;
     if (!attached) {
         DropShared();
-        sharedOffered_ = false;
+        sharedFailed_ = true;
         return false;
     }
     made->image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
@@ -173,7 +132,7 @@ void FrameUpload::PutOverConnection(const std::uint32_t* pixels, int frameWidth,
 }
 
 bool FrameUpload::SharedRows(int width, int height, PixelRows& rows) {
-    if (!sharedOffered_ || !ReadyShared(width, height)) {
+    if (!straight_ || sharedFailed_ || !probe_.Offered() || !ReadyShared(width, height)) {
         return false;
     }
     rows = PixelRows{reinterpret_cast<std::uint32_t*>(shared_->image->data), width, height};

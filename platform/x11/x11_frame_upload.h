@@ -18,9 +18,14 @@ struct PixelRows;
 
 namespace platform::x11 {
 
+class SharedMemoryProbe;
+
 class FrameUpload {
 public:
-    FrameUpload(Display* display, ::Window xid, Visual* visual, int depth);
+    // `probe`: the answers of the connection's server about shared memory, shared with the
+    // connection's other windows; it outlives the upload.
+    FrameUpload(Display* display, ::Window xid, Visual* visual, int depth,
+                SharedMemoryProbe& probe);
     ~FrameUpload();
     FrameUpload(const FrameUpload&) = delete;
     FrameUpload& operator=(const FrameUpload&) = delete;
@@ -56,16 +61,14 @@ private:
     // Puts `area` of a frame of that size over the connection.
     void PutOverConnection(const std::uint32_t* pixels, int frameWidth, int frameHeight,
                            const RECT& area);
-    // Whether the server reads what is put through the segment it attached.
-    bool ServerReadsSegment(SharedImage& segment);
 
     Display* display_;
     ::Window xid_;
     Visual* visual_;
     int depth_;
     bool straight_;
-    bool sharedOffered_;
-    bool sharedChecked_ = false;  // the server was seen to read a segment
+    SharedMemoryProbe& probe_;
+    bool sharedFailed_ = false;  // a segment for this window could not be made or attached
     GC gc_ = nullptr;
     SharedImage* shared_ = nullptr;
     bool pending_ = false;

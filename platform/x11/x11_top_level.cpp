@@ -67,7 +67,8 @@ TopLevel::TopLevel(HWND window, Connection& connection, ::Window xid)
     target_ =
         cairo_xlib_surface_create(connection.display(), xid, attributes.visual,
                                   std::max(attributes.width, 1), std::max(attributes.height, 1));
-    upload_ = std::make_unique<FrameUpload>(connection.display(), xid, visual_, depth_);
+    upload_ = std::make_unique<FrameUpload>(connection.display(), xid, visual_, depth_,
+                                            connection.sharedMemory());
 }
 
 TopLevel::~TopLevel() {

@@ -290,5 +290,37 @@ TEST(X11PaintTest, TheComposedFrameTakesOnePicture) {
     DestroyWindow(window);
 }
 
+// The windows of one connection share its server's answers about shared memory: a second
+// window (a dialog, a menu, another frame) asks nothing again before its frames go through
+// shared memory too.
+TEST(X11PaintTest, ASecondWindowDoesNotAskAboutSharedMemoryAgain) {
+    ONDREL_REQUIRE_XSERVER();
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 200;
+    // On a thread of its own, whose connection no other test has asked anything.
+    std::thread([] {
+        std::vector<HWND> windows;
+        for (const int left : {20, 340}) {
+            const HWND window = x11test::MakeRecordingWindow(
+                u"asked once", WS_POPUP | WS_VISIBLE, left, 20, kWidth, kHeight, nullptr,
+                [](HDC dc, HWND) {
+                    FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(0, 120, 250));
+                });
+            ASSERT_NE(window, nullptr);
+            windows.push_back(window);
+            ASSERT_TRUE(ShowsColours(X11WindowOf(window), kWidth, kHeight,
+                                     {{POINT{150, 100}, 0xFF0078FA}}));
+            EXPECT_TRUE(X11FrameShared(window));
+        }
+        // Whether the server offers shared memory, and whether it read the first segment.
+        EXPECT_EQ(X11SharedMemoryQuestions(windows[0]), 2);
+        EXPECT_EQ(X11SharedMemoryQuestions(windows[1]), 2);
+        for (const HWND window : windows) {
+            DestroyWindow(window);
+        }
+    }).join();
+    EXPECT_EQ(X11SharedMemoryQuestions(nullptr), 0);
+}
+
 }  // namespace
 }  // namespace platform

@@ -77,14 +77,18 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=:$(head -n1 "$work/display")
 export DISPLAY
 
-# Ondrel's own settings, registry and runtime folders; its Default session uses the plug-in
-# with 10,000 lines of scrollback.
+# Ondrel's own settings, registry and runtime folders; its session "Local" (named on the
+# command line: the Default session opens a window without connecting) uses the plug-in with
+# 10,000 lines of scrollback.
 mkdir -p "$work/config/Sessions" "$work/runtime" "$work/home"
 chmod 700 "$work/runtime"
-printf 'S:"Protocol Name"=Telnet\r\nS:"Hostname"=localhost\r\nD:"Scrollback"=00002710\r\n' \
-    >"$work/config/Sessions/Default.ini"
-# No connect dialog at start-up: the window opens with its session at once.
-printf 'S:"Version"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\nD:"Show Connect Dialog"=00000000\r\n' \
+printf 'S:"Protocol Name"=Telnet\r\nD:"Is Session"=00000001\r\nD:"Scrollback"=00002710\r\n' \
+    >"$work/config/Sessions/Local.ini"
+# No connect dialog at start-up, and no question whether Ondrel should open telnet links
+# (asked before the session connects, and at every start while it stays unanswered): the
+# window opens with its session at once.
+printf '%s\r\n' 'S:"Version"=7B2F2717-85C8-4729-8394-3B7697039CEB' \
+    'D:"Show Connect Dialog"=00000000' 'D:"Check Shell Telnet Command"=00000000' \
     >"$work/config/global.ini"
 export ONDREL_REGISTRY_ROOT="$work/registry" XDG_RUNTIME_DIR="$work/runtime" \
     XDG_CONFIG_HOME="$work/home"
@@ -105,7 +109,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # its own folder first; builds from before it did are pointed there by LD_LIBRARY_PATH).
 ondrel_start() {
     set -- $(LD_LIBRARY_PATH="$1${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-        paint Ondrel "$1/Ondrel" /F "$work/config")
+        paint Ondrel "$1/Ondrel" /F "$work/config" /S Local)
     stop "$3"
     echo "$1 $2"
 }
@@ -193,7 +197,7 @@ done
 
 # One tab, then 20 (each further one handed over by a second start with /T); xterm: one
 # window, then 20 windows (their memory summed).
-set -- $(paint Ondrel "$folder/Ondrel" /F "$work/config")
+set -- $(paint Ondrel "$folder/Ondrel" /F "$work/config" /S Local)
 ondrel=$3
 started="$ondrel"
 set -- $(paint xterm xterm -sl 10000 -e sh -c "$program")
@@ -203,7 +207,7 @@ sleep 2
 one_ours=$(rss_kib "$ondrel")
 one_theirs=$(rss_kib "$xterms")
 for _ in $(seq 19); do
-    "$folder/Ondrel" /F "$work/config" /T
+    "$folder/Ondrel" /F "$work/config" /S Local /T
     xterm -sl 10000 -e sh -c "$program" &
     xterms="$xterms $!"
 done
