@@ -112,6 +112,11 @@ public:
     // Metric 0-5 (TERM_METRIC_...), 0 while the view has no font; 0 for any other index.
     virtual int GetFontMetric(int index) = 0;
 
+    // True while what is drawn is only kept, to be painted from the screen with the next
+    // frame (a pass over received output): a caller may then invalidate the area it would
+    // draw rather than compose it.
+    virtual bool DrawsLater() const { return false; }
+
     // --- Invalidation and scrolling -------------------------------------------------------
 
     // Invalidates the rectangle (null: the whole client area); the next UpdateWindow, or

@@ -166,6 +166,19 @@ void TermViewport::InvalidateRows(int firstRow, int lastRow) {
     surface_.InvalidateRect(&rect);
 }
 
+void TermViewport::InvalidateCells(int row, int firstColumn, int lastColumn) {
+    const TermScreen* screen = Screen();
+    if (screen == nullptr || firstColumn > lastColumn || !HasFontMetrics()) {
+        return;
+    }
+    RecomputeOrigins();
+    const int width = GetCellWidth(screen->GetLine(row)->GetLineSize());
+    const int left = xOrigin_ + leftMargin_;
+    const TermRect rect{left + firstColumn * width, RowTop(row), left + (lastColumn + 1) * width,
+                        RowTop(row + 1)};
+    surface_.InvalidateRect(&rect);
+}
+
 void TermViewport::UpdateScrollRanges() {
     scrollBars_.UpdateVerticalScrollBar();
     scrollBars_.UpdateHorizontalScrollBar();

@@ -118,6 +118,8 @@ public:
     void InvalidateAll() { surface_.InvalidateRect(nullptr); }
     // Invalidates the full-width rectangle of rows first..last.
     void InvalidateRows(int firstRow, int lastRow);
+    // Invalidates cells first..last of a screen row (at its line size).
+    void InvalidateCells(int row, int firstColumn, int lastColumn);
     void UpdateScrollRanges();
 
 private:

@@ -66,6 +66,7 @@ public:
     void FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) override;
     bool GetSimpleClipBox(TermDC dc, TermRect& rect) override;
     int GetFontMetric(int index) override;
+    bool DrawsLater() const override { return IsKeepingOutput(); }
     // Adds to what the window is to paint (null: all of it): at once, or during a receive
     // pass, to the output kept for the next frame.
     void InvalidateRect(const TermRect* rect) override;
