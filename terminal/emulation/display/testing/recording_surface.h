@@ -74,8 +74,8 @@ public:
     int horizontalRangeUpdates = 0;
     int selectedFont = -1;
     int openContexts = 0;
-    // What DrawsLater answers: set, the surface models a pass over received output.
-    bool drawsLater = false;
+    // What DeferringPass answers: not 0, the surface models that pass over received output.
+    unsigned deferringPass = 0;
 
     // --- ITermSurface -------------------------------------------------------------------------
 
@@ -90,7 +90,7 @@ public:
     void FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) override;
     bool GetSimpleClipBox(TermDC dc, TermRect& rect) override;
     int GetFontMetric(int index) override;
-    bool DrawsLater() const override { return drawsLater; }
+    unsigned DeferringPass() const override { return deferringPass; }
     void InvalidateRect(const TermRect* rect) override;
     void UpdateWindow() override;
     void ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect* clip) override;

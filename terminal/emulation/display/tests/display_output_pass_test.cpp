@@ -29,9 +29,9 @@ TEST_F(DisplayOutputPassTest, ChangedCellsAreMarkedDuringAPassAndPaintedAfterIt)
         view.invalid.clear();
         view.paints.clear();
 
-        view.drawsLater = true;
+        view.deferringPass = 1;
         handler->RedrawCells(3, 2, 5);
-        view.drawsLater = false;
+        view.deferringPass = 0;
 
         EXPECT_TRUE(view.runs.empty()) << "a run was composed during the pass";
         const int left = RecordingView::kLeftMargin;
@@ -57,6 +57,33 @@ TEST_F(DisplayOutputPassTest, OutsideAPassCellsAreDrawnAtOnce) {
     EXPECT_TRUE(view.invalid.empty());
     ASSERT_EQ(view.runs.size(), 1u);
     EXPECT_EQ(view.Cell(1, 5).glyph, u'y');
+}
+
+// A flood of output changes many runs in one pass: the session's options (which the window's
+// session reads from its configuration) are read once for the pass, and again in the next
+// pass, so that a change between passes is followed.
+TEST_F(DisplayOutputPassTest, APassReadsTheOptionsOnceAndTheNextPassAgain) {
+    session->options.resizeMode = TERM_RESIZE_RETAIN;
+    view.clientHeight = 10 * RecordingView::kCellHeight;
+    handler->OnSize(TERM_SIZE_RESTORED, view.clientWidth, view.clientHeight);
+    ASSERT_EQ(handler->GetHiddenRows(), 14);
+    const auto invalidTopOfRow = [this](unsigned pass, int row) {
+        view.invalid.clear();
+        view.deferringPass = pass;
+        handler->RedrawCells(row, 0, 3);
+        view.deferringPass = 0;
+        return view.invalid.empty() ? -1 : view.invalid.front().top;
+    };
+
+    session->optionReads = 0;
+    for (int row = 14; row < 24; ++row) {
+        EXPECT_EQ(invalidTopOfRow(1, row), (row - 14) * RecordingView::kCellHeight);
+    }
+    EXPECT_LE(session->optionReads, 1);
+
+    // Fewer rows hide fewer of them: the next pass places the rows anew.
+    session->options.rows = 20;
+    EXPECT_EQ(invalidTopOfRow(2, 14), 4 * RecordingView::kCellHeight);
 }
 
 }  // namespace
