@@ -48,6 +48,18 @@ RegionSet::RegionSet(const RECT& rect) {
 }
 
 RegionSet RegionSet::Combine(const RegionSet& first, const RegionSet& second, Operation operation) {
+    if (operation == Operation::Intersect && first.rects_.size() <= 1 &&
+        second.rects_.size() <= 1) {
+        // Two rectangles (a surface and a paint or clip rectangle, the common case of every
+        // primitive drawn) meet in one rectangle, or none.
+        if (first.IsEmpty() || second.IsEmpty()) {
+            return RegionSet();
+        }
+        const RECT& a = first.rects_.front();
+        const RECT& b = second.rects_.front();
+        return RegionSet(RECT{std::max(a.left, b.left), std::max(a.top, b.top),
+                              std::min(a.right, b.right), std::min(a.bottom, b.bottom)});
+    }
     const std::vector<LONG> xs = SortedEdges(first, second, false);
     const std::vector<LONG> ys = SortedEdges(first, second, true);
     RegionSet result;

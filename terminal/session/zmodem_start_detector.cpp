@@ -2,6 +2,7 @@
 #include "terminal/session/zmodem_start_detector.h"
 
 #include <algorithm>
+#include <cstring>
 
 int ZmodemStartDetector::Advance(int matched, platform::BYTE b) const {
     // The longest prefix of the pattern that ends the bytes matched so far plus b.
@@ -19,7 +20,17 @@ int ZmodemStartDetector::Advance(int matched, platform::BYTE b) const {
 }
 
 std::optional<std::size_t> ZmodemStartDetector::Scan(std::span<const platform::BYTE> unread) {
+    const platform::BYTE* const bytes = unread.data();
     for (std::size_t i = std::min(scanned_, unread.size()); i < unread.size(); ++i) {
+        if (matched_ == 0) {
+            // Nothing matched: only the pattern's first byte starts a match, so the bytes
+            // up to the next one are passed at once.
+            const void* next = std::memchr(bytes + i, kPattern[0], unread.size() - i);
+            if (next == nullptr) {
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const platform::BYTE*>(next) - bytes);
+        }
         matched_ = Advance(matched_, unread[i]);
         if (matched_ == 4) {
             matched_ = 0;

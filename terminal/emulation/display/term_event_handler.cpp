@@ -40,6 +40,12 @@ void TermEventHandler::RedrawCells(int row, int firstColumn, int lastColumn) {
     }
     selection_.DropSelectionOnRow(row);
     viewport_.ScrollToBottomOnOutput();
+    if (viewport_.Surface().DrawsLater()) {
+        // Received output is painted from the screen with the next frame: its cells are
+        // only marked, not composed into runs that would be thrown away.
+        viewport_.InvalidateCells(row, firstColumn, lastColumn);
+        return;
+    }
     ScopedClientDC dc(viewport_.Surface());
     painter_.DrawCells(dc.Get(), painter_.PaintStyle(), row, *screen->GetLine(row), firstColumn,
                        lastColumn, 0);
@@ -57,18 +63,12 @@ void TermEventHandler::RedrawRange(int firstRow, int firstColumn, int lastRow, i
     if (!viewport_.HasFontMetrics()) {
         return;
     }
-    ITermSurface& surface = viewport_.Surface();
     if (firstRow == lastRow) {
-        viewport_.RecomputeOrigins();
-        const int width = viewport_.GetCellWidth(screen->GetLine(firstRow)->GetLineSize());
-        const int left = viewport_.GetXOrigin() + viewport_.GetLeftMargin();
-        const TermRect rect{left + firstColumn * width, viewport_.RowTop(firstRow),
-                            left + (lastColumn + 1) * width, viewport_.RowTop(firstRow + 1)};
-        surface.InvalidateRect(&rect);
+        viewport_.InvalidateCells(firstRow, firstColumn, lastColumn);
     } else {
         viewport_.InvalidateRows(firstRow, lastRow);
     }
-    surface.UpdateWindow();
+    viewport_.Surface().UpdateWindow();
 }
 
 void TermEventHandler::UpdateCursor(bool show) {

@@ -112,6 +112,13 @@ public:
     // Metric 0-5 (TERM_METRIC_...), 0 while the view has no font; 0 for any other index.
     virtual int GetFontMetric(int index) = 0;
 
+    // While what is drawn is only kept, to be painted from the screen with the next frame
+    // (a pass over received output), the number of that pass: from 1, one more for each
+    // pass; 0 while drawing reaches the window at once. A caller may then invalidate the
+    // area it would draw rather than compose it.
+    virtual unsigned DeferringPass() const { return 0; }
+    bool DrawsLater() const { return DeferringPass() != 0; }
+
     // --- Invalidation and scrolling -------------------------------------------------------
 
     // Invalidates the rectangle (null: the whole client area); the next UpdateWindow, or

@@ -66,8 +66,14 @@ int TermViewport::GetHiddenRows() {
 
 void TermViewport::RecomputeOrigins() {
     cellHeight_ = GetCellHeight();
+    hiddenRows_ = GetHiddenRows();
+    originsPass_ = surface_.DeferringPass();
+    PlaceOrigins();
+}
+
+void TermViewport::PlaceOrigins() {
     xOrigin_ = -(firstColumn_ * GetCellWidth(0));
-    yOrigin_ = -((GetHiddenRows() + scrollPosition_) * cellHeight_);
+    yOrigin_ = -((hiddenRows_ + scrollPosition_) * cellHeight_);
 }
 
 int TermViewport::PaintedWidth() {
@@ -163,6 +169,25 @@ void TermViewport::InvalidateRows(int firstRow, int lastRow) {
         return;
     }
     const TermRect rect = RegionRect(firstRow, lastRow);
+    surface_.InvalidateRect(&rect);
+}
+
+void TermViewport::InvalidateCells(int row, int firstColumn, int lastColumn) {
+    const TermScreen* screen = Screen();
+    if (screen == nullptr || firstColumn > lastColumn || !HasFontMetrics()) {
+        return;
+    }
+    const unsigned pass = surface_.DeferringPass();
+    if (pass == 0 || pass != originsPass_) {
+        RecomputeOrigins();
+    } else {
+        // The scroll positions may have moved within the pass; the hidden rows are kept.
+        PlaceOrigins();
+    }
+    const int width = GetCellWidth(screen->GetLine(row)->GetLineSize());
+    const int left = xOrigin_ + leftMargin_;
+    const TermRect rect{left + firstColumn * width, RowTop(row), left + (lastColumn + 1) * width,
+                        RowTop(row + 1)};
     surface_.InvalidateRect(&rect);
 }
 

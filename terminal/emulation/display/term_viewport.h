@@ -72,7 +72,7 @@ public:
     // Rows of the screen that the window cannot show: in the resize mode that retains the
     // size, "Rows" minus the rows that fit; otherwise 0.
     int GetHiddenRows();
-    // Recomputes the x and y origins from the scroll positions.
+    // Recomputes the x and y origins from the scroll positions and the hidden rows.
     void RecomputeOrigins();
     int GetXOrigin() const { return xOrigin_; }
     int GetYOrigin() const { return yOrigin_; }
@@ -120,9 +120,16 @@ public:
     void InvalidateAll() { surface_.InvalidateRect(nullptr); }
     // Invalidates the full-width rectangle of rows first..last.
     void InvalidateRows(int firstRow, int lastRow);
+    // Invalidates cells first..last of a screen row (at its line size). During a pass over
+    // received output the hidden rows are read once: the session's options are not read
+    // again for each run the output changes.
+    void InvalidateCells(int row, int firstColumn, int lastColumn);
     void UpdateScrollRanges();
 
 private:
+    // The origins from the scroll positions, the kept hidden rows and the kept cell height.
+    void PlaceOrigins();
+
     ITermSurface& surface_;
     ITermFrame& frame_;
     ITermPointer& pointer_;
@@ -140,4 +147,7 @@ private:
     int clientHeight_ = 0;
     // The cell height as last read from the view (0: no font).
     int cellHeight_ = 0;
+    // The hidden rows of the last RecomputeOrigins, and the surface's deferring pass then.
+    int hiddenRows_ = 0;
+    unsigned originsPass_ = 0;
 };

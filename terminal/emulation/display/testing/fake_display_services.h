@@ -45,7 +45,11 @@ public:
     void SetCursorStyle(int style) override { cursorStyle = style; }
     // Counts the copies in paletteCopies.
     void GetPalette(DisplayPalette& out) override;
-    void GetDisplayOptions(DisplaySessionOptions& out) override { out = options; }
+    // Counts the reads in optionReads.
+    void GetDisplayOptions(DisplaySessionOptions& out) override {
+        ++optionReads;
+        out = options;
+    }
     YUnicodeString GetColorSchemeName() override { return colorSchemeName; }
     std::shared_ptr<const UserFontMap> LoadUserFontMap() override;
     void SaveCurrentSize(int rows, int columns) override;
@@ -81,6 +85,7 @@ public:
     std::string sent;
     int fontMapLoads = 0;
     int paletteCopies = 0;
+    int optionReads = 0;
 
 private:
     explicit FakeDisplaySession(const FakeDisplaySessionSettings& settings);

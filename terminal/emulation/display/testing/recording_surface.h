@@ -74,6 +74,8 @@ public:
     int horizontalRangeUpdates = 0;
     int selectedFont = -1;
     int openContexts = 0;
+    // What DeferringPass answers: not 0, the surface models that pass over received output.
+    unsigned deferringPass = 0;
 
     // --- ITermSurface -------------------------------------------------------------------------
 
@@ -88,6 +90,7 @@ public:
     void FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) override;
     bool GetSimpleClipBox(TermDC dc, TermRect& rect) override;
     int GetFontMetric(int index) override;
+    unsigned DeferringPass() const override { return deferringPass; }
     void InvalidateRect(const TermRect* rect) override;
     void UpdateWindow() override;
     void ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect* clip) override;

@@ -1,6 +1,7 @@
 // The drawing surface of a terminal window: device contexts of the window, the fonts of the
 // line sizes, text runs, rectangles and invalidation.
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,9 @@ void WindowTermSurface::Paint(TermEventHandler& handler) {
 }
 
 void WindowTermSurface::BeginReceivedOutput() {
-    ++receivePasses_;
+    if (receivePasses_++ == 0) {
+        outputPass_ = outputPass_ == UINT_MAX ? 1 : outputPass_ + 1;
+    }
 }
 
 void WindowTermSurface::EndReceivedOutput() {

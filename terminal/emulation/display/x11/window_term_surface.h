@@ -66,6 +66,7 @@ public:
     void FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) override;
     bool GetSimpleClipBox(TermDC dc, TermRect& rect) override;
     int GetFontMetric(int index) override;
+    unsigned DeferringPass() const override { return IsKeepingOutput() ? outputPass_ : 0; }
     // Adds to what the window is to paint (null: all of it): at once, or during a receive
     // pass, to the output kept for the next frame.
     void InvalidateRect(const TermRect* rect) override;
@@ -89,6 +90,8 @@ private:
     int leftMargin_ = 0;
     platform::UINT codePage_ = 1252;
     int receivePasses_ = 0;
+    // The number of the outermost receive pass running or last run.
+    unsigned outputPass_ = 0;
     int painting_ = 0;
     // Drawn outside the paint during a receive pass; empty when nothing is kept.
     TermRect kept_{};

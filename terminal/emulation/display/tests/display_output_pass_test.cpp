@@ -1,0 +1,89 @@
+// Output that arrives while the surface draws later (a pass over received output) marks the
+// cells it changed and composes no runs; the paint of the next frame draws those cells from
+// the screen.
+#include <string>
+
+#include "terminal/emulation/display/tests/display_fixture.h"
+
+namespace {
+
+class DisplayOutputPassTest : public DisplayFixture {};
+
+TEST_F(DisplayOutputPassTest, ChangedCellsAreMarkedDuringAPassAndPaintedAfterIt) {
+    struct Case {
+        const char* name;
+        int lineSize;   // of row 3
+        int cellWidth;  // the recording surface's width of a cell of that size
+    };
+    const Case cases[] = {
+        {"a line of normal size", 0, RecordingView::kCellWidth},
+        {"a double-width line", 1, 2 * RecordingView::kCellWidth},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Build({});
+        Screen().GetLine(3)->SetLineSize(test.lineSize);
+        Put(3, 2, "abcd");
+        view.ClearLog();
+        view.ClearCanvas();
+        view.invalid.clear();
+        view.paints.clear();
+
+        view.deferringPass = 1;
+        handler->RedrawCells(3, 2, 5);
+        view.deferringPass = 0;
+
+        EXPECT_TRUE(view.runs.empty()) << "a run was composed during the pass";
+        const int left = RecordingView::kLeftMargin;
+        const TermRect cells{left + 2 * test.cellWidth, 3 * RecordingView::kCellHeight,
+                             left + 6 * test.cellWidth, 4 * RecordingView::kCellHeight};
+        ASSERT_EQ(view.invalid.size(), 1u);
+        EXPECT_EQ(view.invalid.front(), cells);
+
+        view.UpdateWindow();
+        ASSERT_EQ(view.paints.size(), 1u);
+        EXPECT_EQ(view.paints.front(), cells);
+        const int slotsPerCell = test.cellWidth / RecordingView::kCellWidth;
+        EXPECT_EQ(view.Cell(2 * slotsPerCell, 3).glyph, u'a');
+        EXPECT_EQ(view.Cell(5 * slotsPerCell, 3).glyph, u'd');
+    }
+}
+
+TEST_F(DisplayOutputPassTest, OutsideAPassCellsAreDrawnAtOnce) {
+    Put(5, 0, "xyz");
+    view.ClearLog();
+    view.invalid.clear();
+    handler->RedrawCells(5, 0, 2);
+    EXPECT_TRUE(view.invalid.empty());
+    ASSERT_EQ(view.runs.size(), 1u);
+    EXPECT_EQ(view.Cell(1, 5).glyph, u'y');
+}
+
+// A flood of output changes many runs in one pass: the session's options (which the window's
+// session reads from its configuration) are read once for the pass, and again in the next
+// pass, so that a change between passes is followed.
+TEST_F(DisplayOutputPassTest, APassReadsTheOptionsOnceAndTheNextPassAgain) {
+    session->options.resizeMode = TERM_RESIZE_RETAIN;
+    view.clientHeight = 10 * RecordingView::kCellHeight;
+    handler->OnSize(TERM_SIZE_RESTORED, view.clientWidth, view.clientHeight);
+    ASSERT_EQ(handler->GetHiddenRows(), 14);
+    const auto invalidTopOfRow = [this](unsigned pass, int row) {
+        view.invalid.clear();
+        view.deferringPass = pass;
+        handler->RedrawCells(row, 0, 3);
+        view.deferringPass = 0;
+        return view.invalid.empty() ? -1 : view.invalid.front().top;
+    };
+
+    session->optionReads = 0;
+    for (int row = 14; row < 24; ++row) {
+        EXPECT_EQ(invalidTopOfRow(1, row), (row - 14) * RecordingView::kCellHeight);
+    }
+    EXPECT_LE(session->optionReads, 1);
+
+    // Fewer rows hide fewer of them: the next pass places the rows anew.
+    session->options.rows = 20;
+    EXPECT_EQ(invalidTopOfRow(2, 14), 4 * RecordingView::kCellHeight);
+}
+
+}  // namespace
