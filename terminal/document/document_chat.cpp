@@ -48,7 +48,3 @@ bool DocumentChat::GetMappedKeyText(int keyCode, std::u16string& text) {
     text = keymap.GetKeyValue(keyCode);
     return true;
 }
-
-bool DocumentChat::IsSessionLocked(const TermSession& session) {
-    return document_.locks_.IsSessionLocked(session);
-}

@@ -30,9 +30,6 @@ public:
     bool IsChatHistoryReset(int index) override;
     bool GetMappedKeyText(int keyCode, std::u16string& text) override;
 
-    // The rest of the role, played by the document's other parts.
-    bool IsSessionLocked(const TermSession& session) override;
-
 private:
     TermDoc& document_;
 };

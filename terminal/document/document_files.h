@@ -15,14 +15,14 @@
 
 class TermDoc;
 
-class DocumentFiles final {
+class DocumentFiles final : public IRecentListsHolder {
 public:
     explicit DocumentFiles(TermDoc& document) : document_(document) {}
     DocumentFiles(const DocumentFiles&) = delete;
     DocumentFiles& operator=(const DocumentFiles&) = delete;
 
     void RunScript(TermSession& session, const std::u16string& path, bool synchronous);
-    void SetRecentLists(IRecentLists* lists);
+    void SetRecentLists(IRecentLists* lists) override;
     // Starts the file-transfer program on the configuration folder and, when given, the
     // session path.
     void LaunchFileTransfer(const std::u16string& sessionPath);

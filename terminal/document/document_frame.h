@@ -30,17 +30,9 @@ public:
     void HomeActiveCursor() override;
     bool NeedsTabBar() override;
 
-    // The rest of the role, played by the document's other parts.
-    std::vector<std::u16string> GetTabTitles() override;
-    bool OpenHandedOverCommandLine(const std::u16string& commandLine) override;
-    bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) override;
+    // Played by the document's part that moves sessions between windows.
     void OnTabDropped(int tabIndex, int insertPosition,
                       platform::DWORD destinationThreadId) override;
-    bool IsSessionConnected(const TermSession& session) override;
-    bool IsSessionLocked(const TermSession& session) override;
-    ISessionConfig* GetSessionConfigAt(int index) override;
-    void SetRecentLists(IRecentLists* lists) override;
-    void ReloadDefaultAccelerator() override;
 
 private:
     TermDoc& document_;

@@ -28,39 +28,3 @@ bool DocumentFrameCommands::AnySessionInState(int kind, bool includeLocked) {
     }
     return false;
 }
-
-std::u16string DocumentFrameCommands::GetSessionTitle(const TermSession& session) {
-    return document_.tabStrip_.GetSessionTitle(session);
-}
-
-bool DocumentFrameCommands::IsSessionConnected(const TermSession& session) {
-    return document_.tabStrip_.IsSessionConnected(session);
-}
-
-bool DocumentFrameCommands::IsSessionLocked(const TermSession& session) {
-    return document_.locks_.IsSessionLocked(session);
-}
-
-ISessionConfig* DocumentFrameCommands::GetSessionConfigAt(int index) {
-    return document_.GetSessionConfigAt(index);
-}
-
-void DocumentFrameCommands::ReconnectAll() {
-    document_.states_.ReconnectAll();
-}
-
-void DocumentFrameCommands::DisconnectAll() {
-    document_.closer_.DisconnectAll();
-}
-
-void DocumentFrameCommands::CloseTabAt(int index) {
-    document_.closer_.CloseTabAt(index);
-}
-
-bool DocumentFrameCommands::SaveSessions(bool force) {
-    return document_.saver_.SaveSessions(force);
-}
-
-void DocumentFrameCommands::ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) {
-    document_.connector_.ConnectSession(config, inTab, forceNewTab);
-}

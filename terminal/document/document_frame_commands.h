@@ -26,17 +26,6 @@ public:
     // with includeLocked). False before the document was opened.
     bool AnySessionInState(int kind, bool includeLocked) override;
 
-    // The rest of the role, played by the document's other parts.
-    std::u16string GetSessionTitle(const TermSession& session) override;
-    bool IsSessionConnected(const TermSession& session) override;
-    bool IsSessionLocked(const TermSession& session) override;
-    ISessionConfig* GetSessionConfigAt(int index) override;
-    void ReconnectAll() override;
-    void DisconnectAll() override;
-    void CloseTabAt(int index) override;
-    bool SaveSessions(bool force) override;
-    void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
-
 private:
     TermDoc& document_;
 };

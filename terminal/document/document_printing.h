@@ -10,17 +10,18 @@
 #include <vector>
 
 #include "terminal/document/document_services.h"
+#include "terminal/session/host/screen_printing.h"
 #include "terminal/session/term_session.h"
 
 class TermDoc;
 
-class DocumentPrinting final {
+class DocumentPrinting final : public IScreenPrinting {
 public:
     explicit DocumentPrinting(TermDoc& document) : document_(document) {}
     DocumentPrinting(const DocumentPrinting&) = delete;
     DocumentPrinting& operator=(const DocumentPrinting&) = delete;
 
-    void PrintScreen(TermSession& session);
+    void PrintScreen(TermSession& session) override;
     std::shared_ptr<IPrinterStream> CreatePassThroughPrinter(TermSession& session);
     std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession& session);
 

@@ -39,18 +39,8 @@ std::vector<std::u16string> DocumentTabStrip::GetTabTitles() {
     return titles;
 }
 
-std::u16string DocumentTabStrip::GetSessionTitle(const TermSession& session) {
-    TermSession* tab = document_.GetSessionAt(document_.tabs_.IndexOf(session));
-    return tab != nullptr ? tab->Window().GetTitle() : std::u16string();
-}
-
-bool DocumentTabStrip::IsSessionConnected(const TermSession& session) {
-    TermSession* tab = document_.GetSessionAt(document_.tabs_.IndexOf(session));
-    return tab != nullptr && tab->IsConnected();
-}
-
 bool DocumentTabStrip::HasNewOutput(const TermSession& session) {
-    TermSession* tab = document_.GetSessionAt(document_.tabs_.IndexOf(session));
+    TermSession* tab = GetSessionAt(IndexOfSession(session));
     return tab != nullptr && tab->Window().HasNewOutput();
 }
 

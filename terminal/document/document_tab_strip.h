@@ -24,8 +24,6 @@ public:
     DocumentTabStrip& operator=(const DocumentTabStrip&) = delete;
 
     std::vector<std::u16string> GetTabTitles() override;
-    std::u16string GetSessionTitle(const TermSession& session) override;
-    bool IsSessionConnected(const TermSession& session) override;
     bool HasNewOutput(const TermSession& session) override;
     void ReportClosedUnseen(TermSession& session) override;
     void SetUserTitle(TermSession& session, const std::u16string& label) override;

@@ -14,11 +14,6 @@
 #include "terminal/document/term_doc.h"
 #include "terminal/view/term_view.h"
 
-bool SessionLocks::IsSessionLocked(const TermSession& session) {
-    const int index = document_.IndexOfSession(session);
-    return index >= 0 && document_.SessionOf(index).Window().IsLocked();
-}
-
 int SessionLocks::CountLocked() {
     int count = 0;
     for (int i = 0; i < document_.GetSessionCount(); ++i) {

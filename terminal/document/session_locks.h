@@ -20,7 +20,6 @@ public:
     SessionLocks(const SessionLocks&) = delete;
     SessionLocks& operator=(const SessionLocks&) = delete;
 
-    bool IsSessionLocked(const TermSession& session);
     int CountLocked();
     // The lock or unlock dialog for the session, and the locks of the other tabs when the
     // user asks for all of them (term_doc_lock.cpp).

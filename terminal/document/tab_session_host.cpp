@@ -11,7 +11,7 @@ ISessionHost& TabSessionHost::Window() {
 // --- the document
 
 bool TabSessionHost::IsClosing() {
-    return document_.frame_.IsClosing();
+    return document_.closing_;
 }
 
 void TabSessionHost::SwitchColumns(int columns) {
@@ -85,7 +85,15 @@ void TabSessionHost::MarkTabActivity() {
 }
 
 bool TabSessionHost::HandleKeyFunction(int code) {
-    return document_.windowTabs_.HandleKeyFunction(code);
+    if (code == TermDoc::kNextSessionFunction) {
+        document_.windowTabs_.NextTab();
+        return true;
+    }
+    if (code == TermDoc::kPreviousSessionFunction) {
+        document_.windowTabs_.PreviousTab();
+        return true;
+    }
+    return false;
 }
 
 void TabSessionHost::SaveSessionConfig() {
@@ -109,7 +117,7 @@ void TabSessionHost::SwitchToPreviousTab() {
 }
 
 void TabSessionHost::EndTabSwitching() {
-    document_.windowTabs_.EndMruCycle();
+    document_.tabs_.EndMruCycle();
 }
 
 // --- the application (the window's host), the view and its frame (the window's terminal

@@ -26,7 +26,7 @@
 #include "terminal/session/send/paced_text_sender.h"
 #include "terminal/view/term_view.h"
 
-TermDoc::TermDoc() {
+TermDoc::TermDoc() : TabListSessions<IDocumentSessions>(tabs_) {
     // The document lives as long as its window's template.
     autoDelete = false;
 }
@@ -100,11 +100,6 @@ TermSession& TermDoc::SessionOf(int index) {
 SessionConfig* TermDoc::GetActiveSessionConfig() {
     TermSession* session = GetActiveSession();
     return session != nullptr ? session->GetSessionConfigObject() : nullptr;
-}
-
-ISessionConfig* TermDoc::GetSessionConfigAt(int index) {
-    return index >= 0 && index < GetSessionCount() ? SessionOf(index).GetSessionConfigObject()
-                                                   : nullptr;
 }
 
 bool TermDoc::ProcessPendingInput() {

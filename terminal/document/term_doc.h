@@ -60,6 +60,7 @@
 #include "terminal/document/session_moves.h"
 #include "terminal/document/settings_saver.h"
 #include "terminal/document/tab_list.h"
+#include "terminal/document/tab_list_sessions.h"
 #include "terminal/document/window_settings.h"
 #include "terminal/document/window_tabs.h"
 #include "terminal/document/window_titles.h"
@@ -71,7 +72,9 @@
 class TabSessionHost;
 class TermView;
 
-class TermDoc : public platform::Document, public IDocumentRoles {
+class TermDoc : public platform::Document,
+                public IDocumentRoles,
+                public TabListSessions<IDocumentSessions> {
 public:
     // Reports of the document.
     static constexpr platform::DWORD kUnknownProtocolReport = 0xE1000001;
@@ -128,6 +131,13 @@ public:
     void FindRole(IChatDocument*& role) override { role = &chat_; }
     void FindRole(IFindDocument*& role) override { role = &find_; }
     void FindRole(IFrameToolsDocument*& role) override { role = &tools_; }
+    void FindRole(ITabClosing*& role) override { role = &closer_; }
+    void FindRole(ISettingsInWindow*& role) override { role = &settings_; }
+    void FindRole(ISettingsSaving*& role) override { role = &saver_; }
+    void FindRole(ISessionOpening*& role) override { role = &connector_; }
+    void FindRole(IReconnecting*& role) override { role = &states_; }
+    void FindRole(IScreenPrinting*& role) override { role = &printing_; }
+    void FindRole(IRecentListsHolder*& role) override { role = &files_; }
 
     // The document's parts by responsibility.
     WindowTabs& Tabs() { return windowTabs_; }
@@ -154,13 +164,8 @@ public:
     // Copy Paste" (the accelerator kind).
     bool SetOpeningConfig(ISessionConfig& config);
 
-    // The tabs' sessions (see IDocumentSessions).
-    int GetSessionCount() { return tabs_.GetCount(); }
-    TermSession* GetSessionAt(int index) { return tabs_.GetSessionAt(index); }
-    int IndexOfSession(const TermSession& session) { return tabs_.IndexOf(session); }
-    TermSession* GetActiveSession() { return tabs_.GetActiveSession(); }
+    // The tabs' sessions are the document's IDocumentSessions; the active tab's index.
     int GetActiveIndex() const { return tabs_.GetActive(); }
-    ISessionConfig* GetSessionConfigAt(int index);
     int CountConnected();
     // The window traces its connections (the File menu's trace switch).
     bool IsTraceEnabled() { return traceFlag_ != 0; }
@@ -190,7 +195,6 @@ private:
     friend class DocumentScriptWindow;
     friend class DocumentTabStrip;
     friend class DocumentTools;
-    friend class DocumentView;
     friend class RenameFollower;
     friend class SessionConnector;
     friend class SessionLocks;
@@ -232,7 +236,8 @@ private:
     YUnknownPointer<ISessionConfig> openingConfig_;
     unsigned roundRobin_ = 0;
 
-    // The tabs first: the parts that play a role show them.
+    // The tabs first: the parts that play a role show them (as does the document's own
+    // IDocumentSessions, made before them).
     TabList tabs_;
     WindowTabs windowTabs_{*this};
     SessionConnector connector_{*this};
@@ -247,7 +252,7 @@ private:
     ActiveTerminalModes modes_{*this};
     ConnectionStates states_{*this};
     DocumentCommands commands_{*this};
-    DocumentView view_{*this, tabs_};
+    DocumentView view_{tabs_};
     DocumentScriptWindow scriptWindow_{*this, tabs_};
     DocumentTabStrip tabStrip_{*this, tabs_};
     DocumentFrame frame_{*this, tabs_};

@@ -17,18 +17,6 @@ bool WindowTabs::IsActiveSession(const TermSession& session) {
     return document_.GetActiveSession() == &session;
 }
 
-bool WindowTabs::HandleKeyFunction(int code) {
-    if (code == TermDoc::kNextSessionFunction) {
-        NextTab();
-        return true;
-    }
-    if (code == TermDoc::kPreviousSessionFunction) {
-        PreviousTab();
-        return true;
-    }
-    return false;
-}
-
 void WindowTabs::MarkTabActivity(TermSession& session) {
     const int index = document_.tabs_.IndexOf(session);
     if (index >= 0 && index != document_.GetActiveIndex()) {
@@ -153,8 +141,4 @@ void WindowTabs::RemoveTabAt(int index, bool endSession) {
     document_.tabs_.SetActive(0, true);
     ShowSessionInView(placeholder.Get());
     document_.connector_.OpenSession(*defaultConfig, nullptr, false);
-}
-
-void WindowTabs::EndMruCycle() {
-    document_.tabs_.EndMruCycle();
 }

@@ -22,7 +22,6 @@ public:
     WindowTabs(const WindowTabs&) = delete;
     WindowTabs& operator=(const WindowTabs&) = delete;
 
-    bool HandleKeyFunction(int code);
     bool IsActiveSession(const TermSession& session);
     void MarkTabActivity(TermSession& session);
     void SetTabText(TermSession& session, const std::u16string& text);
@@ -30,7 +29,6 @@ public:
     void SelectTab(TermSession& session);
     void NextMruTab();
     void PreviousMruTab();
-    void EndMruCycle();
     void SelectSessionAt(int index, bool touchMru);
     void NextTab();
     void PreviousTab();

@@ -11,6 +11,7 @@
 #include "platform/commandbars/menus.h"
 #include "platform/commandbars/system_menu.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/message_map.h"
 #include "terminal/frame/dialogs/about_dialog.h"
@@ -21,7 +22,12 @@
 #include "terminal/frame/program_launch.h"
 #include "terminal/frame/tabs/tab_dialog_bar.h"
 #include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/host/document_roles.h"
 #include "terminal/session/host/frame_commands_document.h"
+#include "terminal/session/host/reconnecting.h"
+#include "terminal/session/host/session_opening.h"
+#include "terminal/session/host/settings_saving.h"
+#include "terminal/session/host/tab_closing.h"
 
 using namespace platform;
 
@@ -127,8 +133,18 @@ const MessageMap* FrameCommands::ThisMessageMap() {
 
 // --- Bars ---------------------------------------------------------------------------------
 
+namespace {
+
+// The role the window's document plays for the frame's commands (null: none).
+template <class Role>
+Role* CommandsDocumentRole(const IFrameCommandsSite& site) {
+    return FindDocumentRole<Role>(site.GetWindowDocument());
+}
+
+}  // namespace
+
 IFrameCommandsDocument* FrameCommands::Document() const {
-    return site_.GetCommandsDocument();
+    return CommandsDocumentRole<IFrameCommandsDocument>(site_);
 }
 
 bool FrameCommands::IsBarShown(UINT id) const {
@@ -212,9 +228,9 @@ void FrameCommands::AfterOptionsChanged(bool globalChanged) {
     } else {
         site_.UpdateBars();
     }
-    IFrameCommandsDocument* document = Document();
-    if (document != nullptr && GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0) {
-        document->SaveSessions(false);
+    auto* saving = CommandsDocumentRole<ISettingsSaving>(site_);
+    if (saving != nullptr && GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0) {
+        saving->SaveSessions(false);
     }
 }
 
@@ -261,8 +277,8 @@ void FrameCommands::OnUpdateTransparency(CmdUI* ui) {
 // --- Every tab ----------------------------------------------------------------------------
 
 void FrameCommands::OnReconnectAll() {
-    if (IFrameCommandsDocument* document = Document()) {
-        document->ReconnectAll();
+    if (auto* reconnecting = CommandsDocumentRole<IReconnecting>(site_)) {
+        reconnecting->ReconnectAll();
     }
 }
 
@@ -272,8 +288,8 @@ void FrameCommands::OnUpdateReconnectAll(CmdUI* ui) {
 }
 
 void FrameCommands::OnDisconnectAll() {
-    if (IFrameCommandsDocument* document = Document()) {
-        document->DisconnectAll();
+    if (auto* closing = CommandsDocumentRole<ITabClosing>(site_)) {
+        closing->DisconnectAll();
     }
 }
 
@@ -284,11 +300,12 @@ void FrameCommands::OnUpdateDisconnectAll(CmdUI* ui) {
 
 void FrameCommands::OnCloseActiveTab() {
     IFrameCommandsDocument* document = Document();
+    auto* closing = CommandsDocumentRole<ITabClosing>(site_);
     TermSession* active = document != nullptr ? document->GetActiveSession() : nullptr;
-    if (active == nullptr) {
+    if (active == nullptr || closing == nullptr) {
         return;
     }
-    document->CloseTabAt(document->IndexOfSession(*active));
+    closing->CloseTabAt(document->IndexOfSession(*active));
     if (frame_.GetSafeHwnd() != nullptr) {
         SetFocus(frame_.GetSafeHwnd());
     }
@@ -382,7 +399,8 @@ void FrameCommands::OnWebPage() {
 
 void FrameCommands::OnQuickConnect() {
     IFrameCommandsDocument* document = Document();
-    if (document == nullptr) {
+    auto* opening = CommandsDocumentRole<ISessionOpening>(site_);
+    if (document == nullptr || opening == nullptr) {
         return;
     }
     // The folder of the active session's path ("Folder\\Session"), the root without one.
@@ -398,8 +416,8 @@ void FrameCommands::OnQuickConnect() {
     }
     // The dialog holds the connection only while it lives.
     const YUnknownPointer<ISessionConfig> config(dialog.GetSessionConfig());
-    document->ConnectSession(*config.Get(), GetGlobalConfig()->Get(opt::global::OpenSessionsInTab),
-                             false);
+    opening->ConnectSession(*config.Get(), GetGlobalConfig()->Get(opt::global::OpenSessionsInTab),
+                            false);
 }
 
 // --- The chat window ----------------------------------------------------------------------

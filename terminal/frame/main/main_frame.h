@@ -200,7 +200,7 @@ private:
     void EnterFullScreen() override { modes_.ToggleFullScreen(); }
     bool IsResizeDisabled() const override { return modes_.IsResizeDisabled(); }
     // What the frame's commands ask of it (IFrameCommandsSite).
-    IFrameCommandsDocument* GetCommandsDocument() const override;
+    platform::Document* GetWindowDocument() const override { return document_; }
     const FrameStartOptions& GetStartOptions() const override { return options_; }
     TabDialogBar& GetTabBar() override { return tabs_.GetTabBar(); }
     bool IsChatBarVisible() const override;
@@ -210,8 +210,9 @@ private:
     void UpdateBars() override { globalOptions_.UpdateBars(); }
     void ApplyGlobalOptions(bool reloadFileTypes) override;
 
-    // The document, when it takes requests now.
-    IFrameDocument* TakingDocument() const;
+    // The document's role, when the document takes requests now (null: none, or closing).
+    template <class Role>
+    Role* TakingDocument() const;
     bool CreateCommandBars();
     void SaveBarLayout();
     // Shows the window and the tab at the index when there is one.

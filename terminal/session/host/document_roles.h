@@ -1,6 +1,9 @@
 // IDocumentRoles: a window's document that plays its callers' roles through parts it owns
-// hands out the part for each role. FindDocumentRole finds a role on a framework document
-// either way: played by the document itself (a test's document) or by one of its parts.
+// hands out the part for each role: the callers' roles (the view's, the frame's, its tab
+// strip's...) and the narrow roles each played by the part that owns their work (closing
+// tabs, the settings in the window, saving, opening sessions, reconnecting, printing, the
+// recent lists). FindDocumentRole finds a role on a framework document either way: played by
+// the document itself (a test's document) or by one of its parts.
 //
 // Every call comes on the window's thread.
 #pragma once
@@ -10,7 +13,14 @@ class IFindDocument;
 class IFrameCommandsDocument;
 class IFrameDocument;
 class IFrameToolsDocument;
+class IReconnecting;
+class IRecentListsHolder;
+class IScreenPrinting;
 class IScriptWindow;
+class ISessionOpening;
+class ISettingsInWindow;
+class ISettingsSaving;
+class ITabClosing;
 class ITabStripDocument;
 class IViewDocument;
 
@@ -25,6 +35,13 @@ public:
     virtual void FindRole(IChatDocument*& role) = 0;
     virtual void FindRole(IFindDocument*& role) = 0;
     virtual void FindRole(IFrameToolsDocument*& role) = 0;
+    virtual void FindRole(ITabClosing*& role) = 0;
+    virtual void FindRole(ISettingsInWindow*& role) = 0;
+    virtual void FindRole(ISettingsSaving*& role) = 0;
+    virtual void FindRole(ISessionOpening*& role) = 0;
+    virtual void FindRole(IReconnecting*& role) = 0;
+    virtual void FindRole(IScreenPrinting*& role) = 0;
+    virtual void FindRole(IRecentListsHolder*& role) = 0;
 
 protected:
     ~IDocumentRoles() = default;
