@@ -2,16 +2,7 @@
 // and bytes injected as if its connection had received them.
 #include "terminal/document/active_terminal_modes.h"
 
-#include <algorithm>
-
-#include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/view/term_view.h"
 
 void ActiveTerminalModes::InjectReceivedData(const char* bytes, int length) {
     if (TermSession* session = document_.GetActiveSession(); session != nullptr && length > 0) {

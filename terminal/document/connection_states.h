@@ -10,10 +10,10 @@
 
 #include "foundation/counted_object.h"
 #include "terminal/session/host/reconnecting.h"
+#include "terminal/session/term_session.h"
 
 class IReportMessageParams;
 class TermDoc;
-class TermSession;
 
 class ConnectionStates final : public IReconnecting {
 public:

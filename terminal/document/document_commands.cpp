@@ -8,7 +8,6 @@
 #include "foundation/strings.h"
 #include "foundation_ui/file_dialog.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/options/printer_selection.h"
 #include "platform/files.h"

@@ -7,7 +7,6 @@
 #include "foundation/strings.h"
 #include "foundation_ui/file_dialog.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "platform/files.h"
 #include "platform/framework/cmd_ui.h"

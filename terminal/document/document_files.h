@@ -5,11 +5,8 @@
 // thread.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "terminal/document/document_services.h"
 #include "terminal/session/host/recent_lists.h"
 #include "terminal/session/term_session.h"
 

@@ -1,16 +1,7 @@
 // What the frame asks of the window.
 #include "terminal/document/document_frame.h"
 
-#include <algorithm>
-
-#include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/view/term_view.h"
 
 IFrameDocument::IdleState DocumentFrame::GetActiveIdleState() {
     IdleState state;

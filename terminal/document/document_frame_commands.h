@@ -4,11 +4,6 @@
 // thread.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "terminal/document/document_services.h"
 #include "terminal/document/tab_list_sessions.h"
 #include "terminal/session/host/frame_commands_document.h"
 #include "terminal/session/term_session.h"

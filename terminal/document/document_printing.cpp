@@ -1,7 +1,6 @@
 // The printer streams the window makes for its sessions.
 #include "terminal/document/document_printing.h"
 
-#include "linkdesk/config/global_config.h"
 #include "linkdesk/options/printer_selection.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/text.h"

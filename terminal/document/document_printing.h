@@ -6,10 +6,7 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "terminal/document/document_services.h"
 #include "terminal/session/host/screen_printing.h"
 #include "terminal/session/term_session.h"
 

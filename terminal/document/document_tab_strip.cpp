@@ -1,23 +1,14 @@
 // What the tab strip asks of the window.
 #include "terminal/document/document_tab_strip.h"
 
-#include <algorithm>
-
 #include "foundation/strings.h"
-#include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_map.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
 #include "profile/ini_file_store.h"
 #include "profile/profile_store.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/frame/terminal_frame_resources.h"
-#include "terminal/view/term_view.h"
 
 std::vector<std::u16string> DocumentTabStrip::GetTabTitles() {
     std::vector<std::u16string> titles;

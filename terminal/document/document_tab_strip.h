@@ -5,11 +5,9 @@
 // thread.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "terminal/document/document_services.h"
 #include "terminal/document/tab_list_sessions.h"
 #include "terminal/session/host/tab_strip_document.h"
 #include "terminal/session/term_session.h"

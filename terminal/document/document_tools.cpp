@@ -1,10 +1,7 @@
 // What the frame's key and button tools ask of the window.
 #include "terminal/document/document_tools.h"
 
-#include <algorithm>
-
 #include "foundation/strings.h"
-#include "linkdesk/config/global_config.h"
 #include "linkdesk/options/printer_selection.h"
 #include "platform/framework/resources.h"
 #include "platform/text.h"

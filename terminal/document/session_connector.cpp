@@ -1,8 +1,6 @@
 // Opening and connecting sessions.
 #include "terminal/document/session_connector.h"
 
-#include <algorithm>
-
 #include "foundation/file.h"
 #include "foundation/locks.h"
 #include "foundation/path_variables.h"
@@ -16,17 +14,12 @@
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/win_thread.h"
 #include "platform/text.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/frame/dialogs/transfer_file_list_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/scripting/script_engine_lookup.h"
 #include "terminal/session/send/paced_text_sender.h"
-#include "terminal/view/term_view.h"
 
 namespace {
 

@@ -8,11 +8,9 @@
 #pragma once
 
 #include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "terminal/document/document_services.h"
 #include "terminal/session/host/session_opening.h"
 #include "terminal/session/term_session.h"
 
@@ -26,7 +24,7 @@ public:
 
     bool HandleTabRequest(TermSession& requester, int code, ISessionConfig* config);
     bool OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool clone);
-    void QueueConnectInTab(ISessionConfig& config);
+    void QueueConnectInTab(ISessionConfig& config) override;
     bool ConnectInTab(ISessionConfig& config, bool forceNewTab, const std::u16string& title);
     bool OpenHandedOverCommandLine(const std::u16string& commandLine) override;
     bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) override;

@@ -6,7 +6,6 @@
 #include "foundation/locks.h"
 #include "foundation/strings.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/config/user_prompts.h"
 #include "linkdesk/connect/connect_dialog_exports.h"

@@ -20,6 +20,9 @@ public:
     }
     int IndexOfSession(const TermSession& session) override { return tabList_.IndexOf(session); }
     TermSession* GetActiveSession() override { return GetSessionAt(tabList_.GetActive()); }
+    bool IsActiveSession(const TermSession& session) override {
+        return GetActiveSession() == &session;
+    }
 
     std::u16string GetSessionTitle(const TermSession& session) override {
         TermSession* tab = TabOf(session);

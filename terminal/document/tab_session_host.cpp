@@ -46,11 +46,11 @@ void TabSessionHost::OnTitleChanged() {
 }
 
 bool TabSessionHost::IsActiveSession() {
-    return document_.windowTabs_.IsActiveSession(session_);
+    return document_.IsActiveSession(session_);
 }
 
 void TabSessionHost::SetFrameTitle(std::u16string_view caption) {
-    if (document_.windowTabs_.IsActiveSession(session_)) {
+    if (document_.IsActiveSession(session_)) {
         document_.titles_.SetWindowTitle(std::u16string(caption));
     }
 }
@@ -101,7 +101,7 @@ void TabSessionHost::SaveSessionConfig() {
 }
 
 bool TabSessionHost::HasFrame() {
-    return document_.HasFrame();
+    return document_.window_->HasFrame();
 }
 
 void TabSessionHost::RemoveTimedSession() {
@@ -153,7 +153,7 @@ std::string TabSessionHost::GetVersionText() {
 }
 
 void TabSessionHost::SetFrameIcon(int index) {
-    if (!document_.windowTabs_.IsActiveSession(session_)) {
+    if (!document_.IsActiveSession(session_)) {
         return;
     }
     if (TermView* view = document_.GetTermView()) {
@@ -181,7 +181,7 @@ void TabSessionHost::SendFrameMessage(platform::UINT message, platform::WPARAM w
 }
 
 void TabSessionHost::SetStatusBarText(const std::u16string& text) {
-    if (!document_.windowTabs_.IsActiveSession(session_)) {
+    if (!document_.IsActiveSession(session_)) {
         return;
     }
     if (TermView* view = document_.GetTermView()) {

@@ -2,8 +2,6 @@
 // framework requests.
 #include "terminal/document/term_doc.h"
 
-#include <algorithm>
-
 #include "foundation/file.h"
 #include "foundation/locks.h"
 #include "foundation/path_variables.h"
@@ -15,10 +13,6 @@
 #include "platform/files.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/frame/dialogs/transfer_file_list_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/scripting/script_engine_lookup.h"

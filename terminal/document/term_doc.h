@@ -27,11 +27,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "foundation/counted_object.h"
 #include "foundation/report.h"
@@ -138,6 +135,8 @@ public:
     void FindRole(IReconnecting*& role) override { role = &states_; }
     void FindRole(IScreenPrinting*& role) override { role = &printing_; }
     void FindRole(IRecentListsHolder*& role) override { role = &files_; }
+    void FindRole(ITabSelection*& role) override { role = &windowTabs_; }
+    void FindRole(IScriptCommandLine*& role) override { role = services_; }
 
     // The document's parts by responsibility.
     WindowTabs& Tabs() { return windowTabs_; }
@@ -209,7 +208,6 @@ private:
     // For the parts: the window, the window's host, the active session's configuration.
     IDocumentWindow& GetWindow() { return *window_; }
     ISessionHost& GetWindowHost() { return *windowHost_; }
-    bool HasFrame() { return window_->HasFrame(); }
     SessionConfig* GetActiveSessionConfig();
     // A new tab for the session (the document's reference, its host).
     TabRef MakeTab(TermSession& session);

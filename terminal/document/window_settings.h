@@ -6,11 +6,8 @@
 // thread.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "terminal/document/document_services.h"
 #include "terminal/session/host/settings_in_window.h"
 #include "terminal/session/term_session.h"
 

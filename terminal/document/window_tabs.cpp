@@ -1,21 +1,9 @@
 // The window's tabs as the user and the sessions select them.
 #include "terminal/document/window_tabs.h"
 
-#include <algorithm>
-
-#include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/frame/terminal_frame_resources.h"
-#include "terminal/view/term_view.h"
-
-bool WindowTabs::IsActiveSession(const TermSession& session) {
-    return document_.GetActiveSession() == &session;
-}
 
 void WindowTabs::MarkTabActivity(TermSession& session) {
     const int index = document_.tabs_.IndexOf(session);

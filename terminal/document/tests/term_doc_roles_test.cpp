@@ -1,8 +1,9 @@
 // The window's document plays every role its callers look for: the frame, the view and the
 // tab strip find their role interface on the framework document they are given, each role
 // shows the same tabs and tells the same of each tab's session, and the narrow roles (closing
-// tabs, the settings in the window, saving, opening sessions, reconnecting, printing, the
-// recent lists) are each played by a part.
+// tabs, selecting them, the settings in the window, saving, opening sessions, reconnecting,
+// printing, the recent lists, the command line's script) are each played by a part, found on
+// the framework document and, by a session's scripts, from the script window they hold.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,11 +20,13 @@
 #include "terminal/session/host/recent_lists.h"
 #include "terminal/session/host/reconnecting.h"
 #include "terminal/session/host/screen_printing.h"
+#include "terminal/session/host/script_command_line.h"
 #include "terminal/session/host/script_window.h"
 #include "terminal/session/host/session_opening.h"
 #include "terminal/session/host/settings_in_window.h"
 #include "terminal/session/host/settings_saving.h"
 #include "terminal/session/host/tab_closing.h"
+#include "terminal/session/host/tab_selection.h"
 #include "terminal/session/host/tab_strip_document.h"
 #include "terminal/session/host/view_document.h"
 
@@ -35,6 +38,14 @@ class TermDocRolesTest : public DocumentTest {};
 template <class Role>
 IDocumentSessions* Find(platform::Document& document) {
     return FindDocumentRole<Role>(&document);
+}
+
+// A narrow role as found on the framework document and from the script window (null: not
+// found that way).
+template <class Role>
+std::pair<const void*, const void*> FoundBothWays(platform::Document* document,
+                                                  IScriptWindow* scriptWindow) {
+    return {FindDocumentRole<Role>(document), FindDocumentRole<Role>(scriptWindow)};
 }
 
 // Every role that shows the tabs' sessions: the document's own and its callers'.
@@ -103,32 +114,41 @@ TEST_F(TermDocRolesTest, EveryRoleTellsTheSameOfEachTabAndNothingOfOtherSessions
         EXPECT_EQ(role->GetSessionConfigAt(1), added.GetSessionConfigObject());
         EXPECT_EQ(role->GetSessionConfigAt(2), nullptr);
         EXPECT_EQ(role->GetSessionConfigAt(-1), nullptr);
+        EXPECT_TRUE(role->IsActiveSession(*doc_->GetActiveSession()));
+        EXPECT_EQ(role->IsActiveSession(opened), doc_->GetActiveSession() == &opened);
 
         EXPECT_EQ(role->IndexOfSession(*stranger.Get()), -1);
         EXPECT_EQ(role->GetSessionTitle(*stranger.Get()), u"");
         EXPECT_FALSE(role->IsSessionConnected(*stranger.Get()));
         EXPECT_FALSE(role->IsSessionLocked(*stranger.Get()));
+        EXPECT_FALSE(role->IsActiveSession(*stranger.Get()));
     }
 }
 
-// The callers find each narrow role on the framework document; one not played would leave
-// their request undone without a word.
-TEST_F(TermDocRolesTest, EveryNarrowRoleIsPlayedByAPart) {
+// The callers find each narrow role on the framework document, and a session's scripts the
+// ones they use from the script window their session's host gives them; the same part
+// answers either way. One not found would leave the request undone without a word.
+TEST_F(TermDocRolesTest, EveryNarrowRoleIsPlayedByAPartFoundFromTheDocumentAndTheScriptWindow) {
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"alpha");
     OpenFirst(*config.Get());
     platform::Document* framework = doc_.get();
-    const std::vector<std::pair<const char*, bool>> cases{
-        {"closing tabs", FindDocumentRole<ITabClosing>(framework) != nullptr},
-        {"settings in the window", FindDocumentRole<ISettingsInWindow>(framework) != nullptr},
-        {"saving", FindDocumentRole<ISettingsSaving>(framework) != nullptr},
-        {"opening sessions", FindDocumentRole<ISessionOpening>(framework) != nullptr},
-        {"reconnecting", FindDocumentRole<IReconnecting>(framework) != nullptr},
-        {"printing", FindDocumentRole<IScreenPrinting>(framework) != nullptr},
-        {"recent lists", FindDocumentRole<IRecentListsHolder>(framework) != nullptr},
+    IScriptWindow* scriptWindow = doc_->GetActiveSession()->GetHost().GetScriptWindow();
+    ASSERT_NE(scriptWindow, nullptr);
+    const std::vector<std::pair<const char*, std::pair<const void*, const void*>>> cases{
+        {"closing tabs", FoundBothWays<ITabClosing>(framework, scriptWindow)},
+        {"selecting tabs", FoundBothWays<ITabSelection>(framework, scriptWindow)},
+        {"settings in the window", FoundBothWays<ISettingsInWindow>(framework, scriptWindow)},
+        {"opening sessions", FoundBothWays<ISessionOpening>(framework, scriptWindow)},
+        {"command line", FoundBothWays<IScriptCommandLine>(framework, scriptWindow)},
+        {"saving", FoundBothWays<ISettingsSaving>(framework, scriptWindow)},
+        {"reconnecting", FoundBothWays<IReconnecting>(framework, scriptWindow)},
+        {"printing", FoundBothWays<IScreenPrinting>(framework, scriptWindow)},
+        {"recent lists", FoundBothWays<IRecentListsHolder>(framework, scriptWindow)},
     };
     for (const auto& [role, found] : cases) {
         SCOPED_TRACE(role);
-        EXPECT_TRUE(found);
+        EXPECT_NE(found.first, nullptr);
+        EXPECT_EQ(found.second, found.first);
     }
 }
 

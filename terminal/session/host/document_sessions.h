@@ -22,6 +22,8 @@ public:
     virtual int IndexOfSession(const TermSession& session) = 0;
     // The session of the active tab; null without tabs.
     virtual TermSession* GetActiveSession() = 0;
+    // True when the session is the active tab's.
+    virtual bool IsActiveSession(const TermSession& session) = 0;
 
     // What a tab tells of its session: its full title, whether it is connected, whether
     // the user keeps it locked (empty and false for a session without a tab here).
@@ -44,6 +46,7 @@ public:
     TermSession* GetSessionAt(int) override { return nullptr; }
     int IndexOfSession(const TermSession&) override { return -1; }
     TermSession* GetActiveSession() override { return nullptr; }
+    bool IsActiveSession(const TermSession&) override { return false; }
     std::u16string GetSessionTitle(const TermSession&) override { return {}; }
     bool IsSessionConnected(const TermSession&) override { return false; }
     bool IsSessionLocked(const TermSession&) override { return false; }

@@ -1,6 +1,7 @@
 // ISessionOpening: opening sessions in a window, as the frame asks it of the window's
 // document: the requests of other instances (a handed-over command line, sessions for a new
-// window) and connecting a configuration. NullSessionOpening declines every request.
+// window), connecting a configuration, and the tabs a script's connect arguments open.
+// NullSessionOpening declines every request.
 //
 // Every call comes on the window's thread.
 #pragma once
@@ -23,6 +24,9 @@ public:
     // Connects the configuration: in a tab (a new one when forced, else the active one when
     // it can be reused) or as the window's session.
     virtual void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) = 0;
+    // Connects the configuration in a new tab now, or queues it while connections are
+    // serialised.
+    virtual void QueueConnectInTab(ISessionConfig& config) = 0;
 
 protected:
     ~ISessionOpening() = default;
@@ -35,4 +39,5 @@ public:
     bool OpenHandedOverCommandLine(const std::u16string&) override { return false; }
     bool OpenSessionsInNewWindow(const std::vector<std::u16string>&) override { return false; }
     void ConnectSession(ISessionConfig&, bool, bool) override {}
+    void QueueConnectInTab(ISessionConfig&) override {}
 };
