@@ -9,14 +9,10 @@
 
 #include "terminal/document/tab_list_sessions.h"
 #include "terminal/session/host/chat_document.h"
-#include "terminal/session/term_session.h"
-
-class TermDoc;
 
 class DocumentChat final : public TabListSessions<IChatDocument> {
 public:
-    DocumentChat(TermDoc& document, const TabList& tabs)
-        : TabListSessions<IChatDocument>(tabs), document_(document) {}
+    explicit DocumentChat(const TabList& tabs) : TabListSessions<IChatDocument>(tabs) {}
     DocumentChat(const DocumentChat&) = delete;
     DocumentChat& operator=(const DocumentChat&) = delete;
 
@@ -26,7 +22,4 @@ public:
     bool GetNewerChatHistory(int index, std::u16string& text) override;
     bool IsChatHistoryReset(int index) override;
     bool GetMappedKeyText(int keyCode, std::u16string& text) override;
-
-private:
-    TermDoc& document_;
 };

@@ -14,7 +14,7 @@ bool DocumentFind::Find(const std::u16string& text, platform::DWORD flags, int& 
     if (!view->GetEventHandler().Selection().FindText(ToYUnicodeString(text), flags, row, column)) {
         return false;
     }
-    document_.settings_.UpdateViews(TermDoc::kUpdateFound, 0);
+    document_.Settings().UpdateViews(TermDoc::kUpdateFound, 0);
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "terminal/session/host/find_document.h"
-#include "terminal/session/term_session.h"
 
 class TermDoc;
 

@@ -6,7 +6,6 @@
 
 #include "terminal/document/tab_list_sessions.h"
 #include "terminal/session/host/frame_commands_document.h"
-#include "terminal/session/term_session.h"
 
 class TermDoc;
 

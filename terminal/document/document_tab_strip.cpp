@@ -1,12 +1,9 @@
 // What the tab strip asks of the window.
 #include "terminal/document/document_tab_strip.h"
 
-#include "foundation/strings.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_map.h"
-#include "profile/ini_file_store.h"
-#include "profile/profile_store.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/frame/terminal_frame_resources.h"
 

@@ -2,13 +2,8 @@
 #include "terminal/document/document_tools.h"
 
 #include "foundation/strings.h"
-#include "linkdesk/options/printer_selection.h"
-#include "platform/framework/resources.h"
-#include "platform/text.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/session/connection/term_stream.h"
-#include "terminal/view/view_fonts.h"
 
 bool DocumentTools::GetActiveKeymap(std::u16string& name, std::u16string& file) {
     TermSession* session = document_.GetActiveSession();
@@ -55,5 +50,5 @@ void DocumentTools::SetActiveButtonBarName(const std::u16string& name) {
 
 bool DocumentTools::ConnectInTab(ISessionConfig& config, bool forceNewTab,
                                  const std::u16string& title) {
-    return document_.connector_.ConnectInTab(config, forceNewTab, title);
+    return document_.Connector().ConnectInTab(config, forceNewTab, title);
 }

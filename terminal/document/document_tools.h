@@ -9,7 +9,6 @@
 #include <string>
 
 #include "terminal/session/host/frame_tools_document.h"
-#include "terminal/session/term_session.h"
 
 class TermDoc;
 

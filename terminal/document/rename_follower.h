@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "linkdesk/connect/session_renames.h"
-#include "terminal/session/term_session.h"
 
 class TermDoc;
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "terminal/session/host/settings_saving.h"
-#include "terminal/session/term_session.h"
 
 class TermDoc;
 

@@ -2,22 +2,13 @@
 // framework requests.
 #include "terminal/document/term_doc.h"
 
-#include "foundation/file.h"
-#include "foundation/locks.h"
-#include "foundation/path_variables.h"
 #include "foundation/strings.h"
-#include "foundation_ui/file_dialog.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
-#include "linkdesk/config/user_prompts.h"
 #include "platform/files.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_box.h"
-#include "terminal/frame/dialogs/transfer_file_list_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
-#include "terminal/scripting/script_engine_lookup.h"
-#include "terminal/scripting/script_reply.h"
-#include "terminal/session/send/paced_text_sender.h"
 #include "terminal/view/term_view.h"
 
 TermDoc::TermDoc() : TabListSessions<IDocumentSessions>(tabs_) {

@@ -26,14 +26,10 @@
 // Every call comes on the window's thread.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
 #include "foundation/counted_object.h"
-#include "foundation/report.h"
 #include "linkdesk/config/session_config.h"
-#include "linkdesk/connect/session_renames.h"
 #include "platform/framework/document.h"
 #include "terminal/document/active_terminal_modes.h"
 #include "terminal/document/connection_states.h"
@@ -165,6 +161,8 @@ public:
 
     // The tabs' sessions are the document's IDocumentSessions; the active tab's index.
     int GetActiveIndex() const { return tabs_.GetActive(); }
+    // The active session's configuration (null without a session).
+    SessionConfig* GetActiveSessionConfig();
     int CountConnected();
     // The window traces its connections (the File menu's trace switch).
     bool IsTraceEnabled() { return traceFlag_ != 0; }
@@ -181,19 +179,13 @@ public:
 
 private:
     // The parts work on the document's shared state.
-    friend class ActiveTerminalModes;
     friend class ConnectionStates;
-    friend class DocumentChat;
     friend class DocumentClosing;
     friend class DocumentCommands;
-    friend class DocumentFiles;
-    friend class DocumentFind;
     friend class DocumentFrame;
     friend class DocumentFrameCommands;
-    friend class DocumentPrinting;
     friend class DocumentScriptWindow;
     friend class DocumentTabStrip;
-    friend class DocumentTools;
     friend class RenameFollower;
     friend class SessionConnector;
     friend class SessionLocks;
@@ -205,10 +197,9 @@ private:
 
     using TabRef = TabList::TabRef;
 
-    // For the parts: the window, the window's host, the active session's configuration.
+    // For the parts: the window and the window's host.
     IDocumentWindow& GetWindow() { return *window_; }
     ISessionHost& GetWindowHost() { return *windowHost_; }
-    SessionConfig* GetActiveSessionConfig();
     // A new tab for the session (the document's reference, its host).
     TabRef MakeTab(TermSession& session);
     TermSession& SessionOf(int index);
@@ -222,9 +213,6 @@ private:
     IDocumentWindow* window_ = &noWindow_;
     IDocumentServices* services_ = &noServices_;
     ISessionHost* windowHost_ = &noWindowHost_;
-    // The frame's recent lists; until it gives them, lists that hold nothing.
-    NullRecentLists noRecentLists_;
-    IRecentLists* recentLists_ = &noRecentLists_;
     int acceleratorKind_ = 0;
     bool opened_ = false;
     bool closing_ = false;
@@ -244,8 +232,8 @@ private:
     SettingsSaver saver_{*this};
     SessionLocks locks_{*this};
     WindowSettings settings_{*this};
-    DocumentFiles files_{*this};
-    DocumentPrinting printing_{*this};
+    DocumentFiles files_;
+    DocumentPrinting printing_;
     RenameFollower renames_{*this};
     ActiveTerminalModes modes_{*this};
     ConnectionStates states_{*this};
@@ -255,7 +243,7 @@ private:
     DocumentTabStrip tabStrip_{*this, tabs_};
     DocumentFrame frame_{*this, tabs_};
     DocumentFrameCommands frameCommands_{*this, tabs_};
-    DocumentChat chat_{*this, tabs_};
+    DocumentChat chat_{tabs_};
     DocumentFind find_{*this};
     DocumentTools tools_{*this};
     // The tabs' labels and the window title.
