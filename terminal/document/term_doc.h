@@ -9,8 +9,15 @@
 // (DocumentCommands) and the titles (WindowTitles). The sessions (each through its tab's
 // host, tab_session_host.h), the view, the frame and scripts reach it through the role
 // interfaces of terminal/session/host, each played by a part the document hands out
-// (IDocumentRoles): IViewDocument, IScriptWindow, ITabStripDocument, IFrameDocument,
-// IFrameCommandsDocument, IChatDocument, IFindDocument, IFrameToolsDocument. The window
+// (IDocumentRoles): the callers' roles IViewDocument, IScriptWindow, ITabStripDocument,
+// IFrameDocument, IFrameCommandsDocument, IChatDocument, IFindDocument, IFrameToolsDocument,
+// and the narrow roles played by the part that owns their work: ITabClosing (DocumentClosing),
+// ITabSelection (WindowTabs), ISettingsInWindow (WindowSettings), ISettingsSaving
+// (SettingsSaver), ISessionOpening (SessionConnector), IReconnecting (ConnectionStates),
+// IScreenPrinting (DocumentPrinting), IRecentListsHolder (DocumentFiles) and
+// IScriptCommandLine (the program's services). Every role shows the tabs' sessions
+// (IDocumentSessions, answered from the tab list by TabListSessions), as the document itself
+// does. The window
 // never holds zero tabs: until a session of its own opens, and whenever the last tab goes, a
 // placeholder session of the "Default" configuration stands in.
 //
