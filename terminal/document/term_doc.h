@@ -122,25 +122,6 @@ public:
     // The document's commands (document_commands.h) come before the framework's routing.
     bool OnCmdMsg(platform::CommandRequest& request) override;
 
-    // The parts that play the callers' roles (IDocumentRoles).
-    void FindRole(IViewDocument*& role) override { role = &view_; }
-    void FindRole(IScriptWindow*& role) override { role = &scriptWindow_; }
-    void FindRole(ITabStripDocument*& role) override { role = &tabStrip_; }
-    void FindRole(IFrameDocument*& role) override { role = &frame_; }
-    void FindRole(IFrameCommandsDocument*& role) override { role = &frameCommands_; }
-    void FindRole(IChatDocument*& role) override { role = &chat_; }
-    void FindRole(IFindDocument*& role) override { role = &find_; }
-    void FindRole(IFrameToolsDocument*& role) override { role = &tools_; }
-    void FindRole(ITabClosing*& role) override { role = &closer_; }
-    void FindRole(ISettingsInWindow*& role) override { role = &settings_; }
-    void FindRole(ISettingsSaving*& role) override { role = &saver_; }
-    void FindRole(ISessionOpening*& role) override { role = &connector_; }
-    void FindRole(IReconnecting*& role) override { role = &states_; }
-    void FindRole(IScreenPrinting*& role) override { role = &printing_; }
-    void FindRole(IRecentListsHolder*& role) override { role = &files_; }
-    void FindRole(ITabSelection*& role) override { role = &windowTabs_; }
-    void FindRole(IScriptCommandLine*& role) override { role = services_; }
-
     // The document's parts by responsibility.
     WindowTabs& Tabs() { return windowTabs_; }
     SessionConnector& Connector() { return connector_; }
@@ -185,6 +166,26 @@ public:
     bool OnOpenDocument(const std::u16string& path) override;
 
 private:
+    // The parts that play the callers' roles (IDocumentRoles): callers reach them through
+    // FindDocumentRole.
+    void FindRole(IViewDocument*& role) override { role = &view_; }
+    void FindRole(IScriptWindow*& role) override { role = &scriptWindow_; }
+    void FindRole(ITabStripDocument*& role) override { role = &tabStrip_; }
+    void FindRole(IFrameDocument*& role) override { role = &frame_; }
+    void FindRole(IFrameCommandsDocument*& role) override { role = &frameCommands_; }
+    void FindRole(IChatDocument*& role) override { role = &chat_; }
+    void FindRole(IFindDocument*& role) override { role = &find_; }
+    void FindRole(IFrameToolsDocument*& role) override { role = &tools_; }
+    void FindRole(ITabClosing*& role) override { role = &closer_; }
+    void FindRole(ISettingsInWindow*& role) override { role = &settings_; }
+    void FindRole(ISettingsSaving*& role) override { role = &saver_; }
+    void FindRole(ISessionOpening*& role) override { role = &connector_; }
+    void FindRole(IReconnecting*& role) override { role = &states_; }
+    void FindRole(IScreenPrinting*& role) override { role = &printing_; }
+    void FindRole(IRecentListsHolder*& role) override { role = &files_; }
+    void FindRole(ITabSelection*& role) override { role = &windowTabs_; }
+    void FindRole(IScriptCommandLine*& role) override { role = services_; }
+
     // The parts work on the document's shared state.
     friend class ConnectionStates;
     friend class DocumentClosing;
