@@ -2,30 +2,21 @@
 // and bytes injected as if its connection had received them.
 #include "terminal/document/active_terminal_modes.h"
 
-#include <algorithm>
-
-#include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
-#include "terminal/document/term_doc.h"
-#include "terminal/view/term_view.h"
+#include "terminal/session/host/document_sessions.h"
 
 void ActiveTerminalModes::InjectReceivedData(const char* bytes, int length) {
-    if (TermSession* session = document_.GetActiveSession(); session != nullptr && length > 0) {
+    if (TermSession* session = sessions_.GetActiveSession(); session != nullptr && length > 0) {
         session->InjectReceivedData(std::string_view(bytes, static_cast<std::size_t>(length)));
     }
 }
 
 TermSession::TerminalModes ActiveTerminalModes::ActiveModes() {
-    TermSession* session = document_.GetActiveSession();
+    TermSession* session = sessions_.GetActiveSession();
     return session != nullptr ? session->GetTerminalModes() : TermSession::TerminalModes();
 }
 
 void ActiveTerminalModes::SetActiveMode(bool TermSession::TerminalModes::*mode, int value) {
-    if (TermSession* session = document_.GetActiveSession()) {
+    if (TermSession* session = sessions_.GetActiveSession()) {
         TermSession::TerminalModes modes = session->GetTerminalModes();
         modes.*mode = value != 0;
         session->SetTerminalModes(modes);

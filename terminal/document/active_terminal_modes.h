@@ -5,18 +5,13 @@
 // thread.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "terminal/document/document_services.h"
 #include "terminal/session/term_session.h"
 
-class TermDoc;
+class IDocumentSessions;
 
 class ActiveTerminalModes final {
 public:
-    explicit ActiveTerminalModes(TermDoc& document) : document_(document) {}
+    explicit ActiveTerminalModes(IDocumentSessions& sessions) : sessions_(sessions) {}
     ActiveTerminalModes(const ActiveTerminalModes&) = delete;
     ActiveTerminalModes& operator=(const ActiveTerminalModes&) = delete;
 
@@ -38,5 +33,5 @@ private:
     TermSession::TerminalModes ActiveModes();
     void SetActiveMode(bool TermSession::TerminalModes::*mode, int value);
 
-    TermDoc& document_;
+    IDocumentSessions& sessions_;
 };

@@ -73,7 +73,7 @@ void ConnectionStates::OnSessionStateChanged(TermSession& session, int state,
         }
     }
     UpdateWindowIcon(session);
-    if (document_.windowTabs_.IsActiveSession(session)) {
+    if (document_.IsActiveSession(session)) {
         const std::u16string title = document_.services_->GetCommandLineTitle();
         document_.titles_.SetWindowTitle(title.empty() ? session.Window().GetWindowTitle() : title);
     }
@@ -87,7 +87,7 @@ void ConnectionStates::OnSessionStateChanged(TermSession& session, int state,
             session.Window().SetTitle(label, true, false);
             document_.window_->SetTabText(index, session.Window().GetTitle());
         }
-        if (document_.windowTabs_.IsActiveSession(session)) {
+        if (document_.IsActiveSession(session)) {
             document_.window_->ShowCursor(true);
         }
         document_.window_->UpdateBars();
@@ -114,7 +114,7 @@ void ConnectionStates::OnSessionStateChanged(TermSession& session, int state,
     if (index >= 0) {
         document_.window_->SetTabImage(index, IDocumentWindow::kImageDisconnected);
     }
-    if (document_.windowTabs_.IsActiveSession(session)) {
+    if (document_.IsActiveSession(session)) {
         document_.window_->ShowCursor(false);
     }
     if (!document_.opened_ && document_.CountConnected() == 0) {
@@ -142,7 +142,7 @@ void ConnectionStates::OnSessionStateChanged(TermSession& session, int state,
     }
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     const bool showClosed = global->Get(opt::global::ShowConnectionClosedDialog) != 0;
-    if (document_.windowTabs_.IsActiveSession(session)) {
+    if (document_.IsActiveSession(session)) {
         if (code == 0 && showClosed) {
             YReportMessageParams closed(TermDoc::kSessionClosedReport);
             closed.AddInsert(session.Window().GetTitle().c_str());
@@ -191,7 +191,7 @@ void ConnectionStates::ClearScreenAndScrollback(TermSession& session) {
 }
 
 void ConnectionStates::UpdateWindowIcon(TermSession& session) {
-    if (!document_.windowTabs_.IsActiveSession(session) || session.IsConnected()) {
+    if (!document_.IsActiveSession(session) || session.IsConnected()) {
         return;
     }
     document_.window_->SetIcon(

@@ -9,12 +9,13 @@
 #include <string>
 
 #include "foundation/counted_object.h"
+#include "terminal/session/host/reconnecting.h"
+#include "terminal/session/term_session.h"
 
 class IReportMessageParams;
 class TermDoc;
-class TermSession;
 
-class ConnectionStates {
+class ConnectionStates final : public IReconnecting {
 public:
     explicit ConnectionStates(TermDoc& document) : document_(document) {}
     ConnectionStates(const ConnectionStates&) = delete;
@@ -27,7 +28,7 @@ public:
     // After a disconnect: the reconnect countdown, or the reconnect prompt.
     void OnSessionDisconnected(TermSession& session, const std::u16string& text, bool start);
     // Reconnects every tab that can be (one after another while connections are serialised).
-    void ReconnectAll();
+    void ReconnectAll() override;
     // The frame's icon of a session that is not connected, when it is the active one.
     void UpdateWindowIcon(TermSession& session);
     // Reconnects no more sessions (the window closes).

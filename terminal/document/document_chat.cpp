@@ -2,12 +2,11 @@
 #include "terminal/document/document_chat.h"
 
 #include "linkdesk/keymap/keymap.h"
-#include "terminal/document/term_doc.h"
 #include "terminal/session/send/session_send.h"
 #include "terminal/session/session_keymaps.h"
 
 bool DocumentChat::StartChatSend(int index, std::u16string_view text) {
-    TermSession* session = document_.GetSessionAt(index);
+    TermSession* session = GetSessionAt(index);
     if (session == nullptr || session->Send().IsPasting()) {
         return false;
     }
@@ -16,28 +15,28 @@ bool DocumentChat::StartChatSend(int index, std::u16string_view text) {
 }
 
 void DocumentChat::AddChatHistory(int index, std::u16string_view text) {
-    if (TermSession* session = document_.GetSessionAt(index)) {
+    if (TermSession* session = GetSessionAt(index)) {
         session->Window().AddChatHistory(text);
     }
 }
 
 bool DocumentChat::GetOlderChatHistory(int index, std::u16string& text) {
-    TermSession* session = document_.GetSessionAt(index);
+    TermSession* session = GetSessionAt(index);
     return session != nullptr && session->Window().GetOlderChatHistory(text);
 }
 
 bool DocumentChat::GetNewerChatHistory(int index, std::u16string& text) {
-    TermSession* session = document_.GetSessionAt(index);
+    TermSession* session = GetSessionAt(index);
     return session != nullptr && session->Window().GetNewerChatHistory(text);
 }
 
 bool DocumentChat::IsChatHistoryReset(int index) {
-    TermSession* session = document_.GetSessionAt(index);
+    TermSession* session = GetSessionAt(index);
     return session == nullptr || session->Window().IsChatHistoryReset();
 }
 
 bool DocumentChat::GetMappedKeyText(int keyCode, std::u16string& text) {
-    TermSession* session = document_.GetActiveSession();
+    TermSession* session = GetActiveSession();
     if (session == nullptr || keyCode < 0 || keyCode >= IKeymap::kKeyCount) {
         return false;
     }
@@ -47,8 +46,4 @@ bool DocumentChat::GetMappedKeyText(int keyCode, std::u16string& text) {
     }
     text = keymap.GetKeyValue(keyCode);
     return true;
-}
-
-bool DocumentChat::IsSessionLocked(const TermSession& session) {
-    return document_.locks_.IsSessionLocked(session);
 }

@@ -5,21 +5,14 @@
 // thread.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "terminal/document/document_services.h"
 #include "terminal/document/tab_list_sessions.h"
 #include "terminal/session/host/chat_document.h"
-#include "terminal/session/term_session.h"
-
-class TermDoc;
 
 class DocumentChat final : public TabListSessions<IChatDocument> {
 public:
-    DocumentChat(TermDoc& document, const TabList& tabs)
-        : TabListSessions<IChatDocument>(tabs), document_(document) {}
+    explicit DocumentChat(const TabList& tabs) : TabListSessions<IChatDocument>(tabs) {}
     DocumentChat(const DocumentChat&) = delete;
     DocumentChat& operator=(const DocumentChat&) = delete;
 
@@ -29,10 +22,4 @@ public:
     bool GetNewerChatHistory(int index, std::u16string& text) override;
     bool IsChatHistoryReset(int index) override;
     bool GetMappedKeyText(int keyCode, std::u16string& text) override;
-
-    // The rest of the role, played by the document's other parts.
-    bool IsSessionLocked(const TermSession& session) override;
-
-private:
-    TermDoc& document_;
 };

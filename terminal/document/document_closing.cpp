@@ -3,7 +3,6 @@
 
 #include "foundation/locks.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
 #include "linkdesk/config/user_prompts.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/win_thread.h"

@@ -5,31 +5,27 @@
 // thread.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "terminal/document/document_services.h"
+#include "terminal/session/host/tab_closing.h"
 #include "terminal/session/term_session.h"
 
 class TermDoc;
 
-class DocumentClosing final {
+class DocumentClosing final : public ITabClosing {
 public:
     explicit DocumentClosing(TermDoc& document) : document_(document) {}
     DocumentClosing(const DocumentClosing&) = delete;
     DocumentClosing& operator=(const DocumentClosing&) = delete;
 
-    void CloseSession(TermSession& session);
+    void CloseSession(TermSession& session) override;
     // Closes the tab when CanCloseTabAt allows it; every close of a single tab comes here.
-    void CloseTabAt(int index);
+    void CloseTabAt(int index) override;
     // Whether the tab may be closed: the window has two or more tabs, the tab's session is
     // not locked, and not both "Disable Close" on and the session connected.
     bool CanCloseTabAt(int index);
     void RemoveSessionAtAndSave(int index, bool save);
     bool ConfirmDisconnect(TermSession* session, bool askForSeveral);
     void DisconnectTabAt(int index);
-    void DisconnectAll();
+    void DisconnectAll() override;
     void StopScriptRecording(TermSession* session);
     // The session's tab goes, or (null) the window: the session's script, or every tab's,
     // is stopped with kScriptErrorStopped, which ends it without a word to the user.

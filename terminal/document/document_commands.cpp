@@ -8,7 +8,6 @@
 #include "foundation/strings.h"
 #include "foundation_ui/file_dialog.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/options/printer_selection.h"
 #include "platform/files.h"
@@ -16,8 +15,6 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/message_map.h"
 #include "platform/text.h"
-#include "profile/ini_file_store.h"
-#include "profile/profile_store.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/frame/dialogs/transfer_file_list_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
@@ -571,20 +568,20 @@ void DocumentCommands::OnUpdateCancelScript(platform::CmdUI* ui) {
 
 void DocumentCommands::OnRecentScript(platform::UINT id) {
     TermSession* session = document_.GetActiveSession();
-    const std::u16string path =
-        document_.recentLists_->GetRecentScript(static_cast<int>(id - IDM_FRAME_SCRIPT_RECENT));
+    const std::u16string path = document_.files_.RecentLists().GetRecentScript(
+        static_cast<int>(id - IDM_FRAME_SCRIPT_RECENT));
     if (session != nullptr && !path.empty()) {
         document_.files_.RunScript(*session, path, false);
     }
 }
 
 void DocumentCommands::OnUpdateRecentScript(platform::CmdUI* ui) {
-    ui->Enable(document_.recentLists_->GetRecentScriptCount() > 0 && ActiveUnlocked() &&
+    ui->Enable(document_.files_.RecentLists().GetRecentScriptCount() > 0 && ActiveUnlocked() &&
                !document_.GetActiveSession()->Script().HasActiveScript());
 }
 
 void DocumentCommands::OnRecentSession(platform::UINT id) {
-    const std::u16string path = document_.recentLists_->GetRecentSession(
+    const std::u16string path = document_.files_.RecentLists().GetRecentSession(
         static_cast<int>(id - IDM_FRAME_FILE_RECENT_SESSION));
     if (!path.empty()) {
         document_.connector_.OpenRecentSession(path);

@@ -3,11 +3,8 @@
 
 #include "foundation/file.h"
 #include "foundation/locks.h"
-#include "foundation/path_variables.h"
 #include "foundation/strings.h"
-#include "foundation_ui/file_dialog.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "platform/files.h"
 #include "platform/framework/cmd_ui.h"
@@ -15,11 +12,7 @@
 #include "platform/framework/message_map.h"
 #include "profile/ini_file_store.h"
 #include "profile/profile_store.h"
-#include "terminal/document/term_doc.h"
-#include "terminal/frame/dialogs/transfer_file_list_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
-#include "terminal/scripting/script_engine_lookup.h"
-#include "terminal/session/send/paced_text_sender.h"
 
 namespace {
 
@@ -59,12 +52,12 @@ void DocumentFiles::RunScript(TermSession& session, const std::u16string& path, 
             platform::AfxMessageBox(kScriptMissing, platform::MB_YESNO | platform::MB_ICONQUESTION |
                                                         platform::MB_DEFBUTTON2);
         if (answer == platform::IDYES) {
-            document_.recentLists_->RemoveRecentScript(path);
+            recentLists_->RemoveRecentScript(path);
         }
         return;
     }
     session.Script().RunScript(path, synchronous);
-    document_.recentLists_->AddRecentScript(path);
+    recentLists_->AddRecentScript(path);
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     YLock lock(global.Get());
     global->Set(opt::global::LastScriptRun, ToYUnicodeString(path));
@@ -72,10 +65,10 @@ void DocumentFiles::RunScript(TermSession& session, const std::u16string& path, 
 
 void DocumentFiles::AddToRecentFileList(const std::u16string& path) {
     if (!path.empty()) {
-        document_.recentLists_->AddRecentSession(path);
+        recentLists_->AddRecentSession(path);
     }
 }
 
 void DocumentFiles::SetRecentLists(IRecentLists* lists) {
-    document_.recentLists_ = lists != nullptr ? lists : &document_.noRecentLists_;
+    recentLists_ = lists != nullptr ? lists : &noRecentLists_;
 }

@@ -1,28 +1,25 @@
 // DocumentFiles: the files the window opens for the user: scripts run in a session, the recent
-// sessions and scripts, and the file-transfer program.
+// sessions and scripts (the frame's lists, which it holds), and the file-transfer program.
 //
 // A part of the window's document (term_doc.h), which owns it; every call comes on the window's
 // thread.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "terminal/document/document_services.h"
 #include "terminal/session/host/recent_lists.h"
 #include "terminal/session/term_session.h"
 
-class TermDoc;
-
-class DocumentFiles final {
+class DocumentFiles final : public IRecentListsHolder {
 public:
-    explicit DocumentFiles(TermDoc& document) : document_(document) {}
+    DocumentFiles() = default;
     DocumentFiles(const DocumentFiles&) = delete;
     DocumentFiles& operator=(const DocumentFiles&) = delete;
 
     void RunScript(TermSession& session, const std::u16string& path, bool synchronous);
-    void SetRecentLists(IRecentLists* lists);
+    void SetRecentLists(IRecentLists* lists) override;
+    // The frame's recent lists; until it gives them, lists that hold nothing.
+    IRecentLists& RecentLists() { return *recentLists_; }
     // Starts the file-transfer program on the configuration folder and, when given, the
     // session path.
     void LaunchFileTransfer(const std::u16string& sessionPath);
@@ -33,5 +30,6 @@ public:
     void AddToRecentFileList(const std::u16string& path);
 
 private:
-    TermDoc& document_;
+    NullRecentLists noRecentLists_;
+    IRecentLists* recentLists_ = &noRecentLists_;
 };

@@ -3,12 +3,6 @@
 
 #include <algorithm>
 
-#include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/view/term_view.h"
 
@@ -20,7 +14,7 @@ bool DocumentFind::Find(const std::u16string& text, platform::DWORD flags, int& 
     if (!view->GetEventHandler().Selection().FindText(ToYUnicodeString(text), flags, row, column)) {
         return false;
     }
-    document_.settings_.UpdateViews(TermDoc::kUpdateFound, 0);
+    document_.Settings().UpdateViews(TermDoc::kUpdateFound, 0);
     return true;
 }
 

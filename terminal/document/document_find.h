@@ -5,13 +5,9 @@
 // thread.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "terminal/document/document_services.h"
 #include "terminal/session/host/find_document.h"
-#include "terminal/session/term_session.h"
 
 class TermDoc;
 

@@ -1,16 +1,7 @@
 // What the frame asks of the window.
 #include "terminal/document/document_frame.h"
 
-#include <algorithm>
-
-#include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/view/term_view.h"
 
 IFrameDocument::IdleState DocumentFrame::GetActiveIdleState() {
     IdleState state;
@@ -47,39 +38,7 @@ bool DocumentFrame::NeedsTabBar() {
     return document_.GetSessionCount() > 1 || document_.keepTabBar_;
 }
 
-std::vector<std::u16string> DocumentFrame::GetTabTitles() {
-    return document_.tabStrip_.GetTabTitles();
-}
-
-bool DocumentFrame::OpenHandedOverCommandLine(const std::u16string& commandLine) {
-    return document_.connector_.OpenHandedOverCommandLine(commandLine);
-}
-
-bool DocumentFrame::OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) {
-    return document_.connector_.OpenSessionsInNewWindow(sessionPaths);
-}
-
 void DocumentFrame::OnTabDropped(int tabIndex, int insertPosition,
                                  platform::DWORD destinationThreadId) {
     document_.moves_.OnTabDropped(tabIndex, insertPosition, destinationThreadId);
-}
-
-bool DocumentFrame::IsSessionConnected(const TermSession& session) {
-    return document_.tabStrip_.IsSessionConnected(session);
-}
-
-bool DocumentFrame::IsSessionLocked(const TermSession& session) {
-    return document_.locks_.IsSessionLocked(session);
-}
-
-ISessionConfig* DocumentFrame::GetSessionConfigAt(int index) {
-    return document_.GetSessionConfigAt(index);
-}
-
-void DocumentFrame::SetRecentLists(IRecentLists* lists) {
-    document_.files_.SetRecentLists(lists);
-}
-
-void DocumentFrame::ReloadDefaultAccelerator() {
-    document_.settings_.ReloadDefaultAccelerator();
 }

@@ -5,11 +5,6 @@
 // thread.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "terminal/document/document_services.h"
 #include "terminal/document/tab_list_sessions.h"
 #include "terminal/session/host/frame_document.h"
 #include "terminal/session/term_session.h"
@@ -30,17 +25,9 @@ public:
     void HomeActiveCursor() override;
     bool NeedsTabBar() override;
 
-    // The rest of the role, played by the document's other parts.
-    std::vector<std::u16string> GetTabTitles() override;
-    bool OpenHandedOverCommandLine(const std::u16string& commandLine) override;
-    bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) override;
+    // Played by the document's part that moves sessions between windows.
     void OnTabDropped(int tabIndex, int insertPosition,
                       platform::DWORD destinationThreadId) override;
-    bool IsSessionConnected(const TermSession& session) override;
-    bool IsSessionLocked(const TermSession& session) override;
-    ISessionConfig* GetSessionConfigAt(int index) override;
-    void SetRecentLists(IRecentLists* lists) override;
-    void ReloadDefaultAccelerator() override;
 
 private:
     TermDoc& document_;

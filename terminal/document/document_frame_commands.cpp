@@ -1,16 +1,7 @@
 // What the frame's commands ask of the window.
 #include "terminal/document/document_frame_commands.h"
 
-#include <algorithm>
-
-#include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/view/term_view.h"
 
 bool DocumentFrameCommands::AnySessionInState(int kind, bool includeLocked) {
     if (!document_.opened_) {
@@ -27,40 +18,4 @@ bool DocumentFrameCommands::AnySessionInState(int kind, bool includeLocked) {
         }
     }
     return false;
-}
-
-std::u16string DocumentFrameCommands::GetSessionTitle(const TermSession& session) {
-    return document_.tabStrip_.GetSessionTitle(session);
-}
-
-bool DocumentFrameCommands::IsSessionConnected(const TermSession& session) {
-    return document_.tabStrip_.IsSessionConnected(session);
-}
-
-bool DocumentFrameCommands::IsSessionLocked(const TermSession& session) {
-    return document_.locks_.IsSessionLocked(session);
-}
-
-ISessionConfig* DocumentFrameCommands::GetSessionConfigAt(int index) {
-    return document_.GetSessionConfigAt(index);
-}
-
-void DocumentFrameCommands::ReconnectAll() {
-    document_.states_.ReconnectAll();
-}
-
-void DocumentFrameCommands::DisconnectAll() {
-    document_.closer_.DisconnectAll();
-}
-
-void DocumentFrameCommands::CloseTabAt(int index) {
-    document_.closer_.CloseTabAt(index);
-}
-
-bool DocumentFrameCommands::SaveSessions(bool force) {
-    return document_.saver_.SaveSessions(force);
-}
-
-void DocumentFrameCommands::ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) {
-    document_.connector_.ConnectSession(config, inTab, forceNewTab);
 }

@@ -4,14 +4,8 @@
 // thread.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "terminal/document/document_services.h"
 #include "terminal/document/tab_list_sessions.h"
 #include "terminal/session/host/frame_commands_document.h"
-#include "terminal/session/term_session.h"
 
 class TermDoc;
 
@@ -25,17 +19,6 @@ public:
     // kind 1: some tab is not connected; kind 2: some tab is connected (locked tabs only
     // with includeLocked). False before the document was opened.
     bool AnySessionInState(int kind, bool includeLocked) override;
-
-    // The rest of the role, played by the document's other parts.
-    std::u16string GetSessionTitle(const TermSession& session) override;
-    bool IsSessionConnected(const TermSession& session) override;
-    bool IsSessionLocked(const TermSession& session) override;
-    ISessionConfig* GetSessionConfigAt(int index) override;
-    void ReconnectAll() override;
-    void DisconnectAll() override;
-    void CloseTabAt(int index) override;
-    bool SaveSessions(bool force) override;
-    void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
 
 private:
     TermDoc& document_;

@@ -1,11 +1,7 @@
 // The printer streams the window makes for its sessions.
 #include "terminal/document/document_printing.h"
 
-#include "linkdesk/config/global_config.h"
-#include "linkdesk/options/printer_selection.h"
-#include "platform/framework/cmd_ui.h"
 #include "platform/text.h"
-#include "terminal/document/term_doc.h"
 
 void DocumentPrinting::PrintScreen(TermSession& session) {
     std::shared_ptr<IPrinterStream> printer = CreatePagePrinter(session);

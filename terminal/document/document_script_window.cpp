@@ -59,29 +59,9 @@ platform::HWND DocumentScriptWindow::GetFrameWindow() {
     return document_.window_->GetFrameHandle();
 }
 
-std::vector<std::u16string> DocumentScriptWindow::GetScriptArguments() {
-    return document_.services_->GetScriptArguments();
-}
-
-std::u16string DocumentScriptWindow::TakeScriptPath() {
-    return document_.services_->TakeScriptPath();
-}
-
 bool DocumentScriptWindow::ReadConnectArguments(
     const std::u16string& arguments, std::vector<YUnknownPointer<ISessionConfig>>& configs) {
     return document_.services_->ReadHandedOverCommandLine(arguments, configs);
-}
-
-bool DocumentScriptWindow::IsActiveSession(const TermSession& session) {
-    return document_.windowTabs_.IsActiveSession(session);
-}
-
-void DocumentScriptWindow::SetTabText(TermSession& session, const std::u16string& text) {
-    document_.windowTabs_.SetTabText(session, text);
-}
-
-void DocumentScriptWindow::ActivateSession(TermSession& session) {
-    document_.windowTabs_.ActivateSession(session);
 }
 
 bool DocumentScriptWindow::HandleTabRequest(TermSession& requester, int code,
@@ -89,14 +69,6 @@ bool DocumentScriptWindow::HandleTabRequest(TermSession& requester, int code,
     return document_.connector_.HandleTabRequest(requester, code, config);
 }
 
-void DocumentScriptWindow::CloseTabAt(int index) {
-    document_.closer_.CloseTabAt(index);
-}
-
-bool DocumentScriptWindow::ApplySessionSettings(TermSession& session) {
-    return document_.settings_.ApplySessionSettings(session);
-}
-
-void DocumentScriptWindow::QueueConnectInTab(ISessionConfig& config) {
-    document_.connector_.QueueConnectInTab(config);
+IDocumentRoles& DocumentScriptWindow::GetDocumentRoles() {
+    return document_;
 }

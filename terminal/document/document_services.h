@@ -20,6 +20,7 @@
 #include "linkdesk/config/session_config_interface.h"
 #include "platform/types.h"
 #include "terminal/session/connection/term_stream.h"
+#include "terminal/session/host/script_command_line.h"
 
 class TermSession;
 
@@ -55,7 +56,8 @@ struct SessionMoveRecord {
     platform::HWND sourceFrame = nullptr;
 };
 
-class IDocumentServices {
+// The command line's script and arguments are the scripts' (IScriptCommandLine).
+class IDocumentServices : public IScriptCommandLine {
 public:
     // Starts a window thread that opens the descriptors (the first as the window's session,
     // the rest as tabs); `showStartupDialogs` false for a window that receives a moved
@@ -75,13 +77,10 @@ public:
 
     // The window title given on the command line (empty: none).
     virtual std::u16string GetCommandLineTitle() = 0;
-    // The command line's script path and tab name, each handed out once.
-    virtual std::u16string TakeScriptPath() = 0;
+    // The command line's tab name, handed out once.
     virtual std::u16string TakeTabName() = 0;
     // Gives a taken script path back, for the session's logon to take.
     virtual void SetScriptPath(const std::u16string& path) = 0;
-    // The script arguments of the command line ("/ARG"), in order.
-    virtual std::vector<std::u16string> GetScriptArguments() = 0;
     // The sessions of a script's connect arguments, read as a command line another start
     // handed over; false when it could not be read (the user has been told).
     virtual bool ReadHandedOverCommandLine(const std::u16string& commandLine,

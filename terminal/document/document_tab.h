@@ -5,9 +5,9 @@
 
 #include "foundation/counted_object.h"
 #include "terminal/document/tab_session_host.h"
+#include "terminal/session/term_session.h"
 
 class TermDoc;
-class TermSession;
 
 class DocumentTab {
 public:

@@ -1,23 +1,11 @@
 // What the tab strip asks of the window.
 #include "terminal/document/document_tab_strip.h"
 
-#include <algorithm>
-
-#include "foundation/strings.h"
-#include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_map.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "profile/ini_file_store.h"
-#include "profile/profile_store.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/frame/terminal_frame_resources.h"
-#include "terminal/view/term_view.h"
 
 std::vector<std::u16string> DocumentTabStrip::GetTabTitles() {
     std::vector<std::u16string> titles;
@@ -39,18 +27,8 @@ std::vector<std::u16string> DocumentTabStrip::GetTabTitles() {
     return titles;
 }
 
-std::u16string DocumentTabStrip::GetSessionTitle(const TermSession& session) {
-    TermSession* tab = document_.GetSessionAt(document_.tabs_.IndexOf(session));
-    return tab != nullptr ? tab->Window().GetTitle() : std::u16string();
-}
-
-bool DocumentTabStrip::IsSessionConnected(const TermSession& session) {
-    TermSession* tab = document_.GetSessionAt(document_.tabs_.IndexOf(session));
-    return tab != nullptr && tab->IsConnected();
-}
-
 bool DocumentTabStrip::HasNewOutput(const TermSession& session) {
-    TermSession* tab = document_.GetSessionAt(document_.tabs_.IndexOf(session));
+    TermSession* tab = GetSessionAt(IndexOfSession(session));
     return tab != nullptr && tab->Window().HasNewOutput();
 }
 

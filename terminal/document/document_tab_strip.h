@@ -5,11 +5,9 @@
 // thread.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "terminal/document/document_services.h"
 #include "terminal/document/tab_list_sessions.h"
 #include "terminal/session/host/tab_strip_document.h"
 #include "terminal/session/term_session.h"
@@ -24,8 +22,6 @@ public:
     DocumentTabStrip& operator=(const DocumentTabStrip&) = delete;
 
     std::vector<std::u16string> GetTabTitles() override;
-    std::u16string GetSessionTitle(const TermSession& session) override;
-    bool IsSessionConnected(const TermSession& session) override;
     bool HasNewOutput(const TermSession& session) override;
     void ReportClosedUnseen(TermSession& session) override;
     void SetUserTitle(TermSession& session, const std::u16string& label) override;

@@ -1,17 +1,9 @@
 // What the frame's key and button tools ask of the window.
 #include "terminal/document/document_tools.h"
 
-#include <algorithm>
-
 #include "foundation/strings.h"
-#include "linkdesk/config/global_config.h"
-#include "linkdesk/options/printer_selection.h"
-#include "platform/framework/resources.h"
-#include "platform/text.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/session/connection/term_stream.h"
-#include "terminal/view/view_fonts.h"
 
 bool DocumentTools::GetActiveKeymap(std::u16string& name, std::u16string& file) {
     TermSession* session = document_.GetActiveSession();
@@ -58,5 +50,5 @@ void DocumentTools::SetActiveButtonBarName(const std::u16string& name) {
 
 bool DocumentTools::ConnectInTab(ISessionConfig& config, bool forceNewTab,
                                  const std::u16string& title) {
-    return document_.connector_.ConnectInTab(config, forceNewTab, title);
+    return document_.Connector().ConnectInTab(config, forceNewTab, title);
 }

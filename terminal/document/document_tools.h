@@ -6,13 +6,9 @@
 // thread.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "terminal/document/document_services.h"
 #include "terminal/session/host/frame_tools_document.h"
-#include "terminal/session/term_session.h"
 
 class TermDoc;
 

@@ -73,7 +73,7 @@ void RenameFollower::FollowSessionRenames() {
     // first, so that the first ends first again.
     std::vector<std::u16string> recent;
     for (std::u16string path;
-         !(path = document_.recentLists_->GetRecentSession(static_cast<int>(recent.size())))
+         !(path = document_.files_.RecentLists().GetRecentSession(static_cast<int>(recent.size())))
               .empty();) {
         recent.push_back(path);
     }
@@ -85,9 +85,9 @@ void RenameFollower::FollowSessionRenames() {
         return;
     }
     for (const std::u16string& path : recent) {
-        document_.recentLists_->RemoveRecentSession(path);
+        document_.files_.RecentLists().RemoveRecentSession(path);
     }
     for (auto path = recent.rbegin(); path != recent.rend(); ++path) {
-        document_.recentLists_->AddRecentSession(RenamedSessionPath(*path, renames));
+        document_.files_.RecentLists().AddRecentSession(RenamedSessionPath(*path, renames));
     }
 }

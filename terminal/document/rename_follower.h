@@ -6,13 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "linkdesk/connect/session_renames.h"
-#include "terminal/document/document_services.h"
-#include "terminal/session/term_session.h"
 
 class TermDoc;
 

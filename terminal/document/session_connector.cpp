@@ -1,13 +1,8 @@
 // Opening and connecting sessions.
 #include "terminal/document/session_connector.h"
 
-#include <algorithm>
-
-#include "foundation/file.h"
 #include "foundation/locks.h"
-#include "foundation/path_variables.h"
 #include "foundation/strings.h"
-#include "foundation_ui/file_dialog.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/config/user_prompts.h"
@@ -16,17 +11,9 @@
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/win_thread.h"
 #include "platform/text.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/frame/dialogs/transfer_file_list_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
-#include "terminal/scripting/script_engine_lookup.h"
-#include "terminal/session/send/paced_text_sender.h"
-#include "terminal/view/term_view.h"
 
 namespace {
 
@@ -451,7 +438,7 @@ bool SessionConnector::OpenRecentSession(const std::u16string& path) {
         YReportMessageParams missing(TermDoc::kSessionNotFoundReport);
         missing.AddInsert(path.c_str());
         document_.services_->Report(missing);
-        document_.recentLists_->RemoveRecentSession(path);
+        document_.files_.RecentLists().RemoveRecentSession(path);
         return false;
     }
     ConnectSession(*config.Get(), GetGlobalConfig()->Get(opt::global::OpenSessionsInTab), false);

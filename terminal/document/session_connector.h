@@ -8,16 +8,15 @@
 #pragma once
 
 #include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "terminal/document/document_services.h"
+#include "terminal/session/host/session_opening.h"
 #include "terminal/session/term_session.h"
 
 class TermDoc;
 
-class SessionConnector final {
+class SessionConnector final : public ISessionOpening {
 public:
     explicit SessionConnector(TermDoc& document) : document_(document) {}
     SessionConnector(const SessionConnector&) = delete;
@@ -25,12 +24,12 @@ public:
 
     bool HandleTabRequest(TermSession& requester, int code, ISessionConfig* config);
     bool OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool clone);
-    void QueueConnectInTab(ISessionConfig& config);
+    void QueueConnectInTab(ISessionConfig& config) override;
     bool ConnectInTab(ISessionConfig& config, bool forceNewTab, const std::u16string& title);
-    bool OpenHandedOverCommandLine(const std::u16string& commandLine);
-    bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths);
+    bool OpenHandedOverCommandLine(const std::u16string& commandLine) override;
+    bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) override;
     bool IsReusable();
-    void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab);
+    void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
     // Before a session joins this window as a tab: unless "Suppress Different Geometry
     // Dialog" is set, tells the user (an optional box bound to that option) when its rows,
     // columns, fonts or resize mode differ from the first tab's, whose geometry it takes.

@@ -1,23 +1,9 @@
 // Locking and unlocking sessions with the user's password.
 #include "terminal/document/session_locks.h"
 
-#include <algorithm>
-
 #include "foundation/strings.h"
-#include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
 #include "platform/framework/cmd_ui.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/view/term_view.h"
-
-bool SessionLocks::IsSessionLocked(const TermSession& session) {
-    const int index = document_.IndexOfSession(session);
-    return index >= 0 && document_.SessionOf(index).Window().IsLocked();
-}
 
 int SessionLocks::CountLocked() {
     int count = 0;

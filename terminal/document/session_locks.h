@@ -5,11 +5,6 @@
 // thread.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "terminal/document/document_services.h"
 #include "terminal/session/term_session.h"
 
 class TermDoc;
@@ -20,7 +15,6 @@ public:
     SessionLocks(const SessionLocks&) = delete;
     SessionLocks& operator=(const SessionLocks&) = delete;
 
-    bool IsSessionLocked(const TermSession& session);
     int CountLocked();
     // The lock or unlock dialog for the session, and the locks of the other tabs when the
     // user asks for all of them (term_doc_lock.cpp).

@@ -3,20 +3,13 @@
 
 #include <algorithm>
 
-#include "foundation/locks.h"
-#include "foundation/strings.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_database.h"
 #include "linkdesk/config/sibling_programs.h"
-#include "linkdesk/config/user_prompts.h"
-#include "linkdesk/connect/connect_dialog_exports.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/message_map.h"
 #include "platform/text.h"
-#include "profile/ini_file_store.h"
-#include "profile/profile_store.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/frame/terminal_frame_resources.h"
 

@@ -6,10 +6,6 @@
 // thread.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "terminal/document/document_services.h"
 #include "terminal/session/term_session.h"
 

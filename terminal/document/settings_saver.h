@@ -5,25 +5,22 @@
 // thread.
 #pragma once
 
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "terminal/document/document_services.h"
-#include "terminal/session/term_session.h"
+#include "terminal/session/host/settings_saving.h"
 
 class TermDoc;
 
-class SettingsSaver final {
+class SettingsSaver final : public ISettingsSaving {
 public:
     explicit SettingsSaver(TermDoc& document) : document_(document) {}
     SettingsSaver(const SettingsSaver&) = delete;
     SettingsSaver& operator=(const SettingsSaver&) = delete;
 
-    void SaveSessionConfig(ISessionConfig* config);
+    void SaveSessionConfig(ISessionConfig* config) override;
     // Every tab's configuration and the global settings, when forced or when "Auto Save
     // Options" is on; false when the save lock was not had (the user has been told).
-    bool SaveSessions(bool force);
+    bool SaveSessions(bool force) override;
     // The global settings and the protocols' global settings; the number of protocol rows.
     int SaveGlobalConfig();
     // Saves the configuration (null: none) and, with `global`, the global settings, under

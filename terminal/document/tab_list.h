@@ -12,26 +12,24 @@
 
 class TermSession;
 
-class TabList {
+// The two orders are a MruList's; removals go through TakeAt, which also ends the cycle.
+class TabList : private MruList<std::shared_ptr<DocumentTab>> {
 public:
     using TabRef = std::shared_ptr<DocumentTab>;
 
-    int GetCount() const { return tabs_.GetCount(); }
-    const TabRef& GetAt(int index) const { return tabs_.GetAt(index); }
-    // The session of a tab; null outside 0..count-1.
-    TermSession* GetSessionAt(int index) const;
+    using MruList::GetActive;
+    using MruList::GetAt;
+    using MruList::GetCount;
+    using MruList::InsertAt;
+    // The active index; with touch the tab becomes the most recently used.
+    using MruList::SetActive;
+
     // The session's tab index, -1 when it has none here.
     int IndexOf(const TermSession& session) const;
-    int GetActive() const { return tabs_.GetActive(); }
-    // The session of the active tab; null without tabs.
-    TermSession* GetActiveSession() const { return GetSessionAt(GetActive()); }
 
-    void InsertAt(int index, const TabRef& tab);
     void Add(const TabRef& tab) { InsertAt(GetCount(), tab); }
     // The tab leaves both orders; the caller holds it.
     TabRef TakeAt(int index);
-    // The active index; with touchMru the tab becomes the most recently used.
-    void SetActive(int index, bool touchMru) { tabs_.SetActive(index, touchMru); }
     // The tab at `from` goes to `to` in tab order (the MRU order keeps it).
     void Move(int to, int from);
 
@@ -44,6 +42,5 @@ public:
 private:
     MruListIterator<TabRef>& Cycler();
 
-    MruList<TabRef> tabs_;
     std::unique_ptr<MruListIterator<TabRef>> cycler_;
 };

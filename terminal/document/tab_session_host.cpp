@@ -11,7 +11,7 @@ ISessionHost& TabSessionHost::Window() {
 // --- the document
 
 bool TabSessionHost::IsClosing() {
-    return document_.frame_.IsClosing();
+    return document_.closing_;
 }
 
 void TabSessionHost::SwitchColumns(int columns) {
@@ -46,11 +46,11 @@ void TabSessionHost::OnTitleChanged() {
 }
 
 bool TabSessionHost::IsActiveSession() {
-    return document_.windowTabs_.IsActiveSession(session_);
+    return document_.IsActiveSession(session_);
 }
 
 void TabSessionHost::SetFrameTitle(std::u16string_view caption) {
-    if (document_.windowTabs_.IsActiveSession(session_)) {
+    if (document_.IsActiveSession(session_)) {
         document_.titles_.SetWindowTitle(std::u16string(caption));
     }
 }
@@ -85,7 +85,15 @@ void TabSessionHost::MarkTabActivity() {
 }
 
 bool TabSessionHost::HandleKeyFunction(int code) {
-    return document_.windowTabs_.HandleKeyFunction(code);
+    if (code == TermDoc::kNextSessionFunction) {
+        document_.windowTabs_.NextTab();
+        return true;
+    }
+    if (code == TermDoc::kPreviousSessionFunction) {
+        document_.windowTabs_.PreviousTab();
+        return true;
+    }
+    return false;
 }
 
 void TabSessionHost::SaveSessionConfig() {
@@ -93,7 +101,7 @@ void TabSessionHost::SaveSessionConfig() {
 }
 
 bool TabSessionHost::HasFrame() {
-    return document_.HasFrame();
+    return document_.window_->HasFrame();
 }
 
 void TabSessionHost::RemoveTimedSession() {
@@ -109,7 +117,7 @@ void TabSessionHost::SwitchToPreviousTab() {
 }
 
 void TabSessionHost::EndTabSwitching() {
-    document_.windowTabs_.EndMruCycle();
+    document_.tabs_.EndMruCycle();
 }
 
 // --- the application (the window's host), the view and its frame (the window's terminal
@@ -145,7 +153,7 @@ std::string TabSessionHost::GetVersionText() {
 }
 
 void TabSessionHost::SetFrameIcon(int index) {
-    if (!document_.windowTabs_.IsActiveSession(session_)) {
+    if (!document_.IsActiveSession(session_)) {
         return;
     }
     if (TermView* view = document_.GetTermView()) {
@@ -173,7 +181,7 @@ void TabSessionHost::SendFrameMessage(platform::UINT message, platform::WPARAM w
 }
 
 void TabSessionHost::SetStatusBarText(const std::u16string& text) {
-    if (!document_.windowTabs_.IsActiveSession(session_)) {
+    if (!document_.IsActiveSession(session_)) {
         return;
     }
     if (TermView* view = document_.GetTermView()) {

@@ -2,31 +2,16 @@
 // framework requests.
 #include "terminal/document/term_doc.h"
 
-#include <algorithm>
-
-#include "foundation/file.h"
-#include "foundation/locks.h"
-#include "foundation/path_variables.h"
 #include "foundation/strings.h"
-#include "foundation_ui/file_dialog.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
-#include "linkdesk/config/user_prompts.h"
 #include "platform/files.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
-#include "terminal/frame/dialogs/transfer_file_list_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
-#include "terminal/scripting/script_engine_lookup.h"
-#include "terminal/scripting/script_reply.h"
-#include "terminal/session/send/paced_text_sender.h"
 #include "terminal/view/term_view.h"
 
-TermDoc::TermDoc() {
+TermDoc::TermDoc() : TabListSessions<IDocumentSessions>(tabs_) {
     // The document lives as long as its window's template.
     autoDelete = false;
 }
@@ -100,11 +85,6 @@ TermSession& TermDoc::SessionOf(int index) {
 SessionConfig* TermDoc::GetActiveSessionConfig() {
     TermSession* session = GetActiveSession();
     return session != nullptr ? session->GetSessionConfigObject() : nullptr;
-}
-
-ISessionConfig* TermDoc::GetSessionConfigAt(int index) {
-    return index >= 0 && index < GetSessionCount() ? SessionOf(index).GetSessionConfigObject()
-                                                   : nullptr;
 }
 
 bool TermDoc::ProcessPendingInput() {

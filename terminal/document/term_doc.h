@@ -9,8 +9,15 @@
 // (DocumentCommands) and the titles (WindowTitles). The sessions (each through its tab's
 // host, tab_session_host.h), the view, the frame and scripts reach it through the role
 // interfaces of terminal/session/host, each played by a part the document hands out
-// (IDocumentRoles): IViewDocument, IScriptWindow, ITabStripDocument, IFrameDocument,
-// IFrameCommandsDocument, IChatDocument, IFindDocument, IFrameToolsDocument. The window
+// (IDocumentRoles): the callers' roles IViewDocument, IScriptWindow, ITabStripDocument,
+// IFrameDocument, IFrameCommandsDocument, IChatDocument, IFindDocument, IFrameToolsDocument,
+// and the narrow roles played by the part that owns their work: ITabClosing (DocumentClosing),
+// ITabSelection (WindowTabs), ISettingsInWindow (WindowSettings), ISettingsSaving
+// (SettingsSaver), ISessionOpening (SessionConnector), IReconnecting (ConnectionStates),
+// IScreenPrinting (DocumentPrinting), IRecentListsHolder (DocumentFiles) and
+// IScriptCommandLine (the program's services). Every role shows the tabs' sessions
+// (IDocumentSessions, answered from the tab list by TabListSessions), as the document itself
+// does. The window
 // never holds zero tabs: until a session of its own opens, and whenever the last tab goes, a
 // placeholder session of the "Default" configuration stands in.
 //
@@ -26,17 +33,10 @@
 // Every call comes on the window's thread.
 #pragma once
 
-#include <cstdint>
-#include <deque>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "foundation/counted_object.h"
-#include "foundation/report.h"
 #include "linkdesk/config/session_config.h"
-#include "linkdesk/connect/session_renames.h"
 #include "platform/framework/document.h"
 #include "terminal/document/active_terminal_modes.h"
 #include "terminal/document/connection_states.h"
@@ -60,6 +60,7 @@
 #include "terminal/document/session_moves.h"
 #include "terminal/document/settings_saver.h"
 #include "terminal/document/tab_list.h"
+#include "terminal/document/tab_list_sessions.h"
 #include "terminal/document/window_settings.h"
 #include "terminal/document/window_tabs.h"
 #include "terminal/document/window_titles.h"
@@ -71,7 +72,9 @@
 class TabSessionHost;
 class TermView;
 
-class TermDoc : public platform::Document, public IDocumentRoles {
+class TermDoc : public platform::Document,
+                public IDocumentRoles,
+                public TabListSessions<IDocumentSessions> {
 public:
     // Reports of the document.
     static constexpr platform::DWORD kUnknownProtocolReport = 0xE1000001;
@@ -119,16 +122,6 @@ public:
     // The document's commands (document_commands.h) come before the framework's routing.
     bool OnCmdMsg(platform::CommandRequest& request) override;
 
-    // The parts that play the callers' roles (IDocumentRoles).
-    void FindRole(IViewDocument*& role) override { role = &view_; }
-    void FindRole(IScriptWindow*& role) override { role = &scriptWindow_; }
-    void FindRole(ITabStripDocument*& role) override { role = &tabStrip_; }
-    void FindRole(IFrameDocument*& role) override { role = &frame_; }
-    void FindRole(IFrameCommandsDocument*& role) override { role = &frameCommands_; }
-    void FindRole(IChatDocument*& role) override { role = &chat_; }
-    void FindRole(IFindDocument*& role) override { role = &find_; }
-    void FindRole(IFrameToolsDocument*& role) override { role = &tools_; }
-
     // The document's parts by responsibility.
     WindowTabs& Tabs() { return windowTabs_; }
     SessionConnector& Connector() { return connector_; }
@@ -154,13 +147,10 @@ public:
     // Copy Paste" (the accelerator kind).
     bool SetOpeningConfig(ISessionConfig& config);
 
-    // The tabs' sessions (see IDocumentSessions).
-    int GetSessionCount() { return tabs_.GetCount(); }
-    TermSession* GetSessionAt(int index) { return tabs_.GetSessionAt(index); }
-    int IndexOfSession(const TermSession& session) { return tabs_.IndexOf(session); }
-    TermSession* GetActiveSession() { return tabs_.GetActiveSession(); }
+    // The tabs' sessions are the document's IDocumentSessions; the active tab's index.
     int GetActiveIndex() const { return tabs_.GetActive(); }
-    ISessionConfig* GetSessionConfigAt(int index);
+    // The active session's configuration (null without a session).
+    SessionConfig* GetActiveSessionConfig();
     int CountConnected();
     // The window traces its connections (the File menu's trace switch).
     bool IsTraceEnabled() { return traceFlag_ != 0; }
@@ -176,21 +166,34 @@ public:
     bool OnOpenDocument(const std::u16string& path) override;
 
 private:
+    // The parts that play the callers' roles (IDocumentRoles): callers reach them through
+    // FindDocumentRole.
+    void FindRole(IViewDocument*& role) override { role = &view_; }
+    void FindRole(IScriptWindow*& role) override { role = &scriptWindow_; }
+    void FindRole(ITabStripDocument*& role) override { role = &tabStrip_; }
+    void FindRole(IFrameDocument*& role) override { role = &frame_; }
+    void FindRole(IFrameCommandsDocument*& role) override { role = &frameCommands_; }
+    void FindRole(IChatDocument*& role) override { role = &chat_; }
+    void FindRole(IFindDocument*& role) override { role = &find_; }
+    void FindRole(IFrameToolsDocument*& role) override { role = &tools_; }
+    void FindRole(ITabClosing*& role) override { role = &closer_; }
+    void FindRole(ISettingsInWindow*& role) override { role = &settings_; }
+    void FindRole(ISettingsSaving*& role) override { role = &saver_; }
+    void FindRole(ISessionOpening*& role) override { role = &connector_; }
+    void FindRole(IReconnecting*& role) override { role = &states_; }
+    void FindRole(IScreenPrinting*& role) override { role = &printing_; }
+    void FindRole(IRecentListsHolder*& role) override { role = &files_; }
+    void FindRole(ITabSelection*& role) override { role = &windowTabs_; }
+    void FindRole(IScriptCommandLine*& role) override { role = services_; }
+
     // The parts work on the document's shared state.
-    friend class ActiveTerminalModes;
     friend class ConnectionStates;
-    friend class DocumentChat;
     friend class DocumentClosing;
     friend class DocumentCommands;
-    friend class DocumentFiles;
-    friend class DocumentFind;
     friend class DocumentFrame;
     friend class DocumentFrameCommands;
-    friend class DocumentPrinting;
     friend class DocumentScriptWindow;
     friend class DocumentTabStrip;
-    friend class DocumentTools;
-    friend class DocumentView;
     friend class RenameFollower;
     friend class SessionConnector;
     friend class SessionLocks;
@@ -202,11 +205,9 @@ private:
 
     using TabRef = TabList::TabRef;
 
-    // For the parts: the window, the window's host, the active session's configuration.
+    // For the parts: the window and the window's host.
     IDocumentWindow& GetWindow() { return *window_; }
     ISessionHost& GetWindowHost() { return *windowHost_; }
-    bool HasFrame() { return window_->HasFrame(); }
-    SessionConfig* GetActiveSessionConfig();
     // A new tab for the session (the document's reference, its host).
     TabRef MakeTab(TermSession& session);
     TermSession& SessionOf(int index);
@@ -220,9 +221,6 @@ private:
     IDocumentWindow* window_ = &noWindow_;
     IDocumentServices* services_ = &noServices_;
     ISessionHost* windowHost_ = &noWindowHost_;
-    // The frame's recent lists; until it gives them, lists that hold nothing.
-    NullRecentLists noRecentLists_;
-    IRecentLists* recentLists_ = &noRecentLists_;
     int acceleratorKind_ = 0;
     bool opened_ = false;
     bool closing_ = false;
@@ -232,7 +230,8 @@ private:
     YUnknownPointer<ISessionConfig> openingConfig_;
     unsigned roundRobin_ = 0;
 
-    // The tabs first: the parts that play a role show them.
+    // The tabs first: the parts that play a role show them (as does the document's own
+    // IDocumentSessions, made before them).
     TabList tabs_;
     WindowTabs windowTabs_{*this};
     SessionConnector connector_{*this};
@@ -241,18 +240,18 @@ private:
     SettingsSaver saver_{*this};
     SessionLocks locks_{*this};
     WindowSettings settings_{*this};
-    DocumentFiles files_{*this};
-    DocumentPrinting printing_{*this};
+    DocumentFiles files_;
+    DocumentPrinting printing_;
     RenameFollower renames_{*this};
     ActiveTerminalModes modes_{*this};
     ConnectionStates states_{*this};
     DocumentCommands commands_{*this};
-    DocumentView view_{*this, tabs_};
+    DocumentView view_{tabs_};
     DocumentScriptWindow scriptWindow_{*this, tabs_};
     DocumentTabStrip tabStrip_{*this, tabs_};
     DocumentFrame frame_{*this, tabs_};
     DocumentFrameCommands frameCommands_{*this, tabs_};
-    DocumentChat chat_{*this, tabs_};
+    DocumentChat chat_{tabs_};
     DocumentFind find_{*this};
     DocumentTools tools_{*this};
     // The tabs' labels and the window title.

@@ -6,16 +6,14 @@
 // thread.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "terminal/document/document_services.h"
+#include "terminal/session/host/settings_in_window.h"
 #include "terminal/session/term_session.h"
 
 class TermDoc;
 
-class WindowSettings final {
+class WindowSettings final : public ISettingsInWindow {
 public:
     explicit WindowSettings(TermDoc& document) : document_(document) {}
     WindowSettings(const WindowSettings&) = delete;
@@ -24,10 +22,10 @@ public:
     void SetColumns80();
     void SetColumns132();
     bool ResizeTerminal(int rows, int columns);
-    int GetViewUpdate(int& value, std::u16string& name);
-    bool IsColumnMode132();
-    void ReloadDefaultAccelerator();
-    bool ApplySessionSettings(TermSession& session);
+    int GetViewUpdate(int& value, std::u16string& name) override;
+    bool IsColumnMode132() override;
+    void ReloadDefaultAccelerator() override;
+    bool ApplySessionSettings(TermSession& session) override;
     bool ApplySessionSettings(TermSession& session, SessionConfig& config, bool force,
                               bool geometryFromConfig);
     void SetTerminalSize(int rows, int columns, int scrollback);

@@ -1,33 +1,9 @@
 // The window's tabs as the user and the sessions select them.
 #include "terminal/document/window_tabs.h"
 
-#include <algorithm>
-
-#include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
-#include "platform/framework/win_thread.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/frame/terminal_frame_resources.h"
-#include "terminal/view/term_view.h"
-
-bool WindowTabs::IsActiveSession(const TermSession& session) {
-    return document_.GetActiveSession() == &session;
-}
-
-bool WindowTabs::HandleKeyFunction(int code) {
-    if (code == TermDoc::kNextSessionFunction) {
-        NextTab();
-        return true;
-    }
-    if (code == TermDoc::kPreviousSessionFunction) {
-        PreviousTab();
-        return true;
-    }
-    return false;
-}
 
 void WindowTabs::MarkTabActivity(TermSession& session) {
     const int index = document_.tabs_.IndexOf(session);
@@ -153,8 +129,4 @@ void WindowTabs::RemoveTabAt(int index, bool endSession) {
     document_.tabs_.SetActive(0, true);
     ShowSessionInView(placeholder.Get());
     document_.connector_.OpenSession(*defaultConfig, nullptr, false);
-}
-
-void WindowTabs::EndMruCycle() {
-    document_.tabs_.EndMruCycle();
 }

@@ -1,36 +1,31 @@
 // WindowTabs: the window's tabs as the user and the sessions select them: selecting a tab (its
 // session shown in the view), the next and previous tab in tab order and in most-recently-used
-// order, the keys that switch tabs, a tab's label and activity mark, and removing a tab (a
-// placeholder "Default" session takes the last one's place).
+// order, a tab's label and activity mark, and removing a tab (a placeholder "Default" session
+// takes the last one's place). It plays the scripts' ITabSelection.
 //
 // A part of the window's document (term_doc.h), which owns it; every call comes on the window's
 // thread.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "terminal/document/document_services.h"
-#include "terminal/session/term_session.h"
+#include "terminal/session/host/tab_selection.h"
 
 class TermDoc;
+class TermSession;
 
-class WindowTabs final {
+class WindowTabs final : public ITabSelection {
 public:
     explicit WindowTabs(TermDoc& document) : document_(document) {}
     WindowTabs(const WindowTabs&) = delete;
     WindowTabs& operator=(const WindowTabs&) = delete;
 
-    bool HandleKeyFunction(int code);
-    bool IsActiveSession(const TermSession& session);
     void MarkTabActivity(TermSession& session);
-    void SetTabText(TermSession& session, const std::u16string& text);
-    void ActivateSession(TermSession& session);
+    void SetTabText(TermSession& session, const std::u16string& text) override;
+    void ActivateSession(TermSession& session) override;
     void SelectTab(TermSession& session);
     void NextMruTab();
     void PreviousMruTab();
-    void EndMruCycle();
     void SelectSessionAt(int index, bool touchMru);
     void NextTab();
     void PreviousTab();

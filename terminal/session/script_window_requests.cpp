@@ -14,7 +14,10 @@
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
 #include "terminal/scripting/script_commands.h"
+#include "terminal/session/host/document_roles.h"
+#include "terminal/session/host/script_command_line.h"
 #include "terminal/session/host/script_window.h"
+#include "terminal/session/host/tab_closing.h"
 #include "terminal/session/script_request_support.h"
 #include "terminal/session/session_script_host.h"
 #include "terminal/session/term_session.h"
@@ -76,6 +79,7 @@ TermSession* ScriptWindowRequests::FindTab(platform::IUnknown* session) {
 bool ScriptWindowRequests::HandleImmediate(int code, ScriptRequest* request, ScriptReply& reply,
                                            ScriptOutcome& outcome) {
     IScriptWindow* document = Document();
+    auto* commandLine = FindDocumentRole<IScriptCommandLine>(document);
     switch (code) {
         case kRequestSetCurrentTab:
             outcome = MoveScriptTo(ScriptRecordOf<TermSessionRequest>(request).session.Get());
@@ -95,13 +99,14 @@ bool ScriptWindowRequests::HandleImmediate(int code, ScriptRequest* request, Scr
             reply.integer = document != nullptr ? document->GetSessionCount() : 1;
             return true;
         case kRequestArgumentCount:
-            reply.integer =
-                document != nullptr ? static_cast<int>(document->GetScriptArguments().size()) : 0;
+            reply.integer = commandLine != nullptr
+                                ? static_cast<int>(commandLine->GetScriptArguments().size())
+                                : 0;
             return true;
         case kRequestGetArg: {
             const platform::LONG index = ScriptRecordOf<IntegerRequest>(request).value;
-            const std::vector<std::u16string> arguments = document != nullptr
-                                                              ? document->GetScriptArguments()
+            const std::vector<std::u16string> arguments = commandLine != nullptr
+                                                              ? commandLine->GetScriptArguments()
                                                               : std::vector<std::u16string>();
             if (index < 0 || static_cast<std::size_t>(index) >= arguments.size()) {
                 outcome = ScriptOutcome::Error(MakeScriptError(
@@ -275,7 +280,9 @@ ScriptOutcome ScriptWindowRequests::CloseTab(platform::IUnknown* target) {
         return ScriptOutcome::Error(MakeScriptError(kCloseOwnTab));
     }
     IScriptWindow* document = Document();
-    document->CloseTabAt(document->IndexOfSession(*tab));
+    if (auto* closing = FindDocumentRole<ITabClosing>(document)) {
+        closing->CloseTabAt(document->IndexOfSession(*tab));
+    }
     return ScriptOutcome::Done();
 }
 

@@ -10,6 +10,8 @@
 #include "platform/framework/message_box.h"
 #include "terminal/scripting/script_commands.h"
 #include "terminal/scripting/script_engine_lookup.h"
+#include "terminal/session/host/document_roles.h"
+#include "terminal/session/host/script_command_line.h"
 #include "terminal/session/host/script_window.h"
 #include "terminal/session/send/session_send.h"
 #include "terminal/session/term_session.h"
@@ -341,8 +343,9 @@ void SessionScriptHost::StartLogonActions() {
         return;
     }
     logonStarted_ = true;
-    if (IScriptWindow* document = session_.GetHost().GetScriptWindow()) {
-        const std::u16string commandLineScript = document->TakeScriptPath();
+    if (auto* commandLine =
+            FindDocumentRole<IScriptCommandLine>(session_.GetHost().GetScriptWindow())) {
+        const std::u16string commandLineScript = commandLine->TakeScriptPath();
         if (!commandLineScript.empty()) {
             RunScript(commandLineScript, true);
             return;

@@ -9,7 +9,9 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "terminal/scripting/script_commands.h"
+#include "terminal/session/host/document_roles.h"
 #include "terminal/session/host/script_window.h"
+#include "terminal/session/host/session_opening.h"
 #include "terminal/session/script_request_support.h"
 #include "terminal/session/session_logging.h"
 #include "terminal/session/session_script_host.h"
@@ -242,8 +244,9 @@ ScriptOutcome SessionScriptRequests::ConnectTo(const ConnectAndWaitRequest& requ
     }
     if (onlyTab) {
         // The further sessions of the command line open as new tabs.
-        for (std::size_t i = 1; i < configs.size(); ++i) {
-            document->QueueConnectInTab(*configs[i].Get());
+        auto* opening = FindDocumentRole<ISessionOpening>(document);
+        for (std::size_t i = 1; opening != nullptr && i < configs.size(); ++i) {
+            opening->QueueConnectInTab(*configs[i].Get());
         }
     }
     return ScriptOutcome::Done();

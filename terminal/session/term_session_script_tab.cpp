@@ -1,6 +1,9 @@
 // What a session's scripts ask the window about the session's own tab: the session names
 // itself to its window's document, so the script roles never hold the session as a tab.
+#include "terminal/session/host/document_roles.h"
 #include "terminal/session/host/script_window.h"
+#include "terminal/session/host/settings_in_window.h"
+#include "terminal/session/host/tab_selection.h"
 #include "terminal/session/term_session.h"
 
 std::u16string TermSession::GetTabSelectedText() {
@@ -14,20 +17,20 @@ bool TermSession::IsActiveTab() {
 }
 
 void TermSession::ActivateTab() {
-    if (IScriptWindow* document = host_->GetScriptWindow()) {
-        document->ActivateSession(*this);
+    if (auto* tabs = FindDocumentRole<ITabSelection>(host_->GetScriptWindow())) {
+        tabs->ActivateSession(*this);
     }
 }
 
 void TermSession::SetTabText(const std::u16string& text) {
-    if (IScriptWindow* document = host_->GetScriptWindow()) {
-        document->SetTabText(*this, text);
+    if (auto* tabs = FindDocumentRole<ITabSelection>(host_->GetScriptWindow())) {
+        tabs->SetTabText(*this, text);
     }
 }
 
 void TermSession::ApplySettingsToTab() {
-    if (IScriptWindow* document = host_->GetScriptWindow()) {
-        document->ApplySessionSettings(*this);
+    if (auto* settings = FindDocumentRole<ISettingsInWindow>(host_->GetScriptWindow())) {
+        settings->ApplySessionSettings(*this);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "terminal/frame/main/frame_view_hints.h"
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/host/document_roles.h"
+#include "terminal/session/host/settings_in_window.h"
 #include "terminal/session/host/view_document.h"
 #include "terminal/session/term_session.h"
 
@@ -287,10 +288,10 @@ void TermView::OnUpdate(platform::View*, platform::LPARAM hint, platform::CmdTar
     }
     // The change the document announced: a resize mode, a column count, a colour scheme,
     // a font or a found text.
-    IViewDocument* document = GetTermDoc();
+    auto* settings = FindDocumentRole<ISettingsInWindow>(GetDocument());
     int value = 0;
     std::u16string name;
-    const int kind = document != nullptr ? document->GetViewUpdate(value, name) : 0;
+    const int kind = settings != nullptr ? settings->GetViewUpdate(value, name) : 0;
     if (kind != 0) {
         handler_->OnOptionsChanged(kind, value, ToYUnicodeString(name));
     }

@@ -12,6 +12,10 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/host/document_roles.h"
+#include "terminal/session/host/screen_printing.h"
+#include "terminal/session/host/settings_in_window.h"
+#include "terminal/session/host/tab_closing.h"
 #include "terminal/session/host/view_document.h"
 #include "terminal/session/printing/printer_stream.h"
 #include "terminal/session/term_session.h"
@@ -52,8 +56,8 @@ void TermView::OnUpdateEditCopy(platform::CmdUI* ui) {
     const bool cua = config != nullptr && config->Get(opt::CuaCopyPaste);
     if (cua != cuaCopyPaste_) {
         cuaCopyPaste_ = cua;
-        if (IViewDocument* document = GetTermDoc()) {
-            document->ReloadDefaultAccelerator();
+        if (auto* settings = FindDocumentRole<ISettingsInWindow>(GetDocument())) {
+            settings->ReloadDefaultAccelerator();
         }
     }
 }
@@ -109,9 +113,9 @@ void TermView::OnUpdateFind(platform::CmdUI* ui) {
 // --- Print, URL, reconnect, options, close ------------------------------------------------------
 
 void TermView::OnPrintScreen() {
-    IViewDocument* document = GetTermDoc();
-    if (document != nullptr && GetSession() != nullptr) {
-        document->PrintScreen(*GetSession());
+    auto* printing = FindDocumentRole<IScreenPrinting>(GetDocument());
+    if (printing != nullptr && GetSession() != nullptr) {
+        printing->PrintScreen(*GetSession());
     }
 }
 
@@ -216,10 +220,14 @@ void TermView::OnCloseTab() {
     }
     // As the tab's own Close: a connected session is asked about and disconnected first
     // (a clone's channel ends with it); the last tab closes the window.
+    auto* closing = FindDocumentRole<ITabClosing>(GetDocument());
+    if (closing == nullptr) {
+        return;
+    }
     if (document->GetSessionCount() == 1) {
-        document->CloseSession(*session);
+        closing->CloseSession(*session);
     } else {
-        document->CloseTabAt(document->IndexOfSession(*session));
+        closing->CloseTabAt(document->IndexOfSession(*session));
     }
 }
 

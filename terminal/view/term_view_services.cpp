@@ -11,7 +11,9 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
 #include "terminal/frame/bars/menu_functions.h"
-#include "terminal/session/host/view_document.h"
+#include "terminal/session/host/document_roles.h"
+#include "terminal/session/host/settings_in_window.h"
+#include "terminal/session/host/settings_saving.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/term_view.h"
 
@@ -91,8 +93,8 @@ void TermView::ApplySessionOptions(TermSession& session) {
     if (config->Option(opt::MinimizeToTray).IsModified()) {
         frame_.Services().UpdateTrayMode();
     }
-    IViewDocument* document = GetTermDoc();
-    if (document != nullptr && document->ApplySessionSettings(session)) {
+    auto* settings = FindDocumentRole<ISettingsInWindow>(GetDocument());
+    if (settings != nullptr && settings->ApplySessionSettings(session)) {
         repaint = true;
     }
     if (&session == GetSession()) {
@@ -101,7 +103,7 @@ void TermView::ApplySessionOptions(TermSession& session) {
             platform::InvalidateRect(hwnd_, nullptr, platform::TRUE);
         }
     }
-    if (document != nullptr) {
-        document->SaveSessionConfig(config);
+    if (auto* saving = FindDocumentRole<ISettingsSaving>(GetDocument())) {
+        saving->SaveSessionConfig(config);
     }
 }

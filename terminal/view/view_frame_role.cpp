@@ -22,7 +22,7 @@
 #include "terminal/emulation/display/term_event_handler.h"
 #include "terminal/emulation/display/x11/window_term_surface.h"
 #include "terminal/session/host/document_roles.h"
-#include "terminal/session/host/view_document.h"
+#include "terminal/session/host/settings_in_window.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/session_displays.h"
 #include "terminal/view/view_fonts.h"
@@ -84,8 +84,8 @@ platform::HWND ViewFrameRole::FrameWindow() const {
     return frame != nullptr ? frame->GetSafeHwnd() : nullptr;
 }
 
-IViewDocument* ViewFrameRole::Document() const {
-    return FindDocumentRole<IViewDocument>(view_.GetDocument());
+ISettingsInWindow* ViewFrameRole::SettingsInWindow() const {
+    return FindDocumentRole<ISettingsInWindow>(view_.GetDocument());
 }
 
 // --- Messages, icon, caption ------------------------------------------------------------------
@@ -188,9 +188,9 @@ void ViewFrameRole::RecreateFontsFromDocument() {
         return;
     }
     // In 132-column mode the narrow font, when the session has one.
-    IViewDocument* document = Document();
+    ISettingsInWindow* settings = SettingsInWindow();
     const bool narrow =
-        document != nullptr && document->IsColumnMode132() && config->Get(opt::UseNarrowFont);
+        settings != nullptr && settings->IsColumnMode132() && config->Get(opt::UseNarrowFont);
     RecreateFonts(config->Get(narrow ? opt::NarrowFont : opt::NormalFont));
 }
 
@@ -286,9 +286,9 @@ void ViewFrameRole::FitFontToSize(int width, int height) {
         --request.lfWidth;
     }
     const YLogFont stored(request, std::abs(request.lfHeight) * 720 / 96);
-    IViewDocument* document = Document();
+    ISettingsInWindow* settings = SettingsInWindow();
     const bool narrow =
-        document != nullptr && document->IsColumnMode132() && config->Get(opt::UseNarrowFont);
+        settings != nullptr && settings->IsColumnMode132() && config->Get(opt::UseNarrowFont);
     config->Set(narrow ? opt::NarrowFont : opt::NormalFont, stored);
     RecreateFonts(request);
 }

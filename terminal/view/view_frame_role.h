@@ -18,7 +18,7 @@
 #include "terminal/emulation/display/x11/term_fonts.h"
 #include "terminal/view/term_view_frame.h"
 
-class IViewDocument;
+class ISettingsInWindow;
 class SessionDisplays;
 class TermEventHandler;
 class ViewScrollBars;
@@ -89,7 +89,8 @@ public:
 private:
     // The frame window around the view (null while the view has none).
     platform::HWND FrameWindow() const;
-    IViewDocument* Document() const;
+    // The settings in the window of the view's document (null: none plays them).
+    ISettingsInWindow* SettingsInWindow() const;
     // Makes the four fonts from the session's font (see the file comment of view_fonts.h).
     void RecreateFonts(const platform::LOGFONTW& font);
 

@@ -184,9 +184,9 @@ TEST_F(TermDocCommandsTest, TheChatWindowsRequestsReachTheTabsSessions) {
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Work");
     OpenFirst(*config.Get());
     TermSession& session = *doc_->GetActiveSession();
-    EXPECT_FALSE(doc_->Locks().IsSessionLocked(session));
+    EXPECT_FALSE(doc_->IsSessionLocked(session));
     session.Window().Lock(u"secret");
-    EXPECT_TRUE(doc_->Locks().IsSessionLocked(session));
+    EXPECT_TRUE(doc_->IsSessionLocked(session));
 
     // A line goes to the tab's session; a tab that does not exist takes nothing.
     EXPECT_TRUE(RoleOf<IChatDocument>().StartChatSend(0, u"ls\r\n"));

@@ -155,11 +155,11 @@ TEST_F(TermDocTabsTest, CyclingWalksTheMostRecentlyUsedOrderWithoutChangingIt) {
     EXPECT_EQ(doc_->GetActiveIndex(), 0);
     doc_->Tabs().NextMruTab();
     EXPECT_EQ(doc_->GetActiveIndex(), 1);
-    doc_->Tabs().EndMruCycle();
+    doc_->GetActiveSession()->GetHost().EndTabSwitching();
     // The order did not change: a new cycle starts from its front again.
     doc_->Tabs().NextMruTab();
     EXPECT_EQ(doc_->GetActiveIndex(), 0);
-    doc_->Tabs().EndMruCycle();
+    doc_->GetActiveSession()->GetHost().EndTabSwitching();
 }
 
 TEST_F(TermDocTabsTest, MovingATabKeepsItsSession) {

@@ -11,6 +11,7 @@
 #include "platform/commandbars/menus.h"
 #include "platform/commandbars/system_menu.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/message_map.h"
 #include "terminal/frame/dialogs/about_dialog.h"
@@ -26,7 +27,12 @@
 #include "terminal/frame/program_launch.h"
 #include "terminal/frame/tabs/tab_dialog_bar.h"
 #include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/host/document_roles.h"
 #include "terminal/session/host/frame_commands_document.h"
+#include "terminal/session/host/reconnecting.h"
+#include "terminal/session/host/session_opening.h"
+#include "terminal/session/host/settings_saving.h"
+#include "terminal/session/host/tab_closing.h"
 
 using namespace platform;
 
@@ -131,8 +137,18 @@ const MessageMap* FrameCommands::ThisMessageMap() {
 
 // --- Bars ---------------------------------------------------------------------------------
 
+namespace {
+
+// The role the window's document plays for the frame's commands (null: none).
+template <class Role>
+Role* CommandsDocumentRole(const IFrameCommandsSite& site) {
+    return FindDocumentRole<Role>(site.GetWindowDocument());
+}
+
+}  // namespace
+
 IFrameCommandsDocument* FrameCommands::Document() const {
-    return site_.GetCommandsDocument();
+    return CommandsDocumentRole<IFrameCommandsDocument>(site_);
 }
 
 bool FrameCommands::IsBarShown(UINT id) const {
@@ -216,9 +232,9 @@ void FrameCommands::AfterOptionsChanged(bool globalChanged) {
     } else {
         parts_.globalOptions.UpdateBars();
     }
-    IFrameCommandsDocument* document = Document();
-    if (document != nullptr && GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0) {
-        document->SaveSessions(false);
+    auto* saving = CommandsDocumentRole<ISettingsSaving>(site_);
+    if (saving != nullptr && GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0) {
+        saving->SaveSessions(false);
     }
 }
 
@@ -265,8 +281,8 @@ void FrameCommands::OnUpdateTransparency(CmdUI* ui) {
 // --- Every tab ----------------------------------------------------------------------------
 
 void FrameCommands::OnReconnectAll() {
-    if (IFrameCommandsDocument* document = Document()) {
-        document->ReconnectAll();
+    if (auto* reconnecting = CommandsDocumentRole<IReconnecting>(site_)) {
+        reconnecting->ReconnectAll();
     }
 }
 
@@ -276,8 +292,8 @@ void FrameCommands::OnUpdateReconnectAll(CmdUI* ui) {
 }
 
 void FrameCommands::OnDisconnectAll() {
-    if (IFrameCommandsDocument* document = Document()) {
-        document->DisconnectAll();
+    if (auto* closing = CommandsDocumentRole<ITabClosing>(site_)) {
+        closing->DisconnectAll();
     }
 }
 
@@ -288,11 +304,12 @@ void FrameCommands::OnUpdateDisconnectAll(CmdUI* ui) {
 
 void FrameCommands::OnCloseActiveTab() {
     IFrameCommandsDocument* document = Document();
+    auto* closing = CommandsDocumentRole<ITabClosing>(site_);
     TermSession* active = document != nullptr ? document->GetActiveSession() : nullptr;
-    if (active == nullptr) {
+    if (active == nullptr || closing == nullptr) {
         return;
     }
-    document->CloseTabAt(document->IndexOfSession(*active));
+    closing->CloseTabAt(document->IndexOfSession(*active));
     if (frame_.GetSafeHwnd() != nullptr) {
         SetFocus(frame_.GetSafeHwnd());
     }
@@ -386,7 +403,8 @@ void FrameCommands::OnWebPage() {
 
 void FrameCommands::OnQuickConnect() {
     IFrameCommandsDocument* document = Document();
-    if (document == nullptr) {
+    auto* opening = CommandsDocumentRole<ISessionOpening>(site_);
+    if (document == nullptr || opening == nullptr) {
         return;
     }
     // The folder of the active session's path ("Folder\\Session"), the root without one.
@@ -402,8 +420,8 @@ void FrameCommands::OnQuickConnect() {
     }
     // The dialog holds the connection only while it lives.
     const YUnknownPointer<ISessionConfig> config(dialog.GetSessionConfig());
-    document->ConnectSession(*config.Get(), GetGlobalConfig()->Get(opt::global::OpenSessionsInTab),
-                             false);
+    opening->ConnectSession(*config.Get(), GetGlobalConfig()->Get(opt::global::OpenSessionsInTab),
+                            false);
 }
 
 // --- The recent sessions -------------------------------------------------------------------

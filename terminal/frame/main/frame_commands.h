@@ -35,6 +35,7 @@
 
 namespace platform {
 class CommandBars;
+class Document;
 class FrameWnd;
 }  // namespace platform
 
@@ -52,8 +53,8 @@ struct FrameStartOptions;
 // (FrameCommands::Parts).
 class IFrameCommandsSite {
 public:
-    // The window's document as the commands use it (null: none).
-    virtual IFrameCommandsDocument* GetCommandsDocument() const = 0;
+    // The window's document (null: none); the commands find their roles on it.
+    virtual platform::Document* GetWindowDocument() const = 0;
     virtual platform::CommandBars* GetCommandBars() const = 0;
     virtual const FrameStartOptions& GetStartOptions() const = 0;
     virtual FrameRecentLists& GetRecentLists() = 0;

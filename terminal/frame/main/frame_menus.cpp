@@ -16,7 +16,8 @@
 #include "terminal/frame/main/frame_ids.h"
 #include "terminal/frame/main/frame_recent_lists.h"
 #include "terminal/frame/terminal_frame_resources.h"
-#include "terminal/session/host/frame_document.h"
+#include "terminal/session/host/recent_lists.h"
+#include "terminal/session/host/settings_in_window.h"
 
 using namespace platform;
 
@@ -53,8 +54,8 @@ bool FrameMenus::Create(CommandBars& bars, const std::u16string& menuFile,
     CommandBar* context = bars.AddContextMenu(kFrameContextMenuId);
     const HWND window = frame_.GetSafeHwnd();
     recentLists_.Create(window, bars, context);
-    if (document_ != nullptr) {
-        document_->SetRecentLists(&recentLists_);
+    if (recentListsHolder_ != nullptr) {
+        recentListsHolder_->SetRecentLists(&recentLists_);
     }
     CommandBar* toolbar = bars.AddToolbar(u"Main Toolbar", kMainToolbarId);
     LoadMainToolbar(*toolbar);
@@ -118,8 +119,8 @@ void FrameMenus::LoadDefaultMenuBar() {
     LoadMainMenu();
     recentLists_.Rebind(*bars_, GetContextMenuBar());
     // The file's shortcuts go with it.
-    if (document_ != nullptr) {
-        document_->ReloadDefaultAccelerator();
+    if (settings_ != nullptr) {
+        settings_->ReloadDefaultAccelerator();
     }
     frame_.RecalcLayout();
 }
@@ -168,8 +169,8 @@ void FrameMenus::ReloadMenus(const std::u16string& fileName) {
     }
     definitions_.Build(*bars_, *context, *toolbar, frame_.GetSafeHwnd());
     recentLists_.Rebind(*bars_, GetContextMenuBar());
-    if (document_ != nullptr) {
-        document_->ReloadDefaultAccelerator();
+    if (settings_ != nullptr) {
+        settings_->ReloadDefaultAccelerator();
     }
     frame_.RecalcLayout();
 }

@@ -17,15 +17,21 @@ class FrameWnd;
 
 class FrameCommands;
 class FrameRecentLists;
-class IFrameDocument;
 class IFrameToolsDocument;
+class IRecentListsHolder;
+class ISettingsInWindow;
 
 class FrameMenus {
 public:
     FrameMenus(platform::FrameWnd& frame, FrameRecentLists& recentLists, FrameCommands& commands)
         : frame_(frame), recentLists_(recentLists), commands_(commands) {}
 
-    void SetDocument(IFrameDocument* document) { document_ = document; }
+    // What the window's document takes of the menus: the recent lists they show and the
+    // accelerators that go with their definition file (null: none).
+    void SetDocument(IRecentListsHolder* recentListsHolder, ISettingsInWindow* settings) {
+        recentListsHolder_ = recentListsHolder;
+        settings_ = settings;
+    }
     // Makes the bars of the window: the default menu bar, right-click menu and main toolbar,
     // then the definition file's (empty: none) in their place, or else the layout kept in
     // the configuration folder (empty: none). False when the menu bar cannot be made.
@@ -67,7 +73,8 @@ private:
     platform::FrameWnd& frame_;
     FrameRecentLists& recentLists_;
     FrameCommands& commands_;
-    IFrameDocument* document_ = nullptr;
+    IRecentListsHolder* recentListsHolder_ = nullptr;
+    ISettingsInWindow* settings_ = nullptr;
     platform::CommandBars* bars_ = nullptr;
     // The file of the bars' layout, which a definition file's bars are never laid out from.
     std::u16string layoutFile_;

@@ -39,6 +39,9 @@
 #include "terminal/session/host/document_roles.h"
 #include "terminal/session/host/find_document.h"
 #include "terminal/session/host/frame_commands_document.h"
+#include "terminal/session/host/recent_lists.h"
+#include "terminal/session/host/session_opening.h"
+#include "terminal/session/host/settings_in_window.h"
 #include "terminal/session/host/tab_strip_document.h"
 
 using namespace platform;
@@ -170,23 +173,23 @@ void MainFrame::SetTermDoc(platform::Document* document) {
     tabs_.SetDocument(frameDocument_);
     sizing_.SetDocument(frameDocument_);
     modes_.SetDocument(frameDocument_);
-    menus_.SetDocument(frameDocument_);
+    menus_.SetDocument(FindDocumentRole<IRecentListsHolder>(document),
+                       FindDocumentRole<ISettingsInWindow>(document));
     globalOptions_.SetDocument(frameDocument_);
     chat_.SetDocument(FindDocumentRole<IChatDocument>(document));
     tools_.SetDocument(toolsDocument_);
     buttonBar_.SetDocument(toolsDocument_);
 }
 
-IFrameCommandsDocument* MainFrame::GetCommandsDocument() const {
-    return FindDocumentRole<IFrameCommandsDocument>(document_);
-}
-
 void MainFrame::ShowFindDialog() {
     find_.Show(hwnd_, FindDocumentRole<IFindDocument>(document_));
 }
 
-IFrameDocument* MainFrame::TakingDocument() const {
-    return frameDocument_ != nullptr && !frameDocument_->IsClosing() ? frameDocument_ : nullptr;
+template <class Role>
+Role* MainFrame::TakingDocument() const {
+    return frameDocument_ != nullptr && !frameDocument_->IsClosing()
+               ? FindDocumentRole<Role>(document_)
+               : nullptr;
 }
 
 // --- Creation ---------------------------------------------------------------------------
@@ -351,8 +354,8 @@ LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
             config->Set(opt::global::ShowToolbar, toolbar->visible);
         }
     }
-    if (document != nullptr) {
-        document->SetRecentLists(nullptr);
+    if (auto* recentListsHolder = FindDocumentRole<IRecentListsHolder>(document_)) {
+        recentListsHolder->SetRecentLists(nullptr);
     }
     recentLists_.Destroy();
     SaveBarLayout();
@@ -368,35 +371,35 @@ LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
 // --- Requests of other instances --------------------------------------------------------
 
 LRESULT MainFrame::OnTabTitles(WPARAM, LPARAM lParam) {
-    IFrameDocument* document = TakingDocument();
-    if (document == nullptr) {
+    auto* tabStrip = TakingDocument<ITabStripDocument>();
+    if (tabStrip == nullptr) {
         return 0;
     }
     return static_cast<LRESULT>(
-        WriteTabTitles(document->GetTabTitles(), static_cast<DWORD>(lParam)));
+        WriteTabTitles(tabStrip->GetTabTitles(), static_cast<DWORD>(lParam)));
 }
 
 LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
-    IFrameDocument* document = TakingDocument();
-    if (document == nullptr) {
+    auto* opening = TakingDocument<ISessionOpening>();
+    if (opening == nullptr) {
         return 0;
     }
     const auto strings = ReadHandoverStrings(static_cast<DWORD>(lParam), 1);
     // A sender that no longer waits opens the sessions itself.
     return strings && platform::ClaimSentMessage() &&
-                   document->OpenHandedOverCommandLine(strings->front())
+                   opening->OpenHandedOverCommandLine(strings->front())
                ? 1
                : 0;
 }
 
 LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
-    IFrameDocument* document = TakingDocument();
-    if (document == nullptr) {
+    auto* opening = TakingDocument<ISessionOpening>();
+    if (opening == nullptr) {
         return 0;
     }
     const auto strings =
         ReadHandoverStrings(static_cast<DWORD>(lParam), static_cast<DWORD>(wParam));
-    return strings && platform::ClaimSentMessage() && document->OpenSessionsInNewWindow(*strings)
+    return strings && platform::ClaimSentMessage() && opening->OpenSessionsInNewWindow(*strings)
                ? 1
                : 0;
 }

@@ -184,11 +184,12 @@ private:
     void OnTabsChanged() override;
     void OnActiveTabChanged() override;
     // What the frame's commands ask of it (IFrameCommandsSite).
-    IFrameCommandsDocument* GetCommandsDocument() const override;
+    platform::Document* GetWindowDocument() const override { return document_; }
     const FrameStartOptions& GetStartOptions() const override { return options_; }
 
-    // The document, when it takes requests now.
-    IFrameDocument* TakingDocument() const;
+    // The document's role, when the document takes requests now (null: none, or closing).
+    template <class Role>
+    Role* TakingDocument() const;
     bool CreateCommandBars();
     void SaveBarLayout();
     // Shows the window and the tab at the index when there is one.

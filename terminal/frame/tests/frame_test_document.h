@@ -1,6 +1,7 @@
 // A window's document as the frame's tests need it: the framework's document (which the
 // frame asks whether it may close) and what the frame, its tab bar, its commands, chat window,
-// find dialog and tools ask of it (their role interfaces). Its
+// find dialog and tools ask of it (their role interfaces, and the narrow roles of opening
+// sessions, closing tabs, saving and reconnecting). Its
 // sessions are tokens the frame only names; each has a title, a connection state and a new-output
 // mark. What the frame asks of it is kept as one text line per call.
 #pragma once
@@ -18,6 +19,10 @@
 #include "terminal/session/host/frame_commands_document.h"
 #include "terminal/session/host/frame_document.h"
 #include "terminal/session/host/frame_tools_document.h"
+#include "terminal/session/host/reconnecting.h"
+#include "terminal/session/host/session_opening.h"
+#include "terminal/session/host/settings_saving.h"
+#include "terminal/session/host/tab_closing.h"
 #include "terminal/session/host/tab_strip_document.h"
 
 class FrameTestDocument : public platform::Document,
@@ -26,7 +31,11 @@ class FrameTestDocument : public platform::Document,
                           public NullFrameCommandsDocument,
                           public NullChatDocument,
                           public NullFindDocument,
-                          public NullFrameToolsDocument {
+                          public NullFrameToolsDocument,
+                          public NullSessionOpening,
+                          public NullTabClosing,
+                          public NullSettingsSaving,
+                          public IReconnecting {
 public:
     static constexpr int kMaxSessions = 256;
 

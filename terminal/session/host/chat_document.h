@@ -1,6 +1,7 @@
 // IChatDocument: what the frame's chat window asks of the window's document: sending text
-// to a tab's session, each tab's chat history, and the text the active session's key map
-// sends for a key. NullChatDocument answers as a document without sessions.
+// to a tab's session (a locked one takes none, IDocumentSessions), each tab's chat history,
+// and the text the active session's key map sends for a key. NullChatDocument answers as a document
+// without sessions.
 //
 // Every call comes on the window's thread.
 #pragma once
@@ -12,8 +13,6 @@
 
 class IChatDocument : public IDocumentSessions {
 public:
-    // True while the user keeps the session locked (its chat window takes no text).
-    virtual bool IsSessionLocked(const TermSession& session) = 0;
     // Starts sending the text to the tab's session through a paced sender; false when the
     // tab has no session or its session is still sending earlier text.
     virtual bool StartChatSend(int index, std::u16string_view text) = 0;
@@ -35,7 +34,6 @@ class NullChatDocument : public NullDocumentSessions<IChatDocument> {
 public:
     virtual ~NullChatDocument() = default;
 
-    bool IsSessionLocked(const TermSession&) override { return false; }
     bool StartChatSend(int, std::u16string_view) override { return false; }
     void AddChatHistory(int, std::u16string_view) override {}
     bool GetOlderChatHistory(int, std::u16string&) override { return false; }

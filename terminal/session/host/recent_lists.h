@@ -1,5 +1,6 @@
 // IRecentLists: the frame's recent-session and recent-script lists (most recent first) as
-// the document fills and reads them; the frame shows them as menu entries.
+// the document fills and reads them; the frame shows them as menu entries. The frame hands
+// them to the window's document through IRecentListsHolder.
 #pragma once
 
 #include <string>
@@ -29,4 +30,16 @@ public:
     void RemoveRecentScript(const std::u16string&) override {}
     std::u16string GetRecentScript(int) override { return {}; }
     int GetRecentScriptCount() override { return 0; }
+};
+
+// What holds the frame's recent lists on the window's document: the document adds the
+// sessions it opens and the scripts it runs, and runs the entries the user chooses
+// (57616-57631, 32880-32889). Called on the window's thread.
+class IRecentListsHolder {
+public:
+    // The frame's lists (null: none).
+    virtual void SetRecentLists(IRecentLists* lists) = 0;
+
+protected:
+    ~IRecentListsHolder() = default;
 };

@@ -13,10 +13,8 @@
 
 class ITabStripDocument : public IDocumentSessions {
 public:
-    // What a tab shows of its session: its full title, whether it is connected and whether
-    // output arrived since its tab was last active.
-    virtual std::u16string GetSessionTitle(const TermSession& session) = 0;
-    virtual bool IsSessionConnected(const TermSession& session) = 0;
+    // What a tab shows of its session besides its title and connection (IDocumentSessions):
+    // whether output arrived since its tab was last active.
     virtual bool HasNewOutput(const TermSession& session) = 0;
     // One title per tab, in tab order: the session's title, with " - not connected" for a
     // session without a connection; "not connected" alone before a session of the window's
@@ -52,8 +50,6 @@ class NullTabStripDocument : public NullDocumentSessions<ITabStripDocument> {
 public:
     virtual ~NullTabStripDocument() = default;
 
-    std::u16string GetSessionTitle(const TermSession&) override { return {}; }
-    bool IsSessionConnected(const TermSession&) override { return false; }
     bool HasNewOutput(const TermSession&) override { return false; }
     std::vector<std::u16string> GetTabTitles() override { return {}; }
     void ReportClosedUnseen(TermSession&) override {}

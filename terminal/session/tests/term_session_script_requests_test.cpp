@@ -18,7 +18,12 @@
 #include "platform/window/message_queue.h"
 #include "terminal/scripting/script_reply.h"
 #include "terminal/scripting/script_request.h"
+#include "terminal/session/host/script_command_line.h"
 #include "terminal/session/host/script_window.h"
+#include "terminal/session/host/session_opening.h"
+#include "terminal/session/host/settings_in_window.h"
+#include "terminal/session/host/tab_closing.h"
+#include "terminal/session/host/tab_selection.h"
 #include "terminal/session/script_request_support.h"
 #include "terminal/session/testing/message_pump.h"
 #include "terminal/session/tests/session_test_support.h"
@@ -43,8 +48,14 @@ public:
     std::vector<std::unique_ptr<ScriptException>> errors;
 };
 
-// A window's document of the given tabs that records what scripts ask of it.
-class RequestTableDocument : public NullScriptWindow {
+// A window's document of the given tabs that records what scripts ask of it, under its own
+// role and the roles the scripts find on it.
+class RequestTableDocument : public NullScriptWindow,
+                             public ITabSelection,
+                             public NullTabClosing,
+                             public NullSettingsInWindow,
+                             public NullSessionOpening,
+                             public NullScriptCommandLine {
 public:
     int GetSessionCount() override { return static_cast<int>(tabs.size()); }
     TermSession* GetSessionAt(int index) override {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/framework/modal_responder.h"
+#include "terminal/session/host/script_command_line.h"
 #include "terminal/session/host/script_window.h"
 #include "terminal/session/testing/message_pump.h"
 #include "terminal/session/testing/pipe_term_stream.h"
@@ -355,8 +356,8 @@ constexpr char kEndlessScript[] =
     "  Do : ondrel.Sleep 20 : Loop\r\n"
     "End Sub\r\n";
 
-// A window of the given tabs.
-class ScriptRunTabs : public NullScriptWindow {
+// A window of the given tabs, with the command line's script and arguments.
+class ScriptRunTabs : public NullScriptWindow, public IScriptCommandLine {
 public:
     int GetSessionCount() override { return static_cast<int>(tabs.size()); }
     TermSession* GetSessionAt(int index) override {

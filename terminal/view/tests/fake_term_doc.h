@@ -1,5 +1,7 @@
-// FakeTermDoc: a document of the view tests that holds the sessions it is given as its tabs
-// and records, one line each, what the view asks of it: "close N" (the tab index),
+// FakeTermDoc: a document of the view tests that holds the sessions it is given as its tabs,
+// plays the roles the view finds on a document (its own, closing tabs, printing, the settings
+// in the window and saving them) and records, one line each, what the view asks of it:
+// "close N" (the tab index),
 // "close-tab N" (closed as the tab's Close does), "print N", "reconnect-allowed", "accelerators",
 // "apply N", "save".
 #pragma once
@@ -8,9 +10,18 @@
 #include <vector>
 
 #include "platform/framework/document.h"
+#include "terminal/session/host/screen_printing.h"
+#include "terminal/session/host/settings_in_window.h"
+#include "terminal/session/host/settings_saving.h"
+#include "terminal/session/host/tab_closing.h"
 #include "terminal/session/host/view_document.h"
 
-class FakeTermDoc final : public platform::Document, public NullViewDocument {
+class FakeTermDoc final : public platform::Document,
+                          public NullViewDocument,
+                          public NullTabClosing,
+                          public IScreenPrinting,
+                          public NullSettingsInWindow,
+                          public NullSettingsSaving {
 public:
     std::vector<TermSession*> sessions;
     std::vector<std::string> calls;

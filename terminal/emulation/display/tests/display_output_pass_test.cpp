@@ -66,7 +66,7 @@ TEST_F(DisplayOutputPassTest, APassReadsTheOptionsOnceAndTheNextPassAgain) {
     session->options.resizeMode = TERM_RESIZE_RETAIN;
     view.clientHeight = 10 * RecordingView::kCellHeight;
     handler->OnSize(TERM_SIZE_RESTORED, view.clientWidth, view.clientHeight);
-    ASSERT_EQ(handler->GetHiddenRows(), 14);
+    ASSERT_EQ(handler->Viewport().GetHiddenRows(), 14);
     const auto invalidTopOfRow = [this](unsigned pass, int row) {
         view.invalid.clear();
         view.deferringPass = pass;
