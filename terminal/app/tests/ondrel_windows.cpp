@@ -147,6 +147,23 @@ void ClickAt(::Window window, int x, int y, unsigned int button) {
     platform::x11test::MovePointer(rootX, rootY);
     platform::x11test::PressButton(button, true);
     platform::x11test::PressButton(button, false);
+    // A window manager that gives the focus on a click holds the pointer's events back (not
+    // the keys') until it has given it, then lets the click through to the window. The keys
+    // that follow go out once the server has taken the release, as a person's next key
+    // would come after the click.
+    const unsigned int held = Button1Mask << (button - 1);
+    WaitFor([&] {
+        ::Window root = 0;
+        ::Window under = 0;
+        int pointerX = 0;
+        int pointerY = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int buttons = 0;
+        XQueryPointer(peer, DefaultRootWindow(peer), &root, &under, &pointerX, &pointerY, &windowX,
+                      &windowY, &buttons);
+        return (buttons & held) == 0;
+    });
 }
 
 ::Window KeyboardWindow() {

@@ -45,7 +45,7 @@ void CloseWindow(::Window frame);
 // Closes a window with connected sessions: it asks first, and Enter takes the default, Yes.
 bool CloseAndConfirm(::Window frame);
 // Clicks the window at a point of it (with the left button unless told), which gives it the
-// keyboard as a window manager would.
+// keyboard as a window manager would; returns once the server has let the click through.
 void ClickAt(::Window window, int x, int y, unsigned int button = 1);
 // The window that has the keyboard on the tests' server.
 ::Window KeyboardWindow();
