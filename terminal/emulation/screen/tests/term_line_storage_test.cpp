@@ -192,6 +192,41 @@ TEST(TermLineStorage, ShortScrolledLineKeepsOnlyItsCells) {
     EXPECT_EQ(screen.GetLine(-1)->GetText(0, 6), "bottom ");
 }
 
+// Rows that a smaller screen pushes into the scrollback keep as little; pulled back onto a
+// larger screen and written at their last column, they read as lines that never left.
+TEST(TermLineStorage, ResizedScreenCompactsAndGrowsItsLines) {
+    TermScreen screen(6, 80, kCapacity, 10, true, false);
+    for (int row = 0; row < 6; ++row) {
+        Put(*screen.GetLine(row), 0, "row " + std::to_string(row), 0, 2, row);
+    }
+    std::vector<std::unique_ptr<TermLine>> before;
+    for (int row = 0; row < 6; ++row) {
+        before.push_back(std::make_unique<TermLine>(*screen.GetLine(row)));
+    }
+    screen.SetCursorRow(5);
+    screen.Resize(2, 80, 10);
+    for (int row = -4; row < 0; ++row) {
+        EXPECT_EQ(screen.GetLine(row)->GetStoredCellCount(), 5) << row;
+    }
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(screen.GetLine(row)->GetStoredCellCount(), kCapacity) << row;
+    }
+
+    screen.Resize(6, 80, 10);
+    for (int row = 0; row < 6; ++row) {
+        const std::string name = "row " + std::to_string(row);
+        ExpectSameLine(*screen.GetLine(row), *before[static_cast<std::size_t>(row)], name);
+        screen.SetCursorRow(row);
+        screen.SetCursorColumn(79, false);
+        screen.PutChar('$', 0, false, nullptr, nullptr);
+        screen.FlushRun();
+        before[static_cast<std::size_t>(row)]->PutCell(79, '$', 0, TERM_DEFAULT_FOREGROUND,
+                                                       TERM_DEFAULT_BACKGROUND);
+        ExpectSameLine(*screen.GetLine(row), *before[static_cast<std::size_t>(row)], name);
+        ExpectSameArrays(*screen.GetLine(row), *before[static_cast<std::size_t>(row)]);
+    }
+}
+
 // A write of each kind on a scrolled line (one brought back onto the screen) grows it first:
 // the result equals the same write on a line that never scrolled.
 TEST(TermLineStorage, WritesOnAScrolledLineMatchAWholeLine) {
