@@ -10,6 +10,7 @@ using platform::BYTE;
 
 TermLine::TermLine(int cellCount, bool colorArrays)
     : cellCount_(std::max(cellCount, 1)),
+      stored_(cellCount_),
       chars_(new BYTE[2 * static_cast<std::size_t>(cellCount_)]),
       attrs_(chars_ + cellCount_) {
     std::memset(chars_, ' ', static_cast<std::size_t>(cellCount_));
@@ -21,10 +22,11 @@ TermLine::TermLine(int cellCount, bool colorArrays)
 
 TermLine::TermLine(const TermLine& other)
     : cellCount_(other.cellCount_),
+      stored_(other.stored_),
       fillLast_(other.fillLast_),
       fillKey_(other.fillKey_),
-      chars_(new BYTE[2 * static_cast<std::size_t>(cellCount_)]),
-      attrs_(chars_ + cellCount_),
+      chars_(new BYTE[2 * static_cast<std::size_t>(stored_)]),
+      attrs_(chars_ + stored_),
       wrapped_(other.wrapped_),
       hasBlink_(other.hasBlink_),
       lastUsed_(other.lastUsed_),
@@ -34,17 +36,82 @@ TermLine::TermLine(const TermLine& other)
       tailBackground_(other.tailBackground_),
       tailStale_(other.tailStale_),
       changes_(other.changes_) {
-    std::memcpy(chars_, other.chars_, 2 * static_cast<std::size_t>(cellCount_));
+    std::memcpy(chars_, other.chars_, 2 * static_cast<std::size_t>(stored_));
     if (other.foreground_) {
-        foreground_ = new std::int16_t[2 * static_cast<std::size_t>(cellCount_)];
-        background_ = foreground_ + cellCount_;
+        foreground_ = new std::int16_t[2 * static_cast<std::size_t>(stored_)];
+        background_ = foreground_ + stored_;
         std::memcpy(foreground_, other.foreground_,
-                    2 * static_cast<std::size_t>(cellCount_) * sizeof(std::int16_t));
+                    2 * static_cast<std::size_t>(stored_) * sizeof(std::int16_t));
     }
     if (other.codePoints_) {
-        codePoints_ = new char32_t[static_cast<std::size_t>(cellCount_)];
-        std::copy_n(other.codePoints_, cellCount_, codePoints_);
+        codePoints_ = new char32_t[static_cast<std::size_t>(stored_)];
+        std::copy_n(other.codePoints_, stored_, codePoints_);
     }
+}
+
+namespace {
+
+// The first `keep` cells of each half of a block of two halves of `from` cells, in a new
+// block of two halves of `to` cells (the rest of it unset); the old block is freed.
+template <typename Cell>
+Cell* MoveHalves(Cell* block, int from, int to, int keep) {
+    auto* moved = new Cell[2 * static_cast<std::size_t>(to)];
+    std::copy_n(block, keep, moved);
+    std::copy_n(block + from, keep, moved + to);
+    delete[] block;
+    return moved;
+}
+
+// The first `keep` entries of an array in a new one of `to` entries (the rest 0); the old
+// one is freed.
+char32_t* MoveCodePoints(char32_t* codePoints, int to, int keep) {
+    auto* moved = new char32_t[static_cast<std::size_t>(to)]();
+    std::copy_n(codePoints, keep, moved);
+    delete[] codePoints;
+    return moved;
+}
+
+}  // namespace
+
+void TermLine::Compact() {
+    // The one place that decides what a compacted line keeps: the cells up to the extent,
+    // since every cell past it reads as the blank tail whatever the arrays hold.
+    const int keep = extent_ + 1;
+    if (keep >= stored_) {
+        return;
+    }
+    chars_ = MoveHalves(chars_, stored_, keep, keep);
+    attrs_ = chars_ + keep;
+    if (foreground_) {
+        foreground_ = MoveHalves(foreground_, stored_, keep, keep);
+        background_ = foreground_ + keep;
+    }
+    if (codePoints_ &&
+        std::all_of(codePoints_, codePoints_ + keep, [](char32_t ch) { return ch == 0; })) {
+        delete[] codePoints_;
+        codePoints_ = nullptr;
+    } else if (codePoints_) {
+        codePoints_ = MoveCodePoints(codePoints_, keep, keep);
+    }
+    stored_ = keep;
+    // No array holds an erased cell past the extent any more, nor a fill beyond it.
+    tailStale_ = false;
+    staleFillLast_ = std::min(staleFillLast_, extent_);
+}
+
+void TermLine::Grow() const {
+    const int kept = stored_;
+    chars_ = MoveHalves(chars_, kept, cellCount_, kept);
+    attrs_ = chars_ + cellCount_;
+    if (foreground_) {
+        foreground_ = MoveHalves(foreground_, kept, cellCount_, kept);
+        background_ = foreground_ + cellCount_;
+    }
+    if (codePoints_) {
+        codePoints_ = MoveCodePoints(codePoints_, cellCount_, kept);
+    }
+    stored_ = cellCount_;
+    FillBlank(kept, cellCount_ - 1);
 }
 
 TermLine::~TermLine() {
@@ -72,16 +139,17 @@ void TermLine::SetColorArrays(bool on) {
     if (on == HasColorArrays()) {
         return;
     }
-    Touch();
+    // Only the stored cells get colours: a compacted scrollback line stays compacted.
+    Forget();
     if (!on) {
         delete[] foreground_;
         foreground_ = background_ = nullptr;
         return;
     }
-    foreground_ = new std::int16_t[2 * static_cast<std::size_t>(cellCount_)];
-    background_ = foreground_ + cellCount_;
-    std::fill_n(foreground_, cellCount_, static_cast<std::int16_t>(TERM_DEFAULT_FOREGROUND));
-    std::fill_n(background_, cellCount_, static_cast<std::int16_t>(TERM_DEFAULT_BACKGROUND));
+    foreground_ = new std::int16_t[2 * static_cast<std::size_t>(stored_)];
+    background_ = foreground_ + stored_;
+    std::fill_n(foreground_, stored_, static_cast<std::int16_t>(TERM_DEFAULT_FOREGROUND));
+    std::fill_n(background_, stored_, static_cast<std::int16_t>(TERM_DEFAULT_BACKGROUND));
     tailForeground_ = TERM_DEFAULT_FOREGROUND;
     tailBackground_ = TERM_DEFAULT_BACKGROUND;
 }

@@ -80,6 +80,13 @@ public:
     ~TermLine();
 
     int GetCellCount() const { return cellCount_; }
+    // How many cells the arrays hold: the cell count, or after Compact the cells up to the
+    // extent.
+    int GetStoredCellCount() const { return stored_; }
+    // Frees the arrays' cells past the extent (the line left the screen for the
+    // scrollback): they read as the blank tail they are. A write, or a reader of the raw
+    // arrays, grows the line back to its cell count first.
+    void Compact();
 
     // Allocates (blank colours 7 on 0) or frees both colour arrays.
     void SetColorArrays(bool on);
@@ -295,8 +302,16 @@ private:
     // The same after FillCells of the pattern from column on.
     void KeepFill(int filled, std::uint64_t fillKey, int column, int count,
                   const CellPattern& pattern);
-    // Every change: the remembered fill no longer holds, and the counter counts it.
+    // Every change of the cells: a compacted line grows back first, since the change writes
+    // the arrays.
     void Touch() {
+        if (stored_ < cellCount_) [[unlikely]] {
+            Grow();
+        }
+        Forget();
+    }
+    // Every change: the remembered fill no longer holds, and the counter counts it.
+    void Forget() {
         fillLast_ = -1;
         staleFillLast_ = -1;
         if (changes_ != nullptr) {
@@ -317,6 +332,9 @@ private:
             extent_ = column;
         }
     }
+    // The characters of count cells from column first (within the line) on, as the cells
+    // read: the stored ones, then blanks.
+    void CopyChars(char* destination, int first, int count) const;
     // The bytes of the cells from column `first` on as UTF-16 in the code page, with the
     // characters kept as code points in place of their bytes.
     std::u16string WithCodePoints(std::string_view bytes, int first, platform::UINT codePage) const;
@@ -362,8 +380,15 @@ private:
     }
     // IsFilledWith from the cells themselves; remembers a fill it finds.
     bool ReadFill(const CellPattern& pattern, int last) const;
-    // Writes the blank tail into the arrays when they still hold erased cells there.
+    // The arrays of a compacted line back to the cell count, the cells past the kept ones
+    // blanks of the tail colours.
+    void Grow() const;
+    // Writes the blank tail into the arrays when they still hold erased cells there (or
+    // hold none there: a compacted line).
     void MaterializeTail() const {
+        if (stored_ < cellCount_) {
+            Grow();
+        }
         if (tailStale_) {
             FillBlank(extent_ + 1, cellCount_ - 1);
             tailStale_ = false;
@@ -371,6 +396,9 @@ private:
     }
 
     int cellCount_;
+    // The cells the arrays hold: cellCount_, or fewer while the line is compacted (never
+    // fewer than extent_ + 1).
+    mutable int stored_;
     // While fillLast_ >= 0, cells 0..fillLast_ are the pattern of fillKey_ repeated and
     // nothing is used after them (FillCells from column 0, or ReadFill); any other change
     // forgets it. Beside the fields IsFilledWith reads with it, so that one cache line
@@ -384,14 +412,14 @@ private:
     // none. Every change forgets it but for those that keep it on purpose.
     mutable int staleFillLast_ = -1;
     mutable std::uint64_t staleFillKey_ = 0;
-    // One block: cellCount_ characters, then cellCount_ attribute bytes.
-    platform::BYTE* chars_;
-    platform::BYTE* attrs_;
-    // One block when present: cellCount_ foregrounds, then cellCount_ backgrounds.
-    std::int16_t* foreground_ = nullptr;
-    std::int16_t* background_ = nullptr;
-    // Present once a cell holds a character beyond the code page: cellCount_ code points.
-    char32_t* codePoints_ = nullptr;
+    // One block: stored_ characters, then stored_ attribute bytes.
+    mutable platform::BYTE* chars_;
+    mutable platform::BYTE* attrs_;
+    // One block when present: stored_ foregrounds, then stored_ backgrounds.
+    mutable std::int16_t* foreground_ = nullptr;
+    mutable std::int16_t* background_ = nullptr;
+    // Present once a cell holds a character beyond the code page: stored_ code points.
+    mutable char32_t* codePoints_ = nullptr;
     bool wrapped_ = false;
     bool hasBlink_ = false;
     int lastUsed_ = -1;

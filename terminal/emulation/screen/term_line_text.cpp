@@ -1,5 +1,6 @@
 // TermLine: the line's text: copying it out, the cells of double-byte characters, and
-// searching. Each reader writes out the blank tail first, since it reads the arrays.
+// searching. The readers take the arrays up to the extent and blanks past it, so that a
+// compacted line is read as it is, never grown.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -56,8 +57,13 @@ char PlainBoxDrawing(char c) {
 
 }  // namespace
 
+void TermLine::CopyChars(char* destination, int first, int count) const {
+    const int stored = std::clamp(extent_ + 1 - first, 0, count);
+    std::memcpy(destination, chars_ + first, static_cast<std::size_t>(stored));
+    std::memset(destination + stored, ' ', static_cast<std::size_t>(count - stored));
+}
+
 int TermLine::CopyText(char* destination, int first, int maximum) const {
-    MaterializeTail();
     if (!destination || first < 0) {
         return 0;
     }
@@ -65,14 +71,14 @@ int TermLine::CopyText(char* destination, int first, int maximum) const {
     if (count <= 0) {
         return 0;
     }
-    std::memcpy(destination, chars_ + first, static_cast<std::size_t>(count));
+    CopyChars(destination, first, count);
     return count;
 }
 
 int TermLine::CopyPlainText(char* destination, int first, int maximum, bool translateBox) const {
     const int count = CopyText(destination, first, maximum);
     for (int i = 0; i < count; ++i) {
-        if (attrs_[first + i] & TERM_ATTR_LINE_DRAWING) {
+        if (GetAttributes(first + i) & TERM_ATTR_LINE_DRAWING) {
             destination[i] = PlainLineDrawing(destination[i]);
         }
         if (translateBox) {
@@ -83,14 +89,14 @@ int TermLine::CopyPlainText(char* destination, int first, int maximum, bool tran
 }
 
 std::string TermLine::GetText(int first, int last) const {
-    MaterializeTail();
     first = std::max(first, 0);
     last = std::min(last, cellCount_ - 1);
     if (first > last) {
         return {};
     }
-    return std::string(reinterpret_cast<const char*>(chars_) + first,
-                       static_cast<std::size_t>(last - first + 1));
+    std::string text(static_cast<std::size_t>(last - first + 1), ' ');
+    CopyChars(text.data(), first, last - first + 1);
+    return text;
 }
 
 namespace {
@@ -132,10 +138,11 @@ std::u16string TermLine::WithCodePoints(std::string_view bytes, int first,
     std::size_t plain = 0;  // the first byte not yet converted
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::size_t column = static_cast<std::size_t>(first) + i;
-        const char32_t ch = codePoints_[column];
+        const int cell = static_cast<int>(column);
+        const char32_t ch = GetCodePoint(cell);
         // The second cell of a wide character whose first cell was overwritten shows its byte.
-        const bool orphan = ch == TERM_WIDE_TRAIL && (column == 0 || codePoints_[column - 1] == 0 ||
-                                                      codePoints_[column - 1] == TERM_WIDE_TRAIL);
+        const bool orphan = ch == TERM_WIDE_TRAIL && (GetCodePoint(cell - 1) == 0 ||
+                                                      GetCodePoint(cell - 1) == TERM_WIDE_TRAIL);
         if (ch == 0 || orphan) {
             continue;
         }
@@ -150,7 +157,6 @@ std::u16string TermLine::WithCodePoints(std::string_view bytes, int first,
 }
 
 void TermLine::GetDbcsCell(int column, platform::UINT codePage, int& first, int& last) const {
-    MaterializeTail();
     first = last = column;
     if (column < 0 || column > lastUsed_) {
         return;
@@ -158,7 +164,7 @@ void TermLine::GetDbcsCell(int column, platform::UINT codePage, int& first, int&
     int at = 0;
     while (at <= lastUsed_) {
         const int width =
-            platform::IsDBCSLeadByteEx(codePage, chars_[at]) && at + 1 < cellCount_ ? 2 : 1;
+            platform::IsDBCSLeadByteEx(codePage, GetChar(at)) && at + 1 < cellCount_ ? 2 : 1;
         if (column < at + width) {
             first = at;
             last = at + width - 1;
@@ -235,7 +241,6 @@ bool TermLine::FindCells(std::u32string_view pattern, platform::DWORD flags, int
     if (pattern.empty()) {
         return false;
     }
-    MaterializeTail();
     std::vector<SearchUnit> units;
     units.reserve(static_cast<std::size_t>(lastUsed_ + 1));
     for (int column = 0; column <= lastUsed_; ++column) {
@@ -247,7 +252,7 @@ bool TermLine::FindCells(std::u32string_view pattern, platform::DWORD flags, int
         }
         const bool isKept = kept != 0 && kept != TERM_WIDE_TRAIL;
         units.push_back(
-            {isKept ? TERM_FIND_CODE_POINT | kept : char32_t{chars_[column]}, column, column});
+            {isKept ? TERM_FIND_CODE_POINT | kept : char32_t{GetChar(column)}, column, column});
     }
     const int count = static_cast<int>(units.size());
     step = step < 0 ? -1 : 1;

@@ -356,6 +356,12 @@ private:
     TermLine* NewLine() const;
     static void MapCharset(int& ch, platform::BYTE& attributes, Charset left, Charset right);
     void ScrollUpOne(int top);
+    // The scrollback row just became the line's place: it keeps only its stored extent.
+    void EnterScrollback(int row) {
+        if (TermLine* line = ring_[static_cast<std::size_t>(RingIndex(row))]) {
+            line->Compact();
+        }
+    }
     void EraseLine(TermLine& line);
     // The colours of the blank lines that a full erase makes now (KnownRows::key). Lines
     // without colour arrays keep no colours: one key serves every blank of them.

@@ -54,4 +54,7 @@ void TermScreen::PushScreen() {
     // every row, and the oldest scrollback slots become the rows.
     lowestUsedRow_ = std::max(lowestUsedRow_ - rows_, -scrollbackCapacity_);
     ringBase_ = (ringBase_ + rows_) % RingSize();
+    for (int row = -std::min(rows_, scrollbackCapacity_); row < 0; ++row) {
+        EnterScrollback(row);
+    }
 }

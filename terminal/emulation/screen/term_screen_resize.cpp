@@ -65,6 +65,10 @@ void TermScreen::RebuildRing(int rows, int scrollbackCapacity, int droppedBottom
         TermLine*& slot = ring_[static_cast<std::size_t>(RingIndex(oldRow))];
         if (target >= 0) {
             // Row order is kept: new row = target - scrollbackCapacity, ring base 0 below.
+            if (oldRow >= 0 && target < scrollbackCapacity && slot != nullptr) {
+                // A visible row that the smaller screen pushes into the scrollback.
+                slot->Compact();
+            }
             ring[static_cast<std::size_t>(target)] = slot;
             --target;
         } else {

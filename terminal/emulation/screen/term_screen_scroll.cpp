@@ -38,6 +38,7 @@ void TermScreen::ScrollUpOne(int top) {
         ring_[static_cast<std::size_t>(RingIndex(bottom + 1))] = oldest;
     }
     ringBase_ = ringBase_ + 1 == RingSize() ? 0 : ringBase_ + 1;
+    EnterScrollback(-1);
 }
 
 void TermScreen::FollowScrollUpOne(int top, int bottom, bool pushed, bool fillKnown) {
