@@ -521,18 +521,22 @@ function(ondrel_x11_tests name)
   endif()
 endfunction()
 
-# ondrel_window_manager_test(NAME TARGET LABEL FILTER)
+# ondrel_window_manager_test(NAME TARGET LABEL FILTER [SECONDS n])
 # The X server tests of the test binary TARGET that FILTER (a GoogleTest filter) picks, run
 # again with a window manager (openbox) on their server, as a person's desktop has one: the
 # sizes, places, stacking and focus it decides differ from those of a bare server. The test
-# NAME is labelled LABEL.
+# NAME is labelled LABEL. SECONDS is about how long it runs (see ondrel_tests).
 function(ondrel_window_manager_test name target label filter)
   if(NOT TARGET ${target})
     return()
   endif()
+  cmake_parse_arguments(ARG "" "SECONDS" "" ${ARGN})
   add_test(NAME ${name} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 900
                        ENVIRONMENT ONDREL_X11_WINDOW_MANAGER=openbox RESOURCE_LOCK ${target})
+  if(ARG_SECONDS)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_SECONDS})
+  endif()
   # The bare run of the same binary waits for it: two runs of one binary's windows at once
   # double the load that their focus and timing tests meet.
   if(TEST ${label})
