@@ -41,8 +41,12 @@ beside() {
   shift
   mkdir -p build
   : >"build/$name.phases"
-  ONDREL_PHASES=$PWD/build/$name.phases CMAKE_BUILD_PARALLEL_LEVEL=2 \
-    setsid nice -n 19 "$@" >"build/$name.log" 2>&1 &
+  # A session of its own is also a scheduling group of its own where the kernel groups tasks
+  # by session (autogroup), which shares the processors with the foreground's group as an
+  # equal whatever the nice value inside: that group is lowered too.
+  ONDREL_PHASES=$PWD/build/$name.phases CMAKE_BUILD_PARALLEL_LEVEL=2 setsid bash -c '
+    if [[ -w /proc/self/autogroup ]]; then echo 19 >/proc/self/autogroup || true; fi
+    exec nice -n 19 "$@"' beside "$@" >"build/$name.log" 2>&1 &
   _beside_pids[$name]=$!
   trap _end_beside EXIT
 }
