@@ -174,11 +174,46 @@ function(ondrel_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM ondrel_test_pch)
   target_compile_options(${target} PRIVATE -pthread)
 endfunction()
-if(ONDREL_TESTS AND ONDREL_TEST_PCH AND ONDREL_CCACHE)
+
+# The standard library's headers cost the libraries' unity sources about three seconds of
+# parsing each in the sanitizer builds: they are precompiled once, in a small library of their
+# own, and every library takes them from there (ondrel_use_library_pch). Not in the fuzz build,
+# whose plainly compiled targets have options of their own that a shared header cannot match.
+option(ONDREL_LIBRARY_PCH "Precompile the standard library's headers once for all libraries" ON)
+if(ONDREL_LIBRARY_PCH AND NOT ONDREL_FUZZ)
+  set(_pch_source ${PROJECT_BINARY_DIR}/ondrel_library_pch.cpp)
+  file(CONFIGURE OUTPUT ${_pch_source}
+       CONTENT "// Holds the precompiled standard headers that the libraries share.\n")
+  add_library(ondrel_library_pch STATIC ${_pch_source})
+  target_precompile_headers(
+    ondrel_library_pch PRIVATE <algorithm> <array> <atomic> <charconv> <chrono> <condition_variable>
+    <cstddef> <cstdint> <cstring> <deque> <filesystem> <fstream> <functional> <map> <memory> <mutex>
+    <optional> <set> <span> <sstream> <string> <string_view> <thread> <unordered_map> <utility>
+    <variant> <vector>)
+  # The same compile option for threads in the header and its users (see the tests' header).
+  target_compile_options(ondrel_library_pch PRIVATE -pthread)
+endif()
+
+# ondrel_use_library_pch(TARGET): a library compiles with the shared precompiled standard
+# headers.
+function(ondrel_use_library_pch target)
+  if(NOT TARGET ondrel_library_pch)
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ondrel_library_pch)
+  target_compile_options(${target} PRIVATE -pthread)
+endfunction()
+
+if((ONDREL_TESTS AND ONDREL_TEST_PCH OR TARGET ondrel_library_pch) AND ONDREL_CCACHE)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-fpch-preprocess)
   elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(ondrel_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+    if(TARGET ondrel_test_pch)
+      target_compile_options(ondrel_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
+    if(TARGET ondrel_library_pch)
+      target_compile_options(ondrel_library_pch PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
   endif()
   set(CMAKE_CXX_COMPILER_LAUNCHER
       env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -244,6 +279,7 @@ function(ondrel_library name)
   add_library(${name} STATIC ${_sources} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ONDREL_GENERATED_DIR})
   target_link_libraries(${name} PUBLIC ${_dependencies})
+  ondrel_use_library_pch(${name})
 endfunction()
 
 # The project's libraries that the given link items reach, directly or through the link
@@ -320,6 +356,7 @@ function(ondrel_shared_library name)
   add_library(${name} SHARED ${_sources} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ONDREL_GENERATED_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  ondrel_use_library_pch(${name})
   # Each embedded archive is named once between --whole-archive marks, ahead of the
   # objects; its plain occurrences on the link line then add nothing. (CMake's own
   # WHOLE_ARCHIVE feature repeats archives that take part in dependency cycles, which
@@ -521,18 +558,22 @@ function(ondrel_x11_tests name)
   endif()
 endfunction()
 
-# ondrel_window_manager_test(NAME TARGET LABEL FILTER)
+# ondrel_window_manager_test(NAME TARGET LABEL FILTER [SECONDS n])
 # The X server tests of the test binary TARGET that FILTER (a GoogleTest filter) picks, run
 # again with a window manager (openbox) on their server, as a person's desktop has one: the
 # sizes, places, stacking and focus it decides differ from those of a bare server. The test
-# NAME is labelled LABEL.
+# NAME is labelled LABEL. SECONDS is about how long it runs (see ondrel_tests).
 function(ondrel_window_manager_test name target label filter)
   if(NOT TARGET ${target})
     return()
   endif()
+  cmake_parse_arguments(ARG "" "SECONDS" "" ${ARGN})
   add_test(NAME ${name} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 900
                        ENVIRONMENT ONDREL_X11_WINDOW_MANAGER=openbox RESOURCE_LOCK ${target})
+  if(ARG_SECONDS)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_SECONDS})
+  endif()
   # The bare run of the same binary waits for it: two runs of one binary's windows at once
   # double the load that their focus and timing tests meet.
   if(TEST ${label})
