@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/drawing/rectangles.h"
+#include "platform/drawing/region_set.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -29,22 +30,27 @@ std::uint32_t Over(std::uint32_t top, std::uint32_t beneath) {
     return result;
 }
 
-// Lays the part of `source` (its top-left corner at `origin`) that falls in `clip` over
-// `target`.
-void LayPixels(PixelRows target, const PixelImage& source, POINT origin, const RECT& clip) {
+// Lays the layer's pixels over `target`, as far as both reach.
+void LayPixels(PixelRows target, const PixelLayer& layer) {
+    const PixelImage& source = *layer.pixels;
+    const POINT origin = layer.origin;
     const RECT placed{origin.x, origin.y, origin.x + source.width, origin.y + source.height};
     const RECT bounds{0, 0, target.width, target.height};
     RECT area{};
-    if (IntersectRect(&area, &placed, &clip) == FALSE ||
+    if (IntersectRect(&area, &placed, &layer.area) == FALSE ||
         IntersectRect(&area, &area, &bounds) == FALSE) {
         return;
     }
+    const LONG width = area.right - area.left;
     for (LONG y = area.top; y < area.bottom; ++y) {
         const auto* from = &source.pixels[static_cast<std::size_t>((y - origin.y) * source.width +
                                                                    (area.left - origin.x))];
         auto* to = target.pixels + static_cast<std::size_t>(y) * target.width + area.left;
+        if (layer.opaque) {
+            std::copy(from, from + width, to);
+            continue;
+        }
         // Opaque runs (most of a window) are copied as they are; only the others blend.
-        const LONG width = area.right - area.left;
         for (LONG x = 0; x < width;) {
             LONG run = x;
             while (run < width && (from[run] >> 24) == 0xFF) {
@@ -58,6 +64,61 @@ void LayPixels(PixelRows target, const PixelImage& source, POINT origin, const R
             to[x] = Over(from[x], to[x]);
             ++x;
         }
+    }
+}
+
+bool RowOpaque(const std::uint32_t* pixels, LONG count) {
+    std::uint32_t all = 0xFFFFFFFFu;
+    for (LONG x = 0; x < count; ++x) {
+        all &= pixels[x];
+    }
+    return (all >> 24) == 0xFF;
+}
+
+RegionSet Combined(const RegionSet& first, const RegionSet& second,
+                   RegionSet::Operation operation) {
+    return RegionSet::Combine(first, second, operation);
+}
+
+// The rows of `window`'s client area within `clip` whose kept pixels are all opaque, as
+// bands: nothing beneath them shows.
+RegionSet OpaqueRows(HWND window, POINT origin, const RECT& clip,
+                     const WindowPixelsLookup& pixelsOf) {
+    RegionSet rows;
+    const auto pixels = pixelsOf(window, false);
+    if (!pixels) {
+        return rows;
+    }
+    const RECT client = ClientAreaOnPicture(window, origin);
+    const RECT kept{client.left, client.top, client.left + pixels->width,
+                    client.top + pixels->height};
+    RECT area{};
+    if (IntersectRect(&area, &clip, &client) == FALSE ||
+        IntersectRect(&area, &area, &kept) == FALSE) {
+        return rows;
+    }
+    LONG bandTop = -1;
+    for (LONG y = area.top; y <= area.bottom; ++y) {
+        const bool opaque =
+            y < area.bottom &&
+            RowOpaque(&pixels->pixels[static_cast<std::size_t>((y - client.top) * pixels->width +
+                                                               (area.left - client.left))],
+                      area.right - area.left);
+        if (opaque && bandTop < 0) {
+            bandTop = y;
+        } else if (!opaque && bandTop >= 0) {
+            rows = Combined(rows, RegionSet(RECT{area.left, bandTop, area.right, y}),
+                            RegionSet::Operation::Union);
+            bandTop = -1;
+        }
+    }
+    return rows;
+}
+
+void AddLayers(std::vector<PixelLayer>& layers, const std::shared_ptr<const PixelImage>& pixels,
+               POINT origin, const RegionSet& parts, bool opaque) {
+    for (const RECT& part : parts.Rects()) {
+        layers.push_back(PixelLayer{pixels, origin, part, opaque});
     }
 }
 
@@ -84,34 +145,87 @@ RECT WindowAreaOnPicture(HWND window, POINT origin) {
                 outer.bottom - origin.y};
 }
 
-// Lays one window (its frame, then its client area) and then its children, each with
-// everything inside it, bottom to top: a window covers what lies beneath it as a whole.
-void ComposeWindowPixels(HWND window, POINT origin, const RECT& area, PixelRows into,
-                         const WindowPixelsLookup& pixelsOf) {
-    const RECT client = ClientAreaOnPicture(window, origin);
-    RECT clip{};
-    const bool clientShows = IntersectRect(&clip, &area, &client) != FALSE;
-    if (const auto frame = pixelsOf(window, true)) {
-        const RECT outer = WindowAreaOnPicture(window, origin);
-        RECT frameClip{};
-        IntersectRect(&frameClip, &area, &outer);
-        LayPixels(into, *frame, POINT{outer.left, outer.top}, frameClip);
-    }
-    if (const auto pixels = pixelsOf(window, false)) {
-        LayPixels(into, *pixels, POINT{client.left, client.top}, clip);
-    }
-    if (!clientShows) {
-        return;
-    }
+namespace {
+
+// The visible children of `window` in the order they are laid: see-through ones first, each
+// group bottom to top.
+std::vector<HWND> LaidChildren(HWND window) {
+    std::vector<HWND> children;
     for (const bool seeThrough : {true, false}) {
         for (HWND child = GetWindow(GetWindow(window, GW_CHILD), GW_HWNDLAST); child != nullptr;
              child = GetWindow(child, GW_HWNDPREV)) {
             if (HasStyle(child, GWL_STYLE, WS_VISIBLE) &&
                 HasStyle(child, GWL_EXSTYLE, WS_EX_TRANSPARENT) == seeThrough) {
-                ComposeWindowPixels(child, origin, clip, into, pixelsOf);
+                children.push_back(child);
             }
         }
     }
+    return children;
+}
+
+// Plans one window (its frame, then its client area) and then its children, each with
+// everything inside it, bottom to top: a window covers what lies beneath it as a whole.
+// `covered`: what opaque pixels laid later cover; `opaque`: the rows of the window's client
+// area known to be opaque.
+void PlanWindow(HWND window, POINT origin, const RECT& area, const RegionSet& covered,
+                const RegionSet& opaque, const WindowPixelsLookup& pixelsOf,
+                std::vector<PixelLayer>& layers) {
+    const RECT client = ClientAreaOnPicture(window, origin);
+    RECT clip{};
+    const bool clientShows = IntersectRect(&clip, &area, &client) != FALSE;
+    const std::vector<HWND> children = clientShows ? LaidChildren(window) : std::vector<HWND>{};
+    // What covers each child, and the opaque rows each one lays, from the top down.
+    std::vector<RegionSet> coveredOf(children.size());
+    std::vector<RegionSet> opaqueOf(children.size());
+    RegionSet hidden = covered;
+    for (std::size_t i = children.size(); i-- > 0;) {
+        coveredOf[i] = hidden;
+        opaqueOf[i] = OpaqueRows(children[i], origin, clip, pixelsOf);
+        if (!opaqueOf[i].IsEmpty()) {
+            hidden = Combined(hidden, opaqueOf[i], RegionSet::Operation::Union);
+        }
+    }
+    if (const auto frame = pixelsOf(window, true)) {
+        const RECT outer = WindowAreaOnPicture(window, origin);
+        RECT frameClip{};
+        if (IntersectRect(&frameClip, &area, &outer) != FALSE) {
+            AddLayers(layers, frame, POINT{outer.left, outer.top},
+                      Combined(RegionSet(frameClip), hidden, RegionSet::Operation::Difference),
+                      false);
+        }
+    }
+    const auto pixels = clientShows ? pixelsOf(window, false) : nullptr;
+    if (pixels) {
+        const RegionSet shown = Combined(RegionSet(clip), hidden, RegionSet::Operation::Difference);
+        const POINT corner{client.left, client.top};
+        AddLayers(layers, pixels, corner, Combined(shown, opaque, RegionSet::Operation::Intersect),
+                  true);
+        AddLayers(layers, pixels, corner, Combined(shown, opaque, RegionSet::Operation::Difference),
+                  false);
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        PlanWindow(children[i], origin, clip, coveredOf[i], opaqueOf[i], pixelsOf, layers);
+    }
+}
+
+}  // namespace
+
+std::vector<PixelLayer> PlanWindowPixels(HWND root, POINT origin, const RECT& area,
+                                         const WindowPixelsLookup& pixelsOf) {
+    std::vector<PixelLayer> layers;
+    PlanWindow(root, origin, area, RegionSet(), RegionSet(), pixelsOf, layers);
+    return layers;
+}
+
+void LayPixelLayers(PixelRows into, const std::vector<PixelLayer>& layers) {
+    for (const PixelLayer& layer : layers) {
+        LayPixels(into, layer);
+    }
+}
+
+void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelRows into,
+                         const WindowPixelsLookup& pixelsOf) {
+    LayPixelLayers(into, PlanWindowPixels(root, origin, area, pixelsOf));
 }
 
 WindowPixelsContext::WindowPixelsContext(std::shared_ptr<PixelImage> pixels, bool clearPaints)

@@ -9,11 +9,16 @@
 // over what lies beneath by their alpha: a child's pixels start clear and each of its
 // paints clears what it paints first (WindowPixelsContext), so that where a child paints
 // nothing (a label on no background, the inside of a group box) its parent shows.
+//
+// Each pixel of the picture is written once where it can be: what lies under the opaque
+// rows of a window's client area (a terminal view over its frame) is left out, and those
+// rows are copied without looking at their alpha.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/drawing/gdi_object_table.h"
 #include "platform/drawing/raster_context.h"
@@ -39,9 +44,24 @@ inline PixelRows RowsOf(PixelImage& image) {
     return PixelRows{image.pixels.data(), image.width, image.height};
 }
 
-// Lays `root`'s pixels (its frame's too, when it keeps them) and those of its visible
-// descendants over `into`, a picture whose top-left corner lies at `origin` on the screen,
-// as far as they fall in `area` (picture coordinates).
+// One window's pixels laid over a part of the picture.
+struct PixelLayer {
+    std::shared_ptr<const PixelImage> pixels;
+    POINT origin{};       // where the pixels' top-left corner lies on the picture
+    RECT area{};          // the part laid, in picture coordinates
+    bool opaque = false;  // every pixel laid is opaque: copied as it is
+};
+
+// What makes up `area` of a picture whose top-left corner lies at `origin` on the screen:
+// `root`'s pixels (its frame's too, when it keeps them) and those of its visible
+// descendants, bottom to top, leaving out what opaque pixels above cover.
+std::vector<PixelLayer> PlanWindowPixels(HWND root, POINT origin, const RECT& area,
+                                         const WindowPixelsLookup& pixelsOf);
+
+// Lays the layers over `into`, in order.
+void LayPixelLayers(PixelRows into, const std::vector<PixelLayer>& layers);
+
+// Plans and lays `area` of the picture (PlanWindowPixels, LayPixelLayers).
 void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelRows into,
                          const WindowPixelsLookup& pixelsOf);
 

@@ -1,0 +1,151 @@
+// Composing a top-level window's picture from its windows' pixels: each pixel is written
+// once where opaque pixels cover what lies beneath, and the picture is what laying every
+// window in order gives.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/drawing/gdi_object_table.h"
+#include "platform/drawing/rectangles.h"
+#include "platform/drawing/window_composition.h"
+#include "platform/window/window.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t kParent = 0xFF102030;
+constexpr std::uint32_t kChild = 0xFFA0B0C0;
+constexpr std::uint32_t kSibling = 0xFF405060;
+constexpr std::uint32_t kClear = 0;
+
+LRESULT PlanWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A 100 x 100 top-level window and its children, each with client pixels of one colour
+// that the test may make clear in places.
+class WindowCompositionPlanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &PlanWindowProcedure;
+        windowClass.lpszClassName = u"Composition Plan Window";
+        RegisterClassW(&windowClass);
+        top_ = CreateWindowExW(0, u"Composition Plan Window", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100,
+                               100, nullptr, nullptr, nullptr, nullptr);
+        Keep(top_, kParent);
+    }
+    void TearDown() override { DestroyWindow(top_); }
+
+    HWND Child(const RECT& placed, std::uint32_t color, DWORD exStyle = 0) {
+        HWND child =
+            CreateWindowExW(exStyle, u"Composition Plan Window", u"", WS_CHILD | WS_VISIBLE,
+                            placed.left, placed.top, placed.right - placed.left,
+                            placed.bottom - placed.top, top_, nullptr, nullptr, nullptr);
+        Keep(child, color);
+        return child;
+    }
+    void Keep(HWND window, std::uint32_t color) {
+        RECT client{};
+        GetClientRect(window, &client);
+        pixels_[window] = std::make_shared<PixelImage>(client.right, client.bottom, color);
+    }
+    // Makes rows [top, bottom) of the window's pixels clear.
+    void ClearRows(HWND window, int top, int bottom) {
+        PixelImage& image = *pixels_[window];
+        std::fill(image.pixels.begin() + top * image.width,
+                  image.pixels.begin() + bottom * image.width, kClear);
+    }
+
+    std::vector<PixelLayer> Plan() const {
+        return PlanWindowPixels(top_, POINT{0, 0}, RECT{0, 0, 100, 100}, Lookup());
+    }
+    WindowPixelsLookup Lookup() const {
+        return [this](HWND window, bool frame) -> std::shared_ptr<const PixelImage> {
+            auto found = pixels_.find(window);
+            return frame || found == pixels_.end() ? nullptr : found->second;
+        };
+    }
+    // How many pixels of the picture the layers write.
+    static long Written(const std::vector<PixelLayer>& layers) {
+        long written = 0;
+        for (const PixelLayer& layer : layers) {
+            const RECT placed{layer.origin.x, layer.origin.y, layer.origin.x + layer.pixels->width,
+                              layer.origin.y + layer.pixels->height};
+            const RECT picture{0, 0, 100, 100};
+            RECT laid{};
+            if (IntersectRect(&laid, &layer.area, &placed) != FALSE &&
+                IntersectRect(&laid, &laid, &picture) != FALSE) {
+                written += (laid.right - laid.left) * (laid.bottom - laid.top);
+            }
+        }
+        return written;
+    }
+    std::vector<std::uint32_t> Picture() const {
+        PixelImage picture(100, 100, 0xFFFFFFFF);
+        ComposeWindowPixels(top_, POINT{0, 0}, RECT{0, 0, 100, 100}, RowsOf(picture), Lookup());
+        return {picture.pixels.begin(), picture.pixels.end()};
+    }
+
+    HWND top_ = nullptr;
+    std::map<HWND, std::shared_ptr<PixelImage>> pixels_;
+};
+
+TEST_F(WindowCompositionPlanTest, PixelsUnderOpaqueRowsAreWrittenOnce) {
+    struct Case {
+        const char* name;
+        int clearTop;  // rows of the child made clear
+        int clearBottom;
+        long written;  // the picture's 10,000 pixels and those written twice
+    };
+    const Case cases[] = {
+        {"an opaque child", 0, 0, 10000},
+        {"clear rows at its top", 0, 5, 10000 + 5 * 40},
+        {"clear rows in its middle", 10, 12, 10000 + 2 * 40},
+        {"a child that paints nothing", 0, 40, 10000 + 40 * 40},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        HWND child = Child(RECT{10, 20, 50, 60}, kChild);
+        ClearRows(child, test.clearTop, test.clearBottom);
+        EXPECT_EQ(Written(Plan()), test.written);
+        const std::vector<std::uint32_t> picture = Picture();
+        auto at = [&](int x, int y) { return picture[static_cast<std::size_t>(y * 100 + x)]; };
+        EXPECT_EQ(at(5, 5), kParent);
+        EXPECT_EQ(at(30, 20 + test.clearTop), test.clearBottom > test.clearTop ? kParent : kChild);
+        EXPECT_EQ(at(30, 59), test.clearBottom == 40 ? kParent : kChild);
+        DestroyWindow(child);
+        pixels_.erase(child);
+    }
+}
+
+TEST_F(WindowCompositionPlanTest, OpaqueSiblingsCoverWhatLiesBeneathThem) {
+    // A see-through child lies beneath its siblings whatever its z-order; the opaque
+    // sibling above covers both it and the parent where they meet.
+    HWND seeThrough = Child(RECT{0, 0, 60, 60}, kChild, WS_EX_TRANSPARENT);
+    HWND sibling = Child(RECT{40, 40, 100, 100}, kSibling);
+    SetWindowPos(seeThrough, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    const std::vector<PixelLayer> layers = Plan();
+    EXPECT_EQ(Written(layers), 10000);
+    const std::vector<std::uint32_t> picture = Picture();
+    auto at = [&](int x, int y) { return picture[static_cast<std::size_t>(y * 100 + x)]; };
+    EXPECT_EQ(at(10, 10), kChild);
+    EXPECT_EQ(at(50, 50), kSibling);
+    EXPECT_EQ(at(90, 10), kParent);
+    (void)sibling;
+}
+
+TEST_F(WindowCompositionPlanTest, AChildShowsOnlyInsideItsParentsClientArea) {
+    // Part of the child lies outside the top-level window: the parent is left out only
+    // where the child shows.
+    Child(RECT{70, 70, 130, 130}, kChild);
+    EXPECT_EQ(Written(Plan()), 10000);
+    const std::vector<std::uint32_t> picture = Picture();
+    EXPECT_EQ(picture[69 * 100 + 69], kParent);
+    EXPECT_EQ(picture[99 * 100 + 99], kChild);
+}
+
+}  // namespace
+}  // namespace platform
