@@ -66,13 +66,16 @@ int TermViewport::GetHiddenRows() {
 
 void TermViewport::RecomputeOrigins() {
     cellHeight_ = GetCellHeight();
+    for (int lineSize = 0; lineSize < 4; ++lineSize) {
+        keptCellWidths_[lineSize] = GetCellWidth(lineSize);
+    }
     hiddenRows_ = GetHiddenRows();
     originsPass_ = surface_.DeferringPass();
     PlaceOrigins();
 }
 
 void TermViewport::PlaceOrigins() {
-    xOrigin_ = -(firstColumn_ * GetCellWidth(0));
+    xOrigin_ = -(firstColumn_ * keptCellWidths_[0]);
     yOrigin_ = -((hiddenRows_ + scrollPosition_) * cellHeight_);
 }
 
@@ -174,17 +177,24 @@ void TermViewport::InvalidateRows(int firstRow, int lastRow) {
 
 void TermViewport::InvalidateCells(int row, int firstColumn, int lastColumn) {
     const TermScreen* screen = Screen();
-    if (screen == nullptr || firstColumn > lastColumn || !HasFontMetrics()) {
+    if (screen == nullptr || firstColumn > lastColumn) {
         return;
     }
     const unsigned pass = surface_.DeferringPass();
     if (pass == 0 || pass != originsPass_) {
+        if (!HasFontMetrics()) {
+            return;
+        }
         RecomputeOrigins();
     } else {
-        // The scroll positions may have moved within the pass; the hidden rows are kept.
+        // The font and the hidden rows are as the pass found them; the scroll positions
+        // may have moved within it.
         PlaceOrigins();
     }
-    const int width = GetCellWidth(screen->GetLine(row)->GetLineSize());
+    const int width = keptCellWidths_[std::clamp(screen->GetLine(row)->GetLineSize(), 0, 3)];
+    if (cellHeight_ <= 0 || width <= 0) {
+        return;
+    }
     const int left = xOrigin_ + leftMargin_;
     const TermRect rect{left + firstColumn * width, RowTop(row), left + (lastColumn + 1) * width,
                         RowTop(row + 1)};

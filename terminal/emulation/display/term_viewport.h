@@ -121,8 +121,8 @@ public:
     // Invalidates the full-width rectangle of rows first..last.
     void InvalidateRows(int firstRow, int lastRow);
     // Invalidates cells first..last of a screen row (at its line size). During a pass over
-    // received output the hidden rows are read once: the session's options are not read
-    // again for each run the output changes.
+    // received output the hidden rows and the cell metrics are read once: the session's
+    // options and the font are not read again for each run the output changes.
     void InvalidateCells(int row, int firstColumn, int lastColumn);
     void UpdateScrollRanges();
 
@@ -147,6 +147,8 @@ private:
     int clientHeight_ = 0;
     // The cell height as last read from the view (0: no font).
     int cellHeight_ = 0;
+    // The cell widths of the four line sizes as RecomputeOrigins read them.
+    int keptCellWidths_[4] = {};
     // The hidden rows of the last RecomputeOrigins, and the surface's deferring pass then.
     int hiddenRows_ = 0;
     unsigned originsPass_ = 0;

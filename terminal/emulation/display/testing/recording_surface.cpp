@@ -178,6 +178,7 @@ void RecordingSurface::FillSolidRect(TermDC dc, const TermRect& rect, COLORREF c
 }
 
 int RecordingSurface::GetFontMetric(int index) {
+    ++metricReads;
     if (index >= 0 && index < 4) {
         return cellWidths[index];
     }

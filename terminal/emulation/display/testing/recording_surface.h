@@ -58,6 +58,8 @@ public:
     int cellWidths[4] = {kCellWidth, 2 * kCellWidth, 2 * kCellWidth, 2 * kCellWidth};
     int lineHeight = kCellHeight;
     int leftMargin = kLeftMargin;
+    // Every GetFontMetric call counts here.
+    int metricReads = 0;
     // The client area: what a null rectangle invalidates or scrolls.
     int clientWidth;
     int clientHeight;

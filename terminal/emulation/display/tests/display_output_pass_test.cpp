@@ -86,4 +86,30 @@ TEST_F(DisplayOutputPassTest, APassReadsTheOptionsOnceAndTheNextPassAgain) {
     EXPECT_EQ(invalidTopOfRow(2, 14), 4 * RecordingView::kCellHeight);
 }
 
+// The cells a pass marks are placed with the font's metrics read once for the pass, not
+// once for each run; a font changed between passes is followed by the next one.
+TEST_F(DisplayOutputPassTest, APassReadsTheFontMetricsOnceAndTheNextPassAgain) {
+    const auto markRows = [this](unsigned pass) {
+        view.invalid.clear();
+        view.deferringPass = pass;
+        for (int row = 0; row < 20; ++row) {
+            handler->RedrawCells(row, 1, 2);
+        }
+        view.deferringPass = 0;
+        return view.invalid.empty() ? TermRect{} : view.invalid.back();
+    };
+    view.metricReads = 0;
+    const TermRect first = markRows(1);
+    EXPECT_LE(view.metricReads, 10) << "the metrics were read for each run";
+    EXPECT_EQ(first.left, RecordingView::kLeftMargin + RecordingView::kCellWidth);
+    EXPECT_EQ(first.top, 19 * RecordingView::kCellHeight);
+
+    view.cellWidths[0] = 2 * RecordingView::kCellWidth;
+    view.lineHeight = 2 * RecordingView::kCellHeight;
+    const TermRect second = markRows(2);
+    EXPECT_EQ(second.left, RecordingView::kLeftMargin + 2 * RecordingView::kCellWidth);
+    EXPECT_EQ(second.right, RecordingView::kLeftMargin + 6 * RecordingView::kCellWidth);
+    EXPECT_EQ(second.top, 19 * 2 * RecordingView::kCellHeight);
+}
+
 }  // namespace
