@@ -2,6 +2,7 @@
 #include "platform/drawing/window_composition.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/drawing/rectangles.h"
@@ -67,12 +68,24 @@ void LayPixels(PixelRows target, const PixelLayer& layer) {
     }
 }
 
+// Whether every pixel of the row is opaque: their alpha bytes ANDed, two pixels to a word
+// in four independent lanes, so that the loads do not wait on each other.
 bool RowOpaque(const std::uint32_t* pixels, LONG count) {
-    std::uint32_t all = 0xFFFFFFFFu;
-    for (LONG x = 0; x < count; ++x) {
-        all &= pixels[x];
+    std::uint64_t lanes[4] = {~0ull, ~0ull, ~0ull, ~0ull};
+    LONG x = 0;
+    for (; x + 8 <= count; x += 8) {
+        std::uint64_t words[4];
+        std::memcpy(words, pixels + x, sizeof(words));
+        for (int lane = 0; lane < 4; ++lane) {
+            lanes[lane] &= words[lane];
+        }
     }
-    return (all >> 24) == 0xFF;
+    std::uint64_t all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+    std::uint32_t rest = static_cast<std::uint32_t>(all) & static_cast<std::uint32_t>(all >> 32);
+    for (; x < count; ++x) {
+        rest &= pixels[x];
+    }
+    return (rest >> 24) == 0xFF;
 }
 
 RegionSet Combined(const RegionSet& first, const RegionSet& second,

@@ -98,24 +98,35 @@ TEST_F(WindowCompositionPlanTest, PixelsUnderOpaqueRowsAreWrittenOnce) {
         const char* name;
         int clearTop;  // rows of the child made clear
         int clearBottom;
-        long written;  // the picture's 10,000 pixels and those written twice
+        int clearPixel;  // a pixel of its row 30 made half clear (-1: none)
+        long written;    // the picture's 10,000 pixels and those written twice
     };
     const Case cases[] = {
-        {"an opaque child", 0, 0, 10000},
-        {"clear rows at its top", 0, 5, 10000 + 5 * 40},
-        {"clear rows in its middle", 10, 12, 10000 + 2 * 40},
-        {"a child that paints nothing", 0, 40, 10000 + 40 * 40},
+        {"an opaque child", 0, 0, -1, 10000},
+        {"clear rows at its top", 0, 5, -1, 10000 + 5 * 40},
+        {"clear rows in its middle", 10, 12, -1, 10000 + 2 * 40},
+        {"a child that paints nothing", 0, 40, -1, 10000 + 40 * 40},
+        {"one pixel of a row, first", 0, 0, 0, 10000 + 40},
+        {"one pixel of a row, in a middle lane", 0, 0, 21, 10000 + 40},
+        {"one pixel of a row, last", 0, 0, 39, 10000 + 40},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         HWND child = Child(RECT{10, 20, 50, 60}, kChild);
         ClearRows(child, test.clearTop, test.clearBottom);
+        if (test.clearPixel >= 0) {
+            pixels_[child]->pixels[30 * 40 + test.clearPixel] = 0x80000000;
+        }
         EXPECT_EQ(Written(Plan()), test.written);
         const std::vector<std::uint32_t> picture = Picture();
         auto at = [&](int x, int y) { return picture[static_cast<std::size_t>(y * 100 + x)]; };
         EXPECT_EQ(at(5, 5), kParent);
         EXPECT_EQ(at(30, 20 + test.clearTop), test.clearBottom > test.clearTop ? kParent : kChild);
         EXPECT_EQ(at(30, 59), test.clearBottom == 40 ? kParent : kChild);
+        if (test.clearPixel >= 0) {
+            // Half the parent's colour shows through it.
+            EXPECT_EQ(at(10 + test.clearPixel, 50), 0xFF081018u);
+        }
         DestroyWindow(child);
         pixels_.erase(child);
     }
