@@ -20,17 +20,13 @@ constexpr std::uint32_t kChild = 0xFFA0B0C0;
 constexpr std::uint32_t kSibling = 0xFF405060;
 constexpr std::uint32_t kClear = 0;
 
-LRESULT PlanWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 // A 100 x 100 top-level window and its children, each with client pixels of one colour
 // that the test may make clear in places.
 class WindowCompositionPlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = &PlanWindowProcedure;
+        windowClass.lpfnWndProc = &DefWindowProcW;
         windowClass.lpszClassName = u"Composition Plan Window";
         RegisterClassW(&windowClass);
         top_ = CreateWindowExW(0, u"Composition Plan Window", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100,
