@@ -193,7 +193,8 @@ void TermSelection::CancelSelection() {
 }
 
 void TermSelection::DropSelectionOnRow(int row) {
-    if (viewport_.Screen() == nullptr || (!selecting_ && !selectionExists_)) {
+    // Output with no selection asks nothing more (this runs for each run the output changes).
+    if ((!selecting_ && !selectionExists_) || viewport_.Screen() == nullptr) {
         return;
     }
     if (viewport_.ViewState()->GetSelectionMode() == TERM_SELECT_NONE) {
