@@ -11,9 +11,12 @@
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=ON
 #   cmake --build build-rel --target session_view
 #   sh terminal/view/bench/view_bench.sh build-rel/bin/session_view
+#
+# A second argument "typing" runs the typing latency alone.
 set -eu
 
 tool=${1:-build/bin/session_view}
+only=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$tool" ] || { echo "view_bench: no session_view at $tool" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "view_bench: Xvfb (Debian xvfb) is needed" >&2; exit 1; }
@@ -35,8 +38,10 @@ trap cleanup EXIT INT TERM
 cc -O2 -o "$work/key_latency" "$here/key_latency.c" -lX11 -lXext -lXtst
 
 # 32 MiB of coloured text (the stream of every terminal benchmark) and 32 MiB of mixed output.
-python3 "$here/../../emulation/display/x11/bench/coloured_stream.py" "$work/coloured.bin"
-python3 "$here/mixed_stream.py" "$work/mixed.bin"
+if [ "$only" != typing ]; then
+    python3 "$here/../../emulation/display/x11/bench/coloured_stream.py" "$work/coloured.bin"
+    python3 "$here/mixed_stream.py" "$work/mixed.bin"
+fi
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 2048x1536x24 2>/dev/null &
@@ -65,7 +70,7 @@ peer() {
 # Typing latency: each window echoes through cat.
 "$tool" --rows 24 --cols 80 -- cat &
 started="$started $!"
-ours=$("$work/key_latency" session_view 200)
+ours=$("$work/key_latency" session_view 200 || echo "- -")
 kill $! 2>/dev/null || true
 echo "typing latency, ms (median p99): session_view $ours"
 for name in $peers; do
@@ -75,6 +80,7 @@ for name in $peers; do
     kill $! 2>/dev/null || true
     echo "typing latency, ms (median p99): $name $theirs"
 done
+[ "$only" = typing ] && exit 0
 
 printf '%-9s %-7s %14s' stream size session_view_s
 for name in $peers; do printf ' %9s %6s' "${name}_s" ratio; done
