@@ -99,7 +99,7 @@ void WindowTermSurface::EndReceivedOutput() {
         // On the server at once too: the thread may have other work before it next waits.
         ShowKeptOutput();
         platform::X11PresentNow(window_);
-    } else if (since >= gap) {
+    } else if (!outputShown_ || since >= gap) {
         ShowKeptOutput();
     } else if (!frameTimer_ && window_ != nullptr) {
         frameTimer_ = true;
