@@ -120,4 +120,13 @@ unsigned long X11FrameMicroseconds(HWND window) {
     return topLevel ? static_cast<unsigned long>(topLevel->PresentCost().count()) : 0;
 }
 
+void X11PresentNow(HWND window) {
+    auto topLevel = x11::TopLevelOf(window);
+    if (!topLevel) {
+        return;
+    }
+    topLevel->Present();
+    XFlush(topLevel->Owner().display());
+}
+
 }  // namespace platform

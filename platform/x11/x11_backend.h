@@ -47,5 +47,9 @@ int X11SharedMemoryQuestions(HWND window);
 // How long the last frame of the top-level window that holds `window` took to compose and
 // hand to the server, in microseconds (0 outside X windows): with the paint, a frame's cost.
 unsigned long X11FrameMicroseconds(HWND window);
+// Composes what was drawn in the top-level window that holds `window` and hands it to the
+// server now, rather than when the thread next waits for messages (nothing outside X
+// windows); called on the window's thread.
+void X11PresentNow(HWND window);
 
 }  // namespace platform

@@ -1,7 +1,17 @@
-/* Typing latency of a terminal window: finds the top-level window of the given title, then
- * for each of COUNT keys presses and releases 'a' through XTest and reads the window's
- * pixels back until they change, and prints the median and the 99th percentile of the
- * times from the press to the changed pixels, in milliseconds.
+/* Typing latency of a terminal window: finds the top-level window of the given title, waits
+ * until it is shown, has the pointer and the keyboard focus and has stopped painting, types a
+ * few keys that are not counted, then for each of COUNT keys presses and releases 'a' through
+ * XTest and reads the window's pixels back until they change, and prints the median and the
+ * 99th percentile of the times from the press to the changed pixels, in milliseconds.
+ *
+ * Every terminal is measured the same way. The pixels are read from the top-level window,
+ * children included, so a terminal that draws in a child window of its shell window is seen
+ * as well as one that draws in its top-level window. The keyboard focus is set only once the
+ * window is viewable (an X server refuses to focus an unmapped window, and the keys would
+ * then go wherever the pointer is), and the pointer is put inside the window too, since some
+ * terminals take keys only while the pointer or the focus is theirs. After each change the
+ * tool waits until the window paints nothing more before the next key, so that a late paint
+ * of one key (a status line, a cursor) is not taken for the next key's echo.
  *
  * The pixels are read through shared memory (MIT-SHM) where the server offers it: a read
  * then costs a copy in the server rather than the whole picture sent over the connection,
@@ -10,8 +20,8 @@
  *
  *   key_latency TITLE COUNT
  *
- * Exit code 1 when the window is not found within 30 seconds or a key shows nothing within
- * 5 seconds. */
+ * Exit code 1 when the window is not found and shown within 30 seconds or a key shows
+ * nothing within 5 seconds. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -166,6 +176,96 @@ static int Compare(const void* a, const void* b) {
     return x < y ? -1 : x > y;
 }
 
+/* Waits until the window is viewable; 0 when it is not within 30 seconds. */
+static int WaitViewable(Display* display, Window window, XWindowAttributes* attributes) {
+    for (int tries = 0; tries < 3000; ++tries) {
+        if (XGetWindowAttributes(display, window, attributes) &&
+            attributes->map_state == IsViewable) {
+            return 1;
+        }
+        usleep(10000);
+    }
+    return 0;
+}
+
+/* Whether the keyboard focus is the window or one of its descendants. */
+static int HasFocus(Display* display, Window window) {
+    Window focus;
+    int revert;
+    XGetInputFocus(display, &focus, &revert);
+    while (focus != None && focus != PointerRoot) {
+        if (focus == window) {
+            return 1;
+        }
+        Window root, parent, *children = NULL;
+        unsigned int count = 0;
+        if (!XQueryTree(display, focus, &root, &parent, &children, &count)) {
+            return 0;
+        }
+        if (children != NULL) {
+            XFree(children);
+        }
+        focus = parent;
+    }
+    return 0;
+}
+
+/* Puts the pointer in the middle of the window and the keyboard focus on it (again, while a
+ * window manager or the terminal itself moves the focus during its start). */
+static int TakeFocus(Display* display, Window window, const XWindowAttributes* attributes) {
+    XWarpPointer(display, None, window, 0, 0, 0, 0, attributes->width / 2,
+                 attributes->height / 2);
+    for (int tries = 0; tries < 300; ++tries) {
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        if (HasFocus(display, window)) {
+            return 1;
+        }
+        usleep(10000);
+    }
+    return 0;
+}
+
+/* Reads the window until its pixels have not changed for `quietMs` (at most 5 seconds), and
+ * leaves the last pixels in `pixels`; 0 when they cannot be read. */
+static int WaitQuiet(Reader* reader, char** pixels, size_t* size, double quietMs) {
+    if (!ReadPixels(reader, pixels, size)) {
+        return 0;
+    }
+    const double start = Now();
+    double quietSince = start;
+    while (Now() - quietSince < quietMs && Now() - start < 5000.0) {
+        if (Changed(reader, *pixels, *size)) {
+            if (!ReadPixels(reader, pixels, size)) {
+                return 0;
+            }
+            quietSince = Now();
+        } else {
+            usleep(1000);
+        }
+    }
+    return 1;
+}
+
+static void TypeKey(Display* display, KeyCode key) {
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XFlush(display);
+}
+
+/* Types one key and returns the milliseconds until the window's pixels changed, or -1 when
+ * nothing changed within 5 seconds; `before` holds the pixels before the key. */
+static double TimeKey(Reader* reader, KeyCode key, const char* before, size_t size) {
+    const double start = Now();
+    TypeKey(reader->display, key);
+    while (Now() - start < 5000.0) {
+        if (Changed(reader, before, size)) {
+            return Now() - start;
+        }
+    }
+    return -1.0;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         fprintf(stderr, "usage: key_latency TITLE COUNT\n");
@@ -184,37 +284,39 @@ int main(int argc, char** argv) {
             usleep(100000);
         }
     }
-    if (window == 0) {
-        fprintf(stderr, "key_latency: no window titled %s\n", argv[1]);
+    XWindowAttributes attributes;
+    if (window == 0 || !WaitViewable(display, window, &attributes)) {
+        fprintf(stderr, "key_latency: no window titled %s shown\n", argv[1]);
         return 1;
     }
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
-    usleep(500000);
+    if (!TakeFocus(display, window, &attributes)) {
+        fprintf(stderr, "key_latency: %s does not take the focus\n", argv[1]);
+        return 1;
+    }
     const KeyCode key = XKeysymToKeycode(display, XK_a);
+    enum { kWarmUpKeys = 5 };
+    const double kQuietMs = 30.0;
     double* times = calloc((size_t)count, sizeof(double));
     Reader reader;
     OpenReader(&reader, display, window, attributes.width, attributes.height);
     char* before = NULL;
     size_t size = 0;
-    for (int i = 0; i < count; ++i) {
-        const int read = ReadPixels(&reader, &before, &size);
-        const double start = Now();
-        XTestFakeKeyEvent(display, key, True, CurrentTime);
-        XTestFakeKeyEvent(display, key, False, CurrentTime);
-        XFlush(display);
-        int changed = 0;
-        while (read && !changed && Now() - start < 5000.0) {
-            changed = Changed(&reader, before, size);
-        }
-        times[i] = Now() - start;
-        if (!changed) {
+    if (!WaitQuiet(&reader, &before, &size, 300.0)) {
+        fprintf(stderr, "key_latency: cannot read the pixels of %s\n", argv[1]);
+        return 1;
+    }
+    for (int i = -kWarmUpKeys; i < count; ++i) {
+        const double time = TimeKey(&reader, key, before, size);
+        if (time < 0.0) {
             fprintf(stderr, "key_latency: key %d showed nothing\n", i);
             return 1;
         }
-        usleep(20000);
+        if (i >= 0) {
+            times[i] = time;
+        }
+        if (!WaitQuiet(&reader, &before, &size, kQuietMs)) {
+            return 1;
+        }
     }
     qsort(times, (size_t)count, sizeof(double), Compare);
     printf("%.2f %.2f\n", times[count / 2], times[(count * 99) / 100 < count ? (count * 99) / 100 : count - 1]);

@@ -11,9 +11,12 @@
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=ON
 #   cmake --build build-rel --target session_view
 #   sh terminal/view/bench/view_bench.sh build-rel/bin/session_view
+#
+# A second argument "typing" runs the typing latency alone.
 set -eu
 
 tool=${1:-build/bin/session_view}
+only=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$tool" ] || { echo "view_bench: no session_view at $tool" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "view_bench: Xvfb (Debian xvfb) is needed" >&2; exit 1; }
@@ -35,8 +38,10 @@ trap cleanup EXIT INT TERM
 cc -O2 -o "$work/key_latency" "$here/key_latency.c" -lX11 -lXext -lXtst
 
 # 32 MiB of coloured text (the stream of every terminal benchmark) and 32 MiB of mixed output.
-python3 "$here/../../emulation/display/x11/bench/coloured_stream.py" "$work/coloured.bin"
-python3 "$here/mixed_stream.py" "$work/mixed.bin"
+if [ "$only" != typing ]; then
+    python3 "$here/../../emulation/display/x11/bench/coloured_stream.py" "$work/coloured.bin"
+    python3 "$here/mixed_stream.py" "$work/mixed.bin"
+fi
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 2048x1536x24 2>/dev/null &
@@ -50,31 +55,43 @@ seconds() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { print b - a }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# Runs a peer titled $2 at the size $3 (COLSxROWS) on the command that follows.
+# Runs a peer titled $2 at the size $3 (COLSxROWS) on the command that follows; with
+# launch=exec the calling shell becomes the peer (a background job whose $! is the peer's).
+launch=
 peer() {
     name=$1 title=$2 size=$3
     shift 3
     case $name in
-    xterm) xterm -T "$title" -geometry "$size" -e "$@" ;;
-    urxvt) urxvt -title "$title" -geometry "$size" -e "$@" ;;
-    stterm) stterm -t "$title" -g "$size" -e "$@" ;;
-    mlterm) mlterm -T "$title" -g "$size" -e "$@" ;;
+    xterm) $launch xterm -T "$title" -geometry "$size" -e "$@" ;;
+    urxvt) $launch urxvt -title "$title" -geometry "$size" -e "$@" ;;
+    stterm) $launch stterm -t "$title" -g "$size" -e "$@" ;;
+    mlterm) $launch mlterm -T "$title" -g "$size" -e "$@" ;;
     esac
 }
 
-# Typing latency: each window echoes through cat.
+# Types into the window titled $1: the median and the 99th percentile, or "- -" when the
+# window showed no echo.
+typing() { "$work/key_latency" "$1" 200 || echo "- -"; }
+# Ends the process $1, which this script started, and waits for it.
+stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# Typing latency: each window echoes through cat, and only one window is open at a time.
 "$tool" --rows 24 --cols 80 -- cat &
-started="$started $!"
-ours=$("$work/key_latency" session_view 200)
-kill $! 2>/dev/null || true
-echo "typing latency, ms (median p99): session_view $ours"
+shown=$!
+started="$started $shown"
+echo "typing latency, ms (median p99): session_view $(typing session_view)"
+stop "$shown"
 for name in $peers; do
-    peer "$name" "${name}_latency" 80x24 cat &
-    started="$started $!"
-    theirs=$("$work/key_latency" "${name}_latency" 200 || echo "- -")
-    kill $! 2>/dev/null || true
-    echo "typing latency, ms (median p99): $name $theirs"
+    (launch=exec peer "$name" "${name}_latency" 80x24 cat) &
+    shown=$!
+    started="$started $shown"
+    echo "typing latency, ms (median p99): $name $(typing "${name}_latency")"
+    stop "$shown"
 done
+[ "$only" = typing ] && exit 0
 
 printf '%-9s %-7s %14s' stream size session_view_s
 for name in $peers; do printf ' %9s %6s' "${name}_s" ratio; done

@@ -1,5 +1,6 @@
 // Received output in the terminal view: a receive pass's drawing is kept and painted at once
-// when the last frame of output lies a frame interval back, else at the next frame, with
+// when the last frame of output lies a frame interval back or no output came for a frame
+// interval before it (an echo), else at the next frame, with
 // everything the screen took meanwhile painted once; and a key typed during a flood still
 // reaches the connection.
 #include <gtest/gtest.h>
@@ -65,6 +66,38 @@ TEST_F(TermViewOutputTest, OutputIsShownAtOnceAfterAQuietFrameElseWithTheNextFra
     stream.Receive("fifth line");
     ServePass();
     EXPECT_EQ(CountRunsWith(TakeDrawnText(), "fifth line"), 1);
+}
+
+TEST_F(TermViewOutputTest, AnEchoAfterAQuietFrameIntervalIsShownAtOnceThoughAFrameWasJustShown) {
+    platform::VirtualClock clock;
+    OpenView(document_);
+    FakeTermStream& stream = ShowNewSession();
+    clock.Advance(1000);
+    Pump();
+    TakeDrawnText();
+    // A command's output: its first pass shows at once, the rest with the next frame.
+    stream.Receive("listing 1\r\n");
+    ServePass();
+    stream.Receive("listing 2\r\n");
+    ServePass();
+    clock.Advance(TermView::kOutputFrameMilliseconds);
+    Pump();
+    EXPECT_EQ(CountRunsWith(TakeDrawnText(), "listing 2"), 1);
+
+    // A key typed soon after that frame: its echo comes a quiet frame interval after the
+    // last output and is painted before the pass returns, with no timer to wait for.
+    clock.Advance(TermView::kOutputFrameMilliseconds / 2);
+    stream.Receive("k");
+    ServePass();
+    EXPECT_EQ(CountRunsWith(TakeDrawnText(), "k"), 1);
+
+    // Output that follows at once is a stream again: it waits for the next frame.
+    stream.Receive("more");
+    ServePass();
+    EXPECT_EQ(CountRunsWith(TakeDrawnText(), "more"), 0);
+    clock.Advance(TermView::kOutputFrameMilliseconds);
+    Pump();
+    EXPECT_EQ(CountRunsWith(TakeDrawnText(), "more"), 1);
 }
 
 TEST_F(TermViewOutputTest, APaintOfTheWindowShowsKeptOutputWithItsOwnPart) {

@@ -90,13 +90,25 @@ void WindowTermSurface::EndReceivedOutput() {
     // one's fonts) holds output back no longer than the limit.
     const platform::DWORD gap = std::clamp(kOutputPaintShare * lastOutputPaintTime_,
                                            kOutputFrameMilliseconds, kOutputFrameLimitMilliseconds);
-    const platform::DWORD since = platform::GetTickCount() - lastOutputShown_;
-    if (!outputShown_ || since >= gap) {
+    // Output after a quiet frame interval (the echo of a typed key, a prompt) is no part of
+    // a stream: it shows at once, however recently a frame was shown.
+    const platform::DWORD now = platform::GetTickCount();
+    const bool alone = !outputSeen_ || now - lastOutputSeen_ >= kOutputFrameMilliseconds;
+    const platform::DWORD since = now - lastOutputShown_;
+    if (alone) {
+        // On the server at once too: the thread may have other work before it next waits.
+        ShowKeptOutput();
+        platform::X11PresentNow(window_);
+    } else if (!outputShown_ || since >= gap) {
         ShowKeptOutput();
     } else if (!frameTimer_ && window_ != nullptr) {
         frameTimer_ = true;
         platform::SetTimer(window_, kOutputFrameTimer, gap - since, nullptr);
     }
+    // Taken after the paint: a stream that keeps the thread busy painting is no quieter
+    // for it.
+    outputSeen_ = true;
+    lastOutputSeen_ = platform::GetTickCount();
 }
 
 void WindowTermSurface::ShowKeptOutput() {

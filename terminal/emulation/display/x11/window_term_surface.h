@@ -6,12 +6,15 @@
 //
 // Received output: while a receive pass runs (BeginReceivedOutput .. EndReceivedOutput),
 // what the display draws outside the window's paint is kept as one damaged rectangle. The
-// end of the pass paints it at once when the frame gap has passed since received output was
-// last shown, else when it has (the window's timer kOutputFrameTimer, whose ticks the
-// window's owner hands to ShowKeptOutput). The gap is kOutputPaintShare times the last such
-// frame's cost (its paint, and the composition and upload of the window's last frame), kept between
-// kOutputFrameMilliseconds and kOutputFrameLimitMilliseconds: a lone echo shows at once and a flood
-// a frame at a time, while the screen takes every byte. Scrolling invalidates the rows that
+// end of the pass paints it at once, and hands the window's frame to the server, when no
+// output came for kOutputFrameMilliseconds before it (a lone echo, however soon after the
+// last frame); it paints it at once, too, when the frame gap has passed since
+// received output was last shown; else the window's timer kOutputFrameTimer, whose ticks
+// the window's owner hands to ShowKeptOutput, paints it when the gap has passed. The gap is
+// kOutputPaintShare times the last such frame's cost (its paint, and the composition and
+// upload of the window's last frame), kept between kOutputFrameMilliseconds and
+// kOutputFrameLimitMilliseconds: a flood shows a frame at a time, never more often than the
+// display refreshes, while the screen takes every byte. Scrolling invalidates the rows that
 // moved; the window's scroll bars, where it has any, are another role's.
 #pragma once
 
@@ -99,6 +102,9 @@ private:
     bool outputInvalid_ = false;
     bool frameTimer_ = false;
     bool outputShown_ = false;
+    // When the last receive pass that drew output ended (after its paint, if it painted).
+    bool outputSeen_ = false;
+    platform::DWORD lastOutputSeen_ = 0;
     // When the last paint that showed received output ended, and how long it took.
     platform::DWORD lastOutputShown_ = 0;
     platform::DWORD lastOutputPaintTime_ = 0;

@@ -1,14 +1,17 @@
 // The view in a window on an X server: what it copies another client (xclip) reads from the
 // CLIPBOARD selection, what that client places is pasted into the session, the primary
-// selection goes both ways, and the view's picture of coloured text matches the reviewed one.
+// selection goes both ways, an echo is on the server as soon as its receive pass ends, and
+// the view's picture of coloured text matches the reviewed one.
 #include <string>
 
 #include "platform/framework/clipboard.h"
 #include "platform/framework/primary_selection.h"
 
 #include "linkdesk/config/global_config.h"
+#include "platform/window/message_clock.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
+#include "platform/x11/x11_backend.h"
 #include "terminal/view/tests/view_fixture.h"
 // Xlib's macros (None, Bool, Status) come after the project's headers.
 #include "platform/x11/testing/x11_test_support.h"
@@ -95,6 +98,24 @@ TEST_F(TermViewX11Test, TheMiddleButtonPastesAnotherClientsPrimarySelection) {
     }
     EXPECT_EQ(stream.written, "ls -l\recho done\r");
     x11test::StopClipPeer(writer);
+}
+
+// An echo that comes alone is handed to the server as its receive pass ends, not when the
+// thread next waits for messages (it may have other work first).
+TEST_F(TermViewX11Test, ALoneEchoIsOnTheServerWhenItsPassEnds) {
+    ONDREL_REQUIRE_XSERVER();
+    platform::VirtualClock clock;
+    ShowFocused();
+    FakeTermStream& stream = ShowNewSession();
+    Idle();
+    Pump();
+    clock.Advance(1000);
+    const unsigned long long uploaded = platform::X11UploadedBytes(frameWindow_);
+    stream.Receive("k");
+    view_->BeginReceivedOutput();
+    Idle();
+    view_->EndReceivedOutput();
+    EXPECT_GT(platform::X11UploadedBytes(frameWindow_), uploaded);
 }
 
 TEST_F(TermViewX11Test, ColouredTextLooksAsReviewed) {
