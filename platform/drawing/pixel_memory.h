@@ -24,6 +24,14 @@ void* AllocatePixelMemory(std::size_t bytes);
 // Gives back what AllocatePixelMemory returned for the same number of bytes.
 void FreePixelMemory(void* block, std::size_t bytes) noexcept;
 
+// What AllocatePixelMemory gave out in the whole process: the blocks made so far and the
+// bytes held now (so that a piece of drawing can be checked for the pictures it makes).
+struct PixelMemoryCount {
+    std::uint64_t blocksMade = 0;
+    std::size_t bytesHeld = 0;
+};
+PixelMemoryCount CountPixelMemory();
+
 // The allocator of the pixel vectors.
 template <typename T>
 struct PixelAllocator {

@@ -84,6 +84,22 @@ RECT WindowAreaOnPicture(HWND window, POINT origin) {
                 outer.bottom - origin.y};
 }
 
+RECT FrameAreaOnPicture(HWND window, POINT origin) {
+    const RECT outer = WindowAreaOnPicture(window, origin);
+    const RECT client = ClientAreaOnPicture(window, origin);
+    // The bands of the frame above, below, left and right of the client area.
+    const RECT bands[] = {RECT{outer.left, outer.top, outer.right, client.top},
+                          RECT{outer.left, client.bottom, outer.right, outer.bottom},
+                          RECT{outer.left, client.top, client.left, client.bottom},
+                          RECT{client.right, client.top, outer.right, client.bottom}};
+    RECT area{};
+    for (const RECT& band : bands) {
+        UnionRect(&area, &area, &band);
+    }
+    IntersectRect(&area, &area, &outer);
+    return area;
+}
+
 // Lays one window (its frame, then its client area) and then its children, each with
 // everything inside it, bottom to top: a window covers what lies beneath it as a whole.
 void ComposeWindowPixels(HWND window, POINT origin, const RECT& area, PixelRows into,
@@ -92,10 +108,10 @@ void ComposeWindowPixels(HWND window, POINT origin, const RECT& area, PixelRows 
     RECT clip{};
     const bool clientShows = IntersectRect(&clip, &area, &client) != FALSE;
     if (const auto frame = pixelsOf(window, true)) {
-        const RECT outer = WindowAreaOnPicture(window, origin);
+        const RECT placed = FrameAreaOnPicture(window, origin);
         RECT frameClip{};
-        IntersectRect(&frameClip, &area, &outer);
-        LayPixels(into, *frame, POINT{outer.left, outer.top}, frameClip);
+        IntersectRect(&frameClip, &area, &placed);
+        LayPixels(into, *frame, POINT{placed.left, placed.top}, frameClip);
     }
     if (const auto pixels = pixelsOf(window, false)) {
         LayPixels(into, *pixels, POINT{client.left, client.top}, clip);
