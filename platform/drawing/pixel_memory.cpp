@@ -105,6 +105,19 @@ void* AllocatePixelMemory(std::size_t bytes) {
     return block;
 }
 
+void ReleasePixelTail(void* block, std::size_t used, std::size_t bytes) noexcept {
+    if (block == nullptr || bytes < kHugePixelBlock || used >= bytes) {
+        return;
+    }
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t from = (start + used + page - 1) / page * page;
+    const std::uintptr_t to = start + MappedLength(bytes);
+    if (to > from) {
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
+}
+
 void FreePixelMemory(void* block, std::size_t bytes) noexcept {
     if (block == nullptr) {
         return;
