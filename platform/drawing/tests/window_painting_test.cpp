@@ -230,7 +230,9 @@ LRESULT BlockProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-TEST(WindowCompositionTest, ChildrenShowWhatTheyDoNotPaintAndSeeThroughOnesLieBeneath) {
+// The classes of the composition tests: "Composed Plain" (BlockProcedure, no brush) and
+// "Composed Green", whose windows paint the highlight colour.
+void RegisterComposedClasses() {
     WNDCLASSW plain{};
     plain.lpfnWndProc = &BlockProcedure;
     plain.lpszClassName = u"Composed Plain";
@@ -239,6 +241,10 @@ TEST(WindowCompositionTest, ChildrenShowWhatTheyDoNotPaintAndSeeThroughOnesLieBe
     green.lpszClassName = u"Composed Green";
     green.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_HIGHLIGHT + 1));
     RegisterClassW(&green);
+}
+
+TEST(WindowCompositionTest, ChildrenShowWhatTheyDoNotPaintAndSeeThroughOnesLieBeneath) {
+    RegisterComposedClasses();
     RasterWindows windows;
     const DeviceContextFactory previous = SetDeviceContextFactory(windows.Factory());
     paintRed = true;
@@ -285,14 +291,7 @@ TEST(WindowCompositionTest, ChildrenShowWhatTheyDoNotPaintAndSeeThroughOnesLieBe
 // keeps its strip, not the client area beside it; a border all around, or two bars, keep
 // the whole window. The composed picture shows each frame in place.
 TEST(WindowCompositionTest, AFrameKeepsPixelsOfItsPartsOnly) {
-    WNDCLASSW plain{};
-    plain.lpfnWndProc = &BlockProcedure;
-    plain.lpszClassName = u"Composed Plain";
-    RegisterClassW(&plain);
-    WNDCLASSW framed = plain;
-    framed.lpszClassName = u"Framed Child";
-    framed.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_HIGHLIGHT + 1));
-    RegisterClassW(&framed);
+    RegisterComposedClasses();
     RasterWindows windows;
     const DeviceContextFactory previous = SetDeviceContextFactory(windows.Factory());
     paintRed = false;
@@ -321,7 +320,7 @@ TEST(WindowCompositionTest, AFrameKeepsPixelsOfItsPartsOnly) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const std::size_t held = CountPixelMemory().bytesHeld;
-        HWND child = CreateWindowExW(0, u"Framed Child", u"", WS_CHILD | WS_VISIBLE | test.style,
+        HWND child = CreateWindowExW(0, u"Composed Green", u"", WS_CHILD | WS_VISIBLE | test.style,
                                      20, 20, 102, 102, top, nullptr, nullptr, nullptr);
         const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 50, 50, 0};
         for (const int bar : {SB_VERT, SB_HORZ}) {
