@@ -31,6 +31,8 @@ namespace platform {
 std::size_t wcslen(const char16_t* text);
 char16_t towupper(char16_t c);
 char16_t towlower(char16_t c);
+// How many pages of 256 units the wide case mappings have read so far (ASCII needs none).
+std::size_t CaseMappingPagesMade();
 // True for TAB, LF, VT, FF, CR, space, U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028,
 // U+2029, U+202F, U+205F and U+3000.
 bool iswspace(char16_t c);

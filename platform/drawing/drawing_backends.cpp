@@ -56,6 +56,14 @@ DeviceContextFactory RasterWindows::Factory() const {
         if (!(frame ? GetWindowRect(window, &rect) : GetClientRect(window, &rect))) {
             return nullptr;
         }
+        // A frame keeps the pixels of its parts only (FrameAreaOnPicture), placed in the
+        // whole window's coordinates.
+        POINT placed{0, 0};
+        if (frame) {
+            const POINT corner{rect.left, rect.top};
+            rect = FrameAreaOnPicture(window, corner);
+            placed = POINT{rect.left, rect.top};
+        }
         const int width = std::max<int>(rect.right - rect.left, 0);
         const int height = std::max<int>(rect.bottom - rect.top, 0);
         const bool child = GetAncestor(window, GA_ROOT) != window;
@@ -69,7 +77,9 @@ DeviceContextFactory RasterWindows::Factory() const {
             }
             pixels = slot;
         }
-        return std::make_unique<WindowPixelsContext>(std::move(pixels), child && !frame);
+        auto context = std::make_unique<WindowPixelsContext>(std::move(pixels), child && !frame);
+        context->PlaceSurface(placed);
+        return context;
     };
 }
 

@@ -54,7 +54,7 @@ DeviceContextFactory RecordingContextFactory(std::shared_ptr<DrawingLog> log);
 // The context keeps the pixels alive.
 std::unique_ptr<DeviceContext> MakeRasterContext(HBITMAP surface);
 // Windows painted by the raster back end without a display: each window's contexts draw
-// into pixels it keeps (its client area, and its whole window for its frame), as a
+// into pixels it keeps (its client area, and its frame's parts: FrameAreaOnPicture), as a
 // display's back end keeps them; Picture composes what a window shows from them
 // (window_composition.h). Tests look at dialogs with it.
 class RasterWindows {

@@ -42,7 +42,15 @@ public:
     HBITMAP SelectBitmap(HBITMAP bitmap, std::shared_ptr<PixelImage> image);
     SIZE SurfaceSize() const { return size_; }
     const std::shared_ptr<PixelImage>& Surface() const { return surface_; }
-    RECT SurfaceRect() const { return RECT{0, 0, size_.cx, size_.cy}; }
+    // Where the surface lies in the context's coordinates: from SurfaceOrigin(), of
+    // SurfaceSize(). A context may draw on a surface that holds only part of what its
+    // coordinates span (a window's frame without its client area): drawing beyond it is
+    // clipped away.
+    POINT SurfaceOrigin() const { return origin_; }
+    RECT SurfaceRect() const {
+        return RECT{origin_.x, origin_.y, origin_.x + size_.cx, origin_.y + size_.cy};
+    }
+    void PlaceSurface(POINT origin) { origin_ = origin; }
     // What drawing may change: the surface within the paint rectangle and clip region.
     RegionSet Clip() const;
     // GetDeviceCaps of the context (gdi_contexts.h): a screen's by default; a printer's
@@ -88,6 +96,7 @@ public:
 protected:
     std::shared_ptr<PixelImage> surface_;
     SIZE size_;
+    POINT origin_{0, 0};
 
 private:
     struct SavedState {

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 
 #if defined(__has_feature)
@@ -22,6 +23,14 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::atomic<std::uint64_t> blocksMade{0};
+std::atomic<std::size_t> bytesHeld{0};
+
+void CountMade(std::size_t bytes) {
+    blocksMade.fetch_add(1, std::memory_order_relaxed);
+    bytesHeld.fetch_add(bytes, std::memory_order_relaxed);
+}
 
 // A block takes whole pages: the huge pages of its whole 2 MiB parts, and ordinary pages for
 // the rest, which would otherwise round a window's picture up to the next 2 MiB.
@@ -51,9 +60,16 @@ void MarkRoundingUsable(void* block, std::size_t bytes, std::size_t length) {
 
 }  // namespace
 
+PixelMemoryCount CountPixelMemory() {
+    return PixelMemoryCount{blocksMade.load(std::memory_order_relaxed),
+                            bytesHeld.load(std::memory_order_relaxed)};
+}
+
 void* AllocatePixelMemory(std::size_t bytes) {
     if (bytes < kHugePixelBlock) {
-        return ::operator new(bytes);
+        void* block = ::operator new(bytes);
+        CountMade(bytes);
+        return block;
     }
     const std::size_t length = MappedLength(bytes);
     if (length < bytes) {
@@ -85,13 +101,28 @@ void* AllocatePixelMemory(std::size_t bytes) {
     madvise(block, length, MADV_POPULATE_WRITE);
 #endif
     MarkRoundingUnusable(block, bytes, length);
+    CountMade(bytes);
     return block;
+}
+
+void ReleasePixelTail(void* block, std::size_t used, std::size_t bytes) noexcept {
+    if (block == nullptr || bytes < kHugePixelBlock || used >= bytes) {
+        return;
+    }
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t from = (start + used + page - 1) / page * page;
+    const std::uintptr_t to = start + MappedLength(bytes);
+    if (to > from) {
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
 }
 
 void FreePixelMemory(void* block, std::size_t bytes) noexcept {
     if (block == nullptr) {
         return;
     }
+    bytesHeld.fetch_sub(bytes, std::memory_order_relaxed);
     if (bytes < kHugePixelBlock) {
         ::operator delete(block);
         return;

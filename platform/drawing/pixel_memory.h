@@ -24,6 +24,20 @@ void* AllocatePixelMemory(std::size_t bytes);
 // Gives back what AllocatePixelMemory returned for the same number of bytes.
 void FreePixelMemory(void* block, std::size_t bytes) noexcept;
 
+// Gives back to the system the whole pages of a block (AllocatePixelMemory of `bytes`)
+// that lie past its first `used` bytes: a picture made smaller in the memory it has keeps
+// no memory for the pixels it no longer shows. The block stays whole, and those pages read
+// as zero when written again. Only large blocks, which are mapped, give anything back.
+void ReleasePixelTail(void* block, std::size_t used, std::size_t bytes) noexcept;
+
+// What AllocatePixelMemory gave out in the whole process: the blocks made so far and the
+// bytes held now (so that a piece of drawing can be checked for the pictures it makes).
+struct PixelMemoryCount {
+    std::uint64_t blocksMade = 0;
+    std::size_t bytesHeld = 0;
+};
+PixelMemoryCount CountPixelMemory();
+
 // The allocator of the pixel vectors.
 template <typename T>
 struct PixelAllocator {

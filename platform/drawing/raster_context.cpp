@@ -15,17 +15,18 @@ namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
-// A cairo context over the surface, clipped to the context's clip region; null when
-// nothing can be drawn.
+// A cairo context over the surface (its top-left pixel at `origin` of the context's
+// coordinates), clipped to the context's clip region; null when nothing can be drawn.
 class CairoCanvas {
 public:
-    CairoCanvas(PixelImage& image, const RegionSet& clip) {
+    CairoCanvas(PixelImage& image, POINT origin, const RegionSet& clip) {
         if (clip.IsEmpty()) {
             return;
         }
         surface_ = cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(image.pixels.data()), CAIRO_FORMAT_ARGB32, image.width,
             image.height, image.width * 4);
+        cairo_surface_set_device_offset(surface_, -origin.x, -origin.y);
         cairo_ = cairo_create(surface_);
         for (const RECT& rect : clip.Rects()) {
             cairo_rectangle(cairo_, rect.left, rect.top, rect.right - rect.left,
@@ -49,6 +50,12 @@ private:
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cairo_ = nullptr;
 };
+
+// The pixel at (x, y) of the context's coordinates, on a surface whose top-left pixel lies
+// at `origin`.
+std::uint32_t& PixelAt(PixelImage& image, POINT origin, int x, int y) {
+    return image.pixels[static_cast<std::size_t>(y - origin.y) * image.width + (x - origin.x)];
+}
 
 void SetColor(cairo_t* cairo, COLORREF color) {
     cairo_set_source_rgb(cairo, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
@@ -124,8 +131,8 @@ void RasterContext::PaintFill(const RECT& rect, COLORREF color) {
         RegionSet::Combine(Clip(), RegionSet(rect), RegionSet::Operation::Intersect);
     for (const RECT& part : area.Rects()) {
         for (int y = part.top; y < part.bottom; ++y) {
-            std::fill_n(surface_->pixels.begin() + y * surface_->width + part.left,
-                        part.right - part.left, pixel);
+            std::fill_n(&PixelAt(*surface_, SurfaceOrigin(), part.left, y), part.right - part.left,
+                        pixel);
         }
     }
 }
@@ -136,7 +143,7 @@ void RasterContext::PaintInvert(const RECT& rect) {
     for (const RECT& part : area.Rects()) {
         for (int y = part.top; y < part.bottom; ++y) {
             for (int x = part.left; x < part.right; ++x) {
-                std::uint32_t& pixel = surface_->pixels[y * surface_->width + x];
+                std::uint32_t& pixel = PixelAt(*surface_, SurfaceOrigin(), x, y);
                 pixel = kOpaque | (~pixel & 0x00FFFFFFu);
             }
         }
@@ -144,7 +151,7 @@ void RasterContext::PaintInvert(const RECT& rect) {
 }
 
 void RasterContext::PaintLines(const std::vector<POINT>& points, const PenObject& pen) {
-    CairoCanvas canvas(*surface_, Clip());
+    CairoCanvas canvas(*surface_, SurfaceOrigin(), Clip());
     cairo_t* cairo = canvas.Get();
     if (cairo == nullptr || points.size() < 2 || !UsePen(cairo, pen)) {
         return;
@@ -172,7 +179,7 @@ void RasterContext::PaintLines(const std::vector<POINT>& points, const PenObject
 
 void RasterContext::PaintPolygon(const std::vector<POINT>& points, const PenObject& pen,
                                  const BrushObject& brush) {
-    CairoCanvas canvas(*surface_, Clip());
+    CairoCanvas canvas(*surface_, SurfaceOrigin(), Clip());
     cairo_t* cairo = canvas.Get();
     if (cairo == nullptr || points.empty()) {
         return;
@@ -194,7 +201,7 @@ void RasterContext::PaintPolygon(const std::vector<POINT>& points, const PenObje
 
 void RasterContext::PaintEllipse(const RECT& bounds, const PenObject& pen,
                                  const BrushObject& brush) {
-    CairoCanvas canvas(*surface_, Clip());
+    CairoCanvas canvas(*surface_, SurfaceOrigin(), Clip());
     cairo_t* cairo = canvas.Get();
     if (cairo == nullptr) {
         return;
@@ -218,7 +225,7 @@ void RasterContext::PaintEllipse(const RECT& bounds, const PenObject& pen,
 
 void RasterContext::PaintText(POINT origin, std::u16string_view text, const LOGFONTW& font,
                               COLORREF color, const std::vector<int>& advances) {
-    CairoCanvas canvas(*surface_, Clip());
+    CairoCanvas canvas(*surface_, SurfaceOrigin(), Clip());
     if (canvas.Get() != nullptr) {
         RasterDrawText(canvas.Get(), origin.x, origin.y, text, font, color, advances);
     }
@@ -235,7 +242,12 @@ void RasterContext::PaintBlock(const RECT& dest, DrawingContext* source, const R
     const RECT box = area.Box();
     const int boxWidth = box.right - box.left;
     std::vector<std::uint32_t> read(static_cast<std::size_t>(boxWidth) * (box.bottom - box.top), 0);
-    const PixelImage* from = source != nullptr ? source->Surface().get() : nullptr;
+    PixelImage* from = source != nullptr ? source->Surface().get() : nullptr;
+    const POINT fromOrigin = source != nullptr ? source->SurfaceOrigin() : POINT{0, 0};
+    const RECT fromArea = from != nullptr
+                              ? RECT{fromOrigin.x, fromOrigin.y, fromOrigin.x + from->width,
+                                     fromOrigin.y + from->height}
+                              : RECT{};
     const long long width = static_cast<long long>(dest.right) - dest.left;
     const long long height = static_cast<long long>(dest.bottom) - dest.top;
     const long long sourceWidth = static_cast<long long>(sourceRect.right) - sourceRect.left;
@@ -245,9 +257,10 @@ void RasterContext::PaintBlock(const RECT& dest, DrawingContext* source, const R
             const long long sy = sourceRect.top + (y - dest.top) * sourceHeight / height;
             for (int x = box.left; x < box.right; ++x) {
                 const long long sx = sourceRect.left + (x - dest.left) * sourceWidth / width;
-                if (sx >= 0 && sy >= 0 && sx < from->width && sy < from->height) {
+                if (sx >= fromArea.left && sy >= fromArea.top && sx < fromArea.right &&
+                    sy < fromArea.bottom) {
                     read[(y - box.top) * boxWidth + (x - box.left)] =
-                        from->pixels[sy * from->width + sx];
+                        PixelAt(*from, fromOrigin, static_cast<int>(sx), static_cast<int>(sy));
                 }
             }
         }
@@ -257,7 +270,7 @@ void RasterContext::PaintBlock(const RECT& dest, DrawingContext* source, const R
     for (const RECT& part : area.Rects()) {
         for (int y = part.top; y < part.bottom; ++y) {
             for (int x = part.left; x < part.right; ++x) {
-                std::uint32_t& pixel = surface_->pixels[y * surface_->width + x];
+                std::uint32_t& pixel = PixelAt(*surface_, SurfaceOrigin(), x, y);
                 const std::uint32_t sourcePixel = read[(y - box.top) * boxWidth + (x - box.left)];
                 pixel = kOpaque | Ternary(patternPixel, sourcePixel, pixel, code);
             }
@@ -283,7 +296,7 @@ void RasterContext::PaintImage(POINT dest, const PixelImage& image, const RECT& 
                 }
                 const std::uint32_t over = image.pixels[sy * image.width + sx];
                 const std::uint32_t alpha = over >> 24;
-                std::uint32_t& pixel = surface_->pixels[y * surface_->width + x];
+                std::uint32_t& pixel = PixelAt(*surface_, SurfaceOrigin(), x, y);
                 std::uint32_t result = 0;
                 // Premultiplied: out = over (mixed with the blend colour) + under * (1 - a).
                 for (int channel = 0; channel < 4; ++channel) {

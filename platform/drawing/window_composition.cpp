@@ -158,6 +158,22 @@ RECT WindowAreaOnPicture(HWND window, POINT origin) {
                 outer.bottom - origin.y};
 }
 
+RECT FrameAreaOnPicture(HWND window, POINT origin) {
+    const RECT outer = WindowAreaOnPicture(window, origin);
+    const RECT client = ClientAreaOnPicture(window, origin);
+    // The bands of the frame above, below, left and right of the client area.
+    const RECT bands[] = {RECT{outer.left, outer.top, outer.right, client.top},
+                          RECT{outer.left, client.bottom, outer.right, outer.bottom},
+                          RECT{outer.left, client.top, client.left, client.bottom},
+                          RECT{client.right, client.top, outer.right, client.bottom}};
+    RECT area{};
+    for (const RECT& band : bands) {
+        UnionRect(&area, &area, &band);
+    }
+    IntersectRect(&area, &area, &outer);
+    return area;
+}
+
 namespace {
 
 // The visible children of `window` in the order they are laid: see-through ones first, each
@@ -199,10 +215,10 @@ void PlanWindow(HWND window, POINT origin, const RECT& area, const RegionSet& co
         }
     }
     if (const auto frame = pixelsOf(window, true)) {
-        const RECT outer = WindowAreaOnPicture(window, origin);
+        const RECT placed = FrameAreaOnPicture(window, origin);
         RECT frameClip{};
-        if (IntersectRect(&frameClip, &area, &outer) != FALSE) {
-            AddLayers(layers, frame, POINT{outer.left, outer.top},
+        if (IntersectRect(&frameClip, &area, &placed) != FALSE) {
+            AddLayers(layers, frame, POINT{placed.left, placed.top},
                       Combined(RegionSet(frameClip), hidden, RegionSet::Operation::Difference),
                       false);
         }

@@ -1,6 +1,6 @@
 // What a top-level window shows, composed from the pixels each of its windows keeps (the
 // raster back end paints every window into pixels of its own: those of its client area,
-// and those of its whole window for its frame).
+// and those of its frame, FrameAreaOnPicture).
 //
 // Order: parent under child, siblings bottom to top (each with everything inside it),
 // see-through children (WS_EX_TRANSPARENT, such as group boxes) beneath their other
@@ -69,6 +69,11 @@ void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelRows in
 // corner lies at `origin` on the screen.
 RECT ClientAreaOnPicture(HWND window, POINT origin);
 RECT WindowAreaOnPicture(HWND window, POINT origin);
+// Where the pixels a window keeps for its frame lie on such a picture: the smallest
+// rectangle that holds every part of the window outside its client area (the strip of a
+// lone scroll bar; the whole window for a border all around); empty for a window without
+// a frame.
+RECT FrameAreaOnPicture(HWND window, POINT origin);
 
 // A raster context over the pixels a window keeps; for a child's client area
 // (`clearPaints`), each paint (BeginPaint, which sets the paint clip) starts by making what

@@ -1,6 +1,8 @@
 // Tests of locale-independent case mapping and case-blind comparison. The tests run in
 // the "C" locale, where the C library changes the case of ASCII letters only.
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,33 @@ TEST(TextCase, MapsEachUnitByUnicodeSimpleMapping) {
         EXPECT_EQ(towupper(pair.upper), pair.upper);
         EXPECT_EQ(towlower(pair.lower), pair.lower);
     }
+}
+
+// ASCII text is cased and compared without reading any mapping; the other units are read
+// a page at a time, once, however many threads case them at the same moment.
+TEST(TextCase, MappingsAreReadOnlyForThePagesTextNeeds) {
+    const std::size_t before = CaseMappingPagesMade();
+    EXPECT_EQ(CompareNoCase(std::u16string_view(u"Sessions\\Default"), u"SESSIONS\\default"), 0);
+    EXPECT_EQ(towupper(u'q'), u'Q');
+    EXPECT_EQ(towlower(u'Z'), u'z');
+    EXPECT_EQ(CaseMappingPagesMade(), before);
+
+    // Cyrillic Extended-B (U+A640 and U+A641 are a pair): one page.
+    std::vector<std::thread> threads;
+    std::vector<char16_t> lowered(8);
+    for (std::size_t i = 0; i < lowered.size(); ++i) {
+        threads.emplace_back([&lowered, i] { lowered[i] = towlower(u'\uA640'); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const char16_t unit : lowered) {
+        EXPECT_EQ(unit, u'\uA641');
+    }
+    EXPECT_LE(CaseMappingPagesMade(), before + 1);
+    const std::size_t read = CaseMappingPagesMade();
+    EXPECT_EQ(towupper(u'\uA641'), u'\uA640');
+    EXPECT_EQ(CaseMappingPagesMade(), read);
 }
 
 TEST(TextCase, OneWayMappingsAndUnitsWithoutCase) {

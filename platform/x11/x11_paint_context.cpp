@@ -114,18 +114,31 @@ DeviceContextFactory WindowContextFactory() {
         const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
         std::shared_ptr<TopLevel> topLevel = TopLevelOf(window);
         const HWND top = topLevel ? topLevel->Handle() : nullptr;
-        // The desktop draws the frames of top-level windows, but for pop-ups.
-        if (!topLevel || (frame && top == window && !topLevel->popup)) {
+        // The desktop draws the frames of top-level windows, but for pop-ups: nobody would
+        // show what their painter draws, so it draws on nothing.
+        if (frame && (!topLevel || (top == window && !topLevel->popup))) {
+            return std::make_unique<DeviceContext>();
+        }
+        if (!topLevel) {
             return std::make_unique<RasterContext>(
                 std::make_shared<PixelImage>(size.cx, size.cy, kScratchFill), false);
         }
         const RECT shown = ShownArea(top, topLevel->popup);
         const POINT origin{shown.left, shown.top};
-        return std::make_unique<WindowPaintContext>(
-            frame ? topLevel->FrameSurfaceOf(window, size) : topLevel->SurfaceOf(window, size),
-            topLevel,
-            frame ? WindowAreaOnPicture(window, origin) : ClientAreaOnPicture(window, origin),
-            !frame && window != top);
+        if (!frame) {
+            return std::make_unique<WindowPaintContext>(topLevel->SurfaceOf(window, size), topLevel,
+                                                        ClientAreaOnPicture(window, origin),
+                                                        window != top);
+        }
+        // A frame's pixels hold only the frame's parts (a scroll bar's strip), not the client
+        // area they surround; the context still draws in the whole window's coordinates.
+        const RECT outer = WindowAreaOnPicture(window, origin);
+        const RECT kept = FrameAreaOnPicture(window, origin);
+        auto context = std::make_unique<WindowPaintContext>(
+            topLevel->FrameSurfaceOf(window, SIZE{kept.right - kept.left, kept.bottom - kept.top}),
+            topLevel, outer, false);
+        context->PlaceSurface(POINT{kept.left - outer.left, kept.top - outer.top});
+        return context;
     };
 }
 

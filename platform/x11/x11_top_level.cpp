@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/drawing/pixel_memory.h"
 #include "platform/drawing/window_composition.h"
 #include "platform/threads.h"
 #include "platform/window/window.h"
@@ -110,6 +111,9 @@ std::shared_ptr<PixelImage> TopLevel::KeptSurface(std::shared_ptr<PixelImage>& s
         pixels.reserve(std::max(needed, pixels.capacity() + pixels.capacity() / 2));
     }
     pixels.assign(needed, fill);
+    // Made smaller, the pixels keep their memory but not the pages past their end.
+    ReleasePixelTail(pixels.data(), needed * sizeof(std::uint32_t),
+                     pixels.capacity() * sizeof(std::uint32_t));
     surface->width = width;
     surface->height = height;
     return surface;

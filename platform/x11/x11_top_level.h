@@ -7,7 +7,7 @@
 // window covers the whole window, whose frame (a border, scroll bars) is painted here.
 //
 // Child windows are no X windows: each keeps its own pixels (those of its client area,
-// and those of its whole window for its frame: border and scroll bars), and the frame of
+// and those of its frame's parts, border and scroll bars: FrameAreaOnPicture), and the frame of
 // their top-level window is composed from them (window_composition.h). Painting marks what changed;
 // the owning thread shows it (composes and presents the marked rectangle once) before it waits for
 // the next message.
@@ -48,7 +48,8 @@ public:
     // The pixels of `window` (this one or a descendant), made afresh (white for this one,
     // clear for a child) when the window's client size differs from the kept one.
     std::shared_ptr<PixelImage> SurfaceOf(HWND window, SIZE size);
-    // The pixels of a child window's whole window (its frame), the same way (clear).
+    // The pixels of a child window's frame (of the size of its parts, FrameAreaOnPicture),
+    // the same way (clear).
     std::shared_ptr<PixelImage> FrameSurfaceOf(HWND window, SIZE size);
     // Marks a rectangle of the frame (coordinates of the X window, ShownArea) as changed; a
     // window's pixels go with it when it is released. Marked from another thread (painting through

@@ -3,6 +3,8 @@
 // large block can be written, and large blocks lie on 2 MiB boundaries (so that the kernel
 // may give them huge pages).
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -67,6 +69,55 @@ TEST(PixelMemoryTest, ContentsSurviveGrowingAndShrinkingAcrossTheThreshold) {
         // The whole block is writable, its last pixel too.
         FillPattern(pixels);
         EXPECT_EQ(FirstWrongPixel(pixels, pixels.size()), pixels.size());
+    }
+}
+
+// A picture made smaller in its memory gives back the pages past its new end: they are no
+// longer resident, the pixels before them are kept, and they can be written again. A small
+// block, from the heap, is left as it is.
+TEST(PixelMemoryTest, ReleasingATailKeepsThePixelsBeforeItAndGivesBackThePagesPastIt) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    struct Case {
+        const char* name;
+        std::size_t bytes;
+        std::size_t used;
+        bool givesBack;
+    };
+    const Case cases[] = {
+        {"large block", 3 * kHugePixelBlock, kHugePixelBlock + 100, true},
+        {"small block", kHugePixelBlock / 2, 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* block = static_cast<std::uint32_t*>(AllocatePixelMemory(c.bytes));
+        const std::size_t count = c.bytes / sizeof(std::uint32_t);
+        for (std::size_t at = 0; at < count; ++at) {
+            block[at] = PatternAt(at);
+        }
+        ReleasePixelTail(block, c.used, c.bytes);
+        const std::size_t kept = c.used / sizeof(std::uint32_t);
+        std::size_t wrong = kept;
+        for (std::size_t at = 0; at < kept && wrong == kept; ++at) {
+            wrong = block[at] == PatternAt(at) ? kept : at;
+        }
+        EXPECT_EQ(wrong, kept);
+        if (c.givesBack) {
+            const std::size_t pages = c.bytes / page;
+            std::vector<unsigned char> resident(pages);
+            ASSERT_EQ(mincore(block, c.bytes, resident.data()), 0);
+            const std::size_t firstFree = (c.used + page - 1) / page;
+            EXPECT_EQ(std::count(resident.begin(), resident.begin() + firstFree - 1, 0), 0);
+            EXPECT_EQ(std::count_if(resident.begin() + firstFree, resident.end(),
+                                    [](unsigned char flags) { return (flags & 1) != 0; }),
+                      0);
+            EXPECT_EQ(block[count - 1], 0u);
+        } else {
+            EXPECT_EQ(block[count - 1], PatternAt(count - 1));
+        }
+        // The tail takes pixels again.
+        block[count - 1] = 7;
+        EXPECT_EQ(block[count - 1], 7u);
+        FreePixelMemory(block, c.bytes);
     }
 }
 

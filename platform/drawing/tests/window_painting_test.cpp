@@ -9,6 +9,7 @@
 #include "platform/drawing/bit_blocks.h"
 #include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/image_list_drag.h"
+#include "platform/drawing/pixel_memory.h"
 #include "platform/drawing/scrolling.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
@@ -229,7 +230,9 @@ LRESULT BlockProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-TEST(WindowCompositionTest, ChildrenShowWhatTheyDoNotPaintAndSeeThroughOnesLieBeneath) {
+// The classes of the composition tests: "Composed Plain" (BlockProcedure, no brush) and
+// "Composed Green", whose windows paint the highlight colour.
+void RegisterComposedClasses() {
     WNDCLASSW plain{};
     plain.lpfnWndProc = &BlockProcedure;
     plain.lpszClassName = u"Composed Plain";
@@ -238,6 +241,10 @@ TEST(WindowCompositionTest, ChildrenShowWhatTheyDoNotPaintAndSeeThroughOnesLieBe
     green.lpszClassName = u"Composed Green";
     green.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_HIGHLIGHT + 1));
     RegisterClassW(&green);
+}
+
+TEST(WindowCompositionTest, ChildrenShowWhatTheyDoNotPaintAndSeeThroughOnesLieBeneath) {
+    RegisterComposedClasses();
     RasterWindows windows;
     const DeviceContextFactory previous = SetDeviceContextFactory(windows.Factory());
     paintRed = true;
@@ -278,6 +285,73 @@ TEST(WindowCompositionTest, ChildrenShowWhatTheyDoNotPaintAndSeeThroughOnesLieBe
     EXPECT_EQ(at(95, 95), 0xFFFFFFu);       // the top-level window's own white
     EXPECT_EQ(underFrame, top);             // the mouse passes the frame by
     (void)box;
+}
+
+// The pixels a window keeps for its frame hold the frame's parts only: a lone scroll bar
+// keeps its strip, not the client area beside it; a border all around, or two bars, keep
+// the whole window. The composed picture shows each frame in place.
+TEST(WindowCompositionTest, AFrameKeepsPixelsOfItsPartsOnly) {
+    RegisterComposedClasses();
+    RasterWindows windows;
+    const DeviceContextFactory previous = SetDeviceContextFactory(windows.Factory());
+    paintRed = false;
+    HWND top = CreateWindowExW(0, u"Composed Plain", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 160,
+                               nullptr, nullptr, nullptr, nullptr);
+    PumpUntilIdle();
+    struct Case {
+        const char* name;
+        DWORD style;
+        SIZE kept;        // the frame's pixels
+        POINT inFrame;    // a point of the frame, in the window's coordinates
+        int frameColour;  // its colour there
+    };
+    // Each child is 102 x 102; the vertical bar's track shows right of the client area
+    // below the top arrow, the horizontal one's below it right of the left arrow.
+    const Case cases[] = {
+        {"vertical bar", WS_VSCROLL, SIZE{17, 102}, POINT{93, 20}, COLOR_SCROLLBAR},
+        {"horizontal bar", WS_HSCROLL, SIZE{102, 17}, POINT{20, 93}, COLOR_SCROLLBAR},
+        {"border", WS_BORDER, SIZE{102, 102}, POINT{0, 50}, COLOR_WINDOWFRAME},
+        {"both bars", WS_VSCROLL | WS_HSCROLL, SIZE{102, 102}, POINT{93, 20}, COLOR_SCROLLBAR},
+    };
+    auto pixelOf = [](int colourIndex) {
+        const DWORD colour = GetSysColor(colourIndex);
+        return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::size_t held = CountPixelMemory().bytesHeld;
+        HWND child = CreateWindowExW(0, u"Composed Green", u"", WS_CHILD | WS_VISIBLE | test.style,
+                                     20, 20, 102, 102, top, nullptr, nullptr, nullptr);
+        const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 50, 50, 0};
+        for (const int bar : {SB_VERT, SB_HORZ}) {
+            if ((test.style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) != 0) {
+                SetScrollInfo(child, bar, &info, TRUE);
+            }
+        }
+        PumpUntilIdle();
+        RECT client{};
+        GetClientRect(child, &client);
+        const auto pixels = static_cast<std::size_t>(client.right * client.bottom) +
+                            static_cast<std::size_t>(test.kept.cx * test.kept.cy);
+        EXPECT_EQ(CountPixelMemory().bytesHeld - held, pixels * sizeof(std::uint32_t));
+
+        HBITMAP picture = windows.Picture(top);
+        const std::vector<DWORD> shown = GetBitmapPixels(picture);
+        DeleteObject(picture);
+        ASSERT_EQ(shown.size(), 200u * 160u);
+        auto at = [&](POINT point) {
+            return shown[static_cast<std::size_t>((20 + point.y) * 200 + 20 + point.x)] & 0xFFFFFF;
+        };
+        POINT inClient{0, 0};
+        ClientToScreen(child, &inClient);
+        inClient = POINT{inClient.x - 20 + 2, inClient.y - 20 + 2};
+        EXPECT_EQ(at(test.inFrame), pixelOf(test.frameColour));
+        EXPECT_EQ(at(inClient), pixelOf(COLOR_HIGHLIGHT));
+        DestroyWindow(child);
+        PumpUntilIdle();
+    }
+    SetDeviceContextFactory(previous);
+    DestroyWindow(top);
 }
 
 TEST_F(WindowPaintingTest, TheCaretBlinksAndStaysOutOfTheWindowsPainting) {

@@ -12,6 +12,7 @@
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/pixel_memory.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/text_output.h"
 #include "platform/window/window.h"
@@ -24,6 +25,8 @@ namespace platform {
 namespace {
 
 const std::string kPaintFixture = std::string(ONDREL_X11_FIXTURES) + "/painted_frame.png";
+const std::string kScrollBarsFixture =
+    std::string(ONDREL_X11_FIXTURES) + "/children_with_scroll_bars.png";
 // The largest mean channel difference allowed over an 8 x 8 block (anti-aliased text may
 // differ a little between font versions).
 constexpr int kPaintBlockTolerance = 24;
@@ -320,6 +323,86 @@ TEST(X11PaintTest, ASecondWindowDoesNotAskAboutSharedMemoryAgain) {
         }
     }).join();
     EXPECT_EQ(X11SharedMemoryQuestions(nullptr), 0);
+}
+
+// Children with a lone scroll bar each (a vertical one, a horizontal one) and one with a
+// border and both bars: their frames show as reviewed, beside their client areas.
+TEST(X11PaintTest, ScrollBarsOfChildrenShowAsReviewed) {
+    ONDREL_REQUIRE_XSERVER();
+    constexpr int kWidth = 320;
+    constexpr int kHeight = 140;
+    HWND window = x11test::MakeRecordingWindow(
+        u"scroll bars", WS_POPUP | WS_VISIBLE, 30, 200, kWidth, kHeight, nullptr, [](HDC dc, HWND) {
+            FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(30, 60, 160));
+        });
+    ASSERT_NE(window, nullptr);
+    struct Child {
+        DWORD style;
+        RECT place;
+        COLORREF colour;
+    };
+    const Child children[] = {
+        {WS_VSCROLL, RECT{10, 10, 100, 130}, RGB(20, 180, 60)},
+        {WS_HSCROLL, RECT{110, 10, 210, 70}, RGB(220, 30, 30)},
+        {WS_BORDER | WS_VSCROLL | WS_HSCROLL, RECT{220, 10, 310, 130}, RGB(240, 200, 0)},
+    };
+    for (const Child& child : children) {
+        const COLORREF colour = child.colour;
+        HWND made = x11test::MakeRecordingWindow(
+            u"", WS_CHILD | WS_VISIBLE | child.style, child.place.left, child.place.top,
+            child.place.right - child.place.left, child.place.bottom - child.place.top, window,
+            [colour](HDC dc, HWND shown) {
+                RECT client{};
+                GetClientRect(shown, &client);
+                FillWith(dc, client, colour);
+            });
+        ASSERT_NE(made, nullptr);
+        // A thumb of a third of the track, a third of the way down.
+        const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 89, 30, 30, 0};
+        for (const int bar : {SB_VERT, SB_HORZ}) {
+            if ((child.style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) != 0) {
+                SetScrollInfo(made, bar, &info, TRUE);
+            }
+        }
+    }
+    EXPECT_LE(
+        x11test::CompareWithReviewed(X11WindowOf(window), SIZE{kWidth, kHeight}, kScrollBarsFixture,
+                                     "children_with_scroll_bars.png", kPaintBlockTolerance),
+        kPaintBlockTolerance)
+        << "compare " << ::testing::TempDir() << "children_with_scroll_bars.png with "
+        << kScrollBarsFixture;
+    DestroyWindow(window);
+}
+
+// The desktop draws the frames of the windows it manages: painting such a frame (a style
+// change asks for it) makes no picture to draw it into.
+TEST(X11PaintTest, AFrameTheDesktopDrawsIsPaintedIntoNoPicture) {
+    ONDREL_REQUIRE_XSERVER();
+    HWND window = x11test::MakeRecordingWindow(u"managed frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                               40, 40, 300, 200, nullptr, [](HDC dc, HWND shown) {
+                                                   RECT client{};
+                                                   GetClientRect(shown, &client);
+                                                   FillWith(dc, client, RGB(10, 20, 30));
+                                               });
+    ASSERT_NE(window, nullptr);
+    const unsigned long xid = X11WindowOf(window);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+    auto framePainted = [&] {
+        for (const x11test::RecordedMessage& seen : x11test::Recorded()) {
+            if (seen.window == window && seen.message == WM_NCPAINT) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(x11test::PumpUntil(framePainted));
+    x11test::Recorded().clear();
+    const std::uint64_t made = CountPixelMemory().blocksMade;
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(x11test::PumpUntil(framePainted));
+    EXPECT_EQ(CountPixelMemory().blocksMade, made);
+    DestroyWindow(window);
 }
 
 }  // namespace
