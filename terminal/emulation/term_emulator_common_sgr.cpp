@@ -39,31 +39,46 @@ int CommonSgrAttribute(int parameter) {
 }  // namespace
 
 bool TermEmulator::ApplyCommonSgr(const int* values, int count) {
-    const bool zeroResets = options_.sgrZeroResetsAnsiColor && !state_.scoAnsi;
     int rendition = state_.rendition;
     int foreground = screen_.GetForegroundColor();
     int background = screen_.GetBackgroundColor();
+    if (!FollowCommonSgr(values, count, options_.sgrZeroResetsAnsiColor && !state_.scoAnsi,
+                         rendition, foreground, background)) {
+        return false;
+    }
+    FlushPending();
+    state_.rendition = rendition;
+    screen_.SetForegroundColor(foreground);
+    screen_.SetBackgroundColor(background);
+    return true;
+}
+
+bool TermEmulator::FollowCommonSgr(const int* values, int count, bool zeroResets, int& rendition,
+                                   int& foreground, int& background) {
+    int attributes = rendition;
+    int front = foreground;
+    int back = background;
     for (int i = 0; i < count; ++i) {
         const int p = values[i];
         if (p == 0) {
-            rendition &= ~kCommonSgrAttributes;
+            attributes &= ~kCommonSgrAttributes;
             if (zeroResets) {
-                foreground = background = -1;
+                front = back = -1;
             }
         } else if (p == 1 || p == 4 || p == 5 || p == 7 || p == 8) {
-            rendition |= CommonSgrAttribute(p);
+            attributes |= CommonSgrAttribute(p);
         } else if (p == 22 || p == 24 || p == 25 || p == 27 || p == 28) {
-            rendition &= ~CommonSgrAttribute(p);
+            attributes &= ~CommonSgrAttribute(p);
         } else if (p >= 30 && p <= 37) {
-            foreground = p - 30;
+            front = p - 30;
         } else if (p == 39) {
-            foreground = -1;
+            front = -1;
         } else if (p >= 40 && p <= 47) {
-            background = p - 40;
+            back = p - 40;
         } else if (p == 49) {
-            background = -1;
+            back = -1;
         } else if ((p == 38 || p == 48) && i + 2 < count && values[i + 1] == 5) {
-            (p == 38 ? foreground : background) = values[i + 2];
+            (p == 38 ? front : back) = values[i + 2];
             i += 2;
         } else if ((p >= 90 && p <= 97) || (p >= 100 && p <= 107)) {
             // The bright colours select nothing in this emulation.
@@ -71,9 +86,8 @@ bool TermEmulator::ApplyCommonSgr(const int* values, int count) {
             return false;
         }
     }
-    FlushPending();
-    state_.rendition = rendition;
-    screen_.SetForegroundColor(foreground);
-    screen_.SetBackgroundColor(background);
+    rendition = attributes;
+    foreground = front;
+    background = back;
     return true;
 }
