@@ -268,10 +268,21 @@ private:
     void PrintEncodedRun();
     // The most characters that one converted run stores.
     static constexpr int kConvertedRunRoom = 128;
-    bool PrintConvertedRun(IEncodingTransformer& transformer, int columns, int& lastByte);
+    // The cells of a converted run before they are stored: one byte each, and the code
+    // points that the cells of characters beyond the display code page keep.
+    struct ConvertedCells {
+        struct Kept {
+            int index;
+            char32_t ch;
+        };
+        platform::BYTE bytes[kConvertedRunRoom];
+        int count = 0;
+        Kept kept[kConvertedRunRoom];
+        int keptCount = 0;
+    };
+    bool PrintConvertedRun(IEncodingTransformer& transformer, int columns, CharacterCells& last);
     bool StoreConvertedCharacters(IEncodingTransformer& transformer, std::size_t& at,
-                                  std::size_t end, int room, platform::BYTE* stored,
-                                  int& storedCount);
+                                  std::size_t end, int room, ConvertedCells& run);
     bool TakeEncodedByte(IEncodingTransformer& transformer, int b, CharacterCells& cells);
     // The cells of a complete character from the run's cache, computed on a miss.
     const CharacterCells& CachedCellsOf(char32_t ch, const char* bytes, int count);

@@ -1,12 +1,14 @@
 // TermEmulator: the common forms of SGR, applied straight to the rendition and colours.
 //
 // Coloured output is mostly short SGR sequences (ESC [ 0 m, ESC [ 1 ; 3 2 m, ESC [ 3 8 ; 5 ;
-// n m) between short runs of text. When every parameter of a whole sequence is one of the
-// forms below, the sequence is applied here from the parameters read while its final was
-// sought (term_emulator_whole_sequence.cpp) instead of through the parser's collection
-// and the dispatcher; with any other parameter nothing changes and the caller takes the
+// n m, ESC [ 3 8 ; 2 ; r ; g ; b m) between short runs of text. When every parameter of a
+// whole sequence is one of the forms below, the sequence is applied here from the parameters read
+// while its final was sought (term_emulator_whole_sequence.cpp) instead of through the parser's
+// collection and the dispatcher; with any other parameter nothing changes and the caller takes the
 // general path, which gives the same result for these forms.
 #include "terminal/emulation/term_emulator.h"
+
+#include "terminal/emulation/fixed_palette.h"
 
 namespace {
 
@@ -80,6 +82,11 @@ bool TermEmulator::FollowCommonSgr(const int* values, int count, bool zeroResets
         } else if ((p == 38 || p == 48) && i + 2 < count && values[i + 1] == 5) {
             (p == 38 ? front : back) = values[i + 2];
             i += 2;
+        } else if ((p == 38 || p == 48) && i + 4 < count && values[i + 1] == 2) {
+            // Every common value is a level of 0-255.
+            (p == 38 ? front : back) =
+                NearestPaletteEntry(values[i + 2], values[i + 3], values[i + 4]);
+            i += 4;
         } else if ((p >= 90 && p <= 97) || (p >= 100 && p <= 107)) {
             // The bright colours select nothing in this emulation.
         } else {
