@@ -10,6 +10,8 @@
 // takes first where sixteen bytes follow the '[').
 // Everything else (a sequence split across batches, or holding a control, an
 // intermediate, a private marker or an 8-bit byte) is left to the per-byte step.
+#include <algorithm>
+
 #include "terminal/emulation/control_bytes.h"
 #include "terminal/emulation/term_emulator.h"
 
@@ -39,15 +41,40 @@ bool TermEmulator::FindWholeSequence(std::size_t start, WholeSequenceFound& foun
     // the way, the parameters are read while they are digits and ';' only (an empty one is
     // 0), at most kCommonSgrParameters of at most kCommonSgrLargestValue, so that such a
     // sequence needs no second pass.
+    // Where the table reads digits and ';' as parameters, as the cursor-position scan
+    // checks, they are taken without looking them up.
+    const bool digitsAreParameters = TablesTakeCursorPositionScan();
+    // Locals, since the stores into `found` may alias any member.
+    const BYTE* const input = input_;
+    const std::size_t size = inputSize_;
+    int values[kCommonSgrParameters];
     int count = 0;
     int value = 0;
     bool common = true;
     std::size_t at = introducer + 1;
     for (;; ++at) {
-        if (at >= inputSize_) {
+        if (at >= size) {
             return false;
         }
-        const BYTE b = input_[at];
+        const BYTE b = input[at];
+        const unsigned digit = b - static_cast<unsigned>('0');
+        if (digitsAreParameters && digit <= 9) {
+            value = value * 10 + static_cast<int>(digit);
+            if (value > kCommonSgrLargestValue) {
+                common = false;
+                value = 0;
+            }
+            continue;
+        }
+        if (digitsAreParameters && b == ';') {
+            if (count == kCommonSgrParameters) {
+                common = false;
+            } else {
+                values[count++] = value;
+            }
+            value = 0;
+            continue;
+        }
         if (b >= 0x80 || b < 0x30) {
             return false;
         }
@@ -63,7 +90,7 @@ bool TermEmulator::FindWholeSequence(std::size_t start, WholeSequenceFound& foun
             if (b != ';' || count == kCommonSgrParameters) {
                 common = false;
             } else {
-                found.values[count++] = value;
+                values[count++] = value;
             }
             value = 0;
         } else if (action == TERM_PARAM_SUB) {
@@ -72,15 +99,16 @@ bool TermEmulator::FindWholeSequence(std::size_t start, WholeSequenceFound& foun
             break;
         }
     }
-    const int finalByte = input_[at];
+    const int finalByte = input[at];
     if (finalByte < 0x40 || finalByte > 0x7E) {
         return false;
     }
     if (common && count < kCommonSgrParameters) {
-        found.values[count++] = value;
+        values[count++] = value;
     } else {
         common = false;
     }
+    std::copy_n(values, count, found.values);
     parsedSequenceBytes_ += at + 1 - start;
     found.start = start;
     found.finalAt = at;
