@@ -189,12 +189,13 @@ void TermEmulator::PrintEncodedRun() {
     // The last single cell stored directly, for REP; kept in hand until the run ends.
     CharacterCells last;
     while (position_ < inputSize_) {
-        if (direct && !multiByteContinuation_ && PrintConvertedRun(transformer, columns, last)) {
-            continue;
-        }
+        // A byte that does not print ends the run before any conversion is tried.
         const int b = input_[position_] & byteMask_;
         if (ground[b] != TERM_PRINT && !(multiByteContinuation_ && b >= 0x20)) {
             break;
+        }
+        if (direct && !multiByteContinuation_ && PrintConvertedRun(transformer, columns, last)) {
+            continue;
         }
         ++position_;
         int byte = b;
