@@ -38,25 +38,10 @@ int CommonSgrAttribute(int parameter) {
     }
 }
 
-}  // namespace
-
-bool TermEmulator::ApplyCommonSgr(const int* values, int count) {
-    int rendition = state_.rendition;
-    int foreground = screen_.GetForegroundColor();
-    int background = screen_.GetBackgroundColor();
-    if (!FollowCommonSgr(values, count, options_.sgrZeroResetsAnsiColor && !state_.scoAnsi,
-                         rendition, foreground, background)) {
-        return false;
-    }
-    FlushPending();
-    state_.rendition = rendition;
-    screen_.SetForegroundColor(foreground);
-    screen_.SetBackgroundColor(background);
-    return true;
-}
-
-bool TermEmulator::FollowCommonSgr(const int* values, int count, bool zeroResets, int& rendition,
-                                   int& foreground, int& background) {
+// The rendition and colours after a common SGR (TermEmulator::FollowCommonSgr), inlined
+// into ApplyCommonSgr.
+inline bool FollowSgr(const int* values, int count, bool zeroResets, int& rendition,
+                      int& foreground, int& background) {
     int attributes = rendition;
     int front = foreground;
     int back = background;
@@ -97,4 +82,26 @@ bool TermEmulator::FollowCommonSgr(const int* values, int count, bool zeroResets
     foreground = front;
     background = back;
     return true;
+}
+
+}  // namespace
+
+bool TermEmulator::ApplyCommonSgr(const int* values, int count) {
+    int rendition = state_.rendition;
+    int foreground = screen_.GetForegroundColor();
+    int background = screen_.GetBackgroundColor();
+    if (!FollowSgr(values, count, options_.sgrZeroResetsAnsiColor && !state_.scoAnsi, rendition,
+                   foreground, background)) {
+        return false;
+    }
+    FlushPending();
+    state_.rendition = rendition;
+    screen_.SetForegroundColor(foreground);
+    screen_.SetBackgroundColor(background);
+    return true;
+}
+
+bool TermEmulator::FollowCommonSgr(const int* values, int count, bool zeroResets, int& rendition,
+                                   int& foreground, int& background) {
+    return FollowSgr(values, count, zeroResets, rendition, foreground, background);
 }

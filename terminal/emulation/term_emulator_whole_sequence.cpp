@@ -41,9 +41,6 @@ bool TermEmulator::FindWholeSequence(std::size_t start, WholeSequenceFound& foun
     // the way, the parameters are read while they are digits and ';' only (an empty one is
     // 0), at most kCommonSgrParameters of at most kCommonSgrLargestValue, so that such a
     // sequence needs no second pass.
-    // Where the table reads digits and ';' as parameters, as the cursor-position scan
-    // checks, they are taken without looking them up.
-    const bool digitsAreParameters = TablesTakeCursorPositionScan();
     // Locals, since the stores into `found` may alias any member.
     const BYTE* const input = input_;
     const std::size_t size = inputSize_;
@@ -57,24 +54,6 @@ bool TermEmulator::FindWholeSequence(std::size_t start, WholeSequenceFound& foun
             return false;
         }
         const BYTE b = input[at];
-        const unsigned digit = b - static_cast<unsigned>('0');
-        if (digitsAreParameters && digit <= 9) {
-            value = value * 10 + static_cast<int>(digit);
-            if (value > kCommonSgrLargestValue) {
-                common = false;
-                value = 0;
-            }
-            continue;
-        }
-        if (digitsAreParameters && b == ';') {
-            if (count == kCommonSgrParameters) {
-                common = false;
-            } else {
-                values[count++] = value;
-            }
-            value = 0;
-            continue;
-        }
         if (b >= 0x80 || b < 0x30) {
             return false;
         }
