@@ -157,7 +157,8 @@ void TermEmulator::BeginRun(IReceiveObserver* observer) {
 
 void TermEmulator::EndRun() {
     input_ = nullptr;
-    inputSize_ = position_ = committed_ = jumpScanEnd_ = 0;
+    inputSize_ = position_ = committed_ = 0;
+    ForgetJumpScan();
     observer_ = nullptr;
     source_ = nullptr;
     screen_.FlushRun(state_.insertMode);
@@ -171,7 +172,8 @@ void TermEmulator::Run(const char* text) {
     BeginRun(nullptr);
     input_ = reinterpret_cast<const BYTE*>(text);
     inputSize_ = std::strlen(text);
-    position_ = committed_ = jumpScanEnd_ = 0;
+    position_ = committed_ = 0;
+    ForgetJumpScan();
     RunBatch();
     EndRun();
 }
@@ -194,7 +196,8 @@ void TermEmulator::RunReceived(IReceiveSource& received, IReceiveObserver* obser
         }
         input_ = bytes.data();
         inputSize_ = bytes.size();
-        position_ = committed_ = jumpScanEnd_ = 0;
+        position_ = committed_ = 0;
+        ForgetJumpScan();
         const bool finished = RunBatch();
         if (committed_ > 0) {
             received.Consume(committed_);
@@ -216,7 +219,10 @@ void TermEmulator::CommitInput() {
     source_->Consume(committed_);
     const std::span<const BYTE> received = source_->Read();
     position_ -= committed_;
-    jumpScanEnd_ -= std::min(jumpScanEnd_, committed_);
+    // The sequences that the scan kept are read again: they lay at the old positions.
+    const std::size_t scanEnd = jumpScanEnd_ - std::min(jumpScanEnd_, committed_);
+    ForgetJumpScan();
+    jumpScanEnd_ = scanEnd;
     committed_ = 0;
     input_ = received.data();
     inputSize_ = received.size();
@@ -249,6 +255,7 @@ inline bool TermEmulator::RunCursorPosition() {
     FlushPending();
     vtDispatcher_.CursorPosition(scan.row, scan.column);
     position_ = introducer + 1 + scan.length;
+    parsedSequenceBytes_ += 2 + scan.length;
     return true;
 }
 
@@ -277,7 +284,8 @@ bool TermEmulator::RunBatch() {
             // prints; the run ends while it keeps the controller.
             CommitInput();
             const bool controllerEnded = printer_.FeedController(*source_);
-            position_ = committed_ = jumpScanEnd_ = 0;
+            position_ = committed_ = 0;
+            ForgetJumpScan();
             const std::span<const BYTE> received = source_->Read();
             input_ = received.data();
             inputSize_ = received.size();
@@ -298,12 +306,16 @@ bool TermEmulator::RunBatch() {
             }
             if (parser_.IsGround()) {
                 if (b == control_bytes::ESC) {
-                    if (RunCursorPosition()) {
+                    // A sequence that jump scroll's scan read ahead is carried out as read.
+                    WholeSequenceFound found;
+                    const bool kept = TakeJumpSequence(found);
+                    if (!kept && RunCursorPosition()) {
                         // A cursor move leaves the front ends and the printer as they were.
                         committed_ = position_;
                         continue;
                     }
-                    const WholeSequence whole = RunWholeSequence();
+                    const WholeSequence whole =
+                        kept ? ApplyWholeSequence(found) : RunWholeSequence();
                     if (whole == WholeSequence::Incomplete) {
                         return false;
                     }

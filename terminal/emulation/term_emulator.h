@@ -25,10 +25,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 #include "terminal/emulation/character_cells.h"
@@ -119,6 +121,10 @@ public:
 
     int GetRendition() const { return state_.rendition; }
 
+    // The bytes of whole control sequences read so far: a sequence that jump scroll's scan
+    // read ahead is not read again when it is carried out, so each counts once.
+    std::uint64_t GetParsedSequenceBytes() const { return parsedSequenceBytes_; }
+
     // --- Key sequences --------------------------------------------------------------------
 
     // The bytes of a VT key function (codes 119-164); empty for every other code.
@@ -174,6 +180,24 @@ private:
     // the per-byte step.
     enum class WholeSequence { NotTaken, Done, Incomplete };
     WholeSequence RunWholeSequence();
+    // ESC [ parameters final found whole in the batch: where it lies, its final and action,
+    // and its parameters when they are all digits and ';' (few and small: `common`).
+    static constexpr int kCommonSgrParameters = 8;
+    static constexpr int kCommonSgrLargestValue = 255;
+    struct WholeSequenceFound {
+        std::size_t start = 0;
+        std::size_t finalAt = 0;
+        int finalByte = 0;
+        int action = 0;
+        int values[kCommonSgrParameters];
+        int count = 0;
+        bool common = false;
+    };
+    // Reads the sequence whose ESC is at `start`; false (nothing read) when the bytes from
+    // there are not one that RunWholeSequence takes.
+    bool FindWholeSequence(std::size_t start, WholeSequenceFound& found);
+    // Carries out a sequence found at the read position.
+    WholeSequence ApplyWholeSequence(const WholeSequenceFound& found);
     // term_emulator.cpp: ESC [ row ; column H (or f) at the read position, taken by the scan of
     // cursor_position_scan.h where sixteen bytes follow the '['; false leaves it to
     // RunWholeSequence.
@@ -192,9 +216,11 @@ private:
     // in the sequence, read while its final was sought) applied when each is one of the
     // common forms; false (nothing changed) otherwise. Longer sequences and larger values
     // are none of the common forms.
-    static constexpr int kCommonSgrParameters = 8;
-    static constexpr int kCommonSgrLargestValue = 255;
     bool ApplyCommonSgr(const int* values, int count);
+    // The rendition and colours after such an SGR; false (nothing changed) when a parameter
+    // is none of the common forms.
+    static bool FollowCommonSgr(const int* values, int count, bool zeroResets, int& rendition,
+                                int& foreground, int& background);
     // Skips the C0 controls from the read position on that the table ignores.
     void SkipIgnoredControls(const platform::BYTE* table);
     bool OfferToObserver(int action, int b);
@@ -242,10 +268,21 @@ private:
     void PrintEncodedRun();
     // The most characters that one converted run stores.
     static constexpr int kConvertedRunRoom = 128;
-    bool PrintConvertedRun(IEncodingTransformer& transformer, int columns, int& lastByte);
+    // The cells of a converted run before they are stored: one byte each, and the code
+    // points that the cells of characters beyond the display code page keep.
+    struct ConvertedCells {
+        struct Kept {
+            int index;
+            char32_t ch;
+        };
+        platform::BYTE bytes[kConvertedRunRoom];
+        int count = 0;
+        Kept kept[kConvertedRunRoom];
+        int keptCount = 0;
+    };
+    bool PrintConvertedRun(IEncodingTransformer& transformer, int columns, CharacterCells& last);
     bool StoreConvertedCharacters(IEncodingTransformer& transformer, std::size_t& at,
-                                  std::size_t end, int room, platform::BYTE* stored,
-                                  int& storedCount);
+                                  std::size_t end, int room, ConvertedCells& run);
     bool TakeEncodedByte(IEncodingTransformer& transformer, int b, CharacterCells& cells);
     // The cells of a complete character from the run's cache, computed on a miss.
     const CharacterCells& CachedCellsOf(char32_t ch, const char* bytes, int count);
@@ -270,8 +307,15 @@ private:
     Step LineFeed(platform::BYTE terminator) override;
     // term_emulator_jump_scroll.cpp
     void JumpScroll();
-    int CountJumpLineFeeds(std::size_t& at, int limit) const;
-    bool SkipJumpSgr(std::size_t& i, int& foreground, int& background) const;
+    int CountJumpLineFeeds(std::size_t& at, int limit);
+    bool SkipJumpSgr(std::size_t& i, int& foreground, int& background);
+    // The colours that an SGR's collected parameters set.
+    void FollowJumpSgr(const SequenceParameters& params, int action, int& foreground,
+                       int& background) const;
+    // The SGR sequences that the last scan read whole, in order, so that the run carries
+    // them out without reading them again; the next of them to take.
+    void ForgetJumpScan();
+    bool TakeJumpSequence(WholeSequenceFound& found);
     int CountTermcapJumpLineFeeds(std::size_t& at, int limit) const;
     void Bell() override;
     void HorizontalTab() override;
@@ -365,6 +409,10 @@ private:
     // Where the last jump-scroll scan of the batch stopped reading: no scan reads a byte
     // of the batch twice.
     std::size_t jumpScanEnd_ = 0;
+    std::vector<WholeSequenceFound> jumpSequences_;
+    std::size_t nextJumpSequence_ = 0;
+    // Bytes of whole control sequences read so far (GetParsedSequenceBytes).
+    std::uint64_t parsedSequenceBytes_ = 0;
     int byteMask_ = 0xFF;
     // The transformer's pass-through limit for this batch (PrintFastRun).
     int passThroughLimit_ = -1;

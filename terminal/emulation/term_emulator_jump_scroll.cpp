@@ -16,7 +16,9 @@
 // Each scan ends where the bytes that it counted end, so the next one starts after it:
 // every byte of a batch is read by one scan at most, whatever the host sends (a line feed
 // that comes before the end of the last scan, which the scan could not foresee, is not
-// scanned from).
+// scanned from). What the scan reads it reads once for the run as well: runs of text are
+// passed over by the vector scan that the printing uses, and the SGR sequences that it
+// reads whole are kept, in order, for the run to carry out without reading them again.
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -32,6 +34,17 @@ namespace {
 
 // The column the cursor may have reached once the scan cannot tell (a displayed tab).
 constexpr int kAnyColumn = INT_MAX / 4;
+
+// A parameter byte of a CSI sequence (digit, ';' or ':') as the interpreter collects it.
+void CollectParameter(SequenceParameters& params, int b, BYTE action) {
+    if (action == TERM_PARAM) {
+        params.CollectDigit(b);
+    } else if (action == TERM_PARAM_SEP) {
+        params.NextParameter();
+    } else {
+        params.NextSubParameter();
+    }
+}
 
 }  // namespace
 
@@ -55,6 +68,9 @@ void TermEmulator::JumpScroll() {
     if (position_ < jumpScanEnd_) {
         return;
     }
+    EnsurePrintableBytes();
+    jumpSequences_.clear();
+    nextJumpSequence_ = 0;
     std::size_t end = position_;
     const int more = termcapDispatcher_.GetTermcap() != nullptr
                          ? CountTermcapJumpLineFeeds(end, row - 1)
@@ -71,7 +87,7 @@ void TermEmulator::JumpScroll() {
 
 // The line feeds from `at` on, at most `limit`, before anything that ends the scan; `at`
 // ends where the scan stopped reading.
-int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) const {
+int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) {
     const BYTE* const ground = parser_.GetTables().ground;
     const int columns = screen_.GetColumns();
     // The colours that the scrolled-in lines take (as the screen keeps them), and those
@@ -105,6 +121,21 @@ int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) const {
                 feed = options_.translateIncomingCrToCrlf;
                 break;
             case TERM_PRINT: {
+                if (!wide && printable_[input_[i]]) {
+                    // A run of bytes that pass through unchanged, one cell each: under
+                    // other colours the scan ends at the byte that may wrap.
+                    const std::size_t end = EndOfPrintableRun(i + 1, inputSize_);
+                    const std::size_t fit = static_cast<std::size_t>(
+                        std::max(columns - 1 - std::min(column, columns), 0));
+                    if (!jumpColors && i + fit < end) {
+                        at = i + fit;
+                        return count;
+                    }
+                    column = static_cast<int>(std::min(static_cast<std::size_t>(column) + (end - i),
+                                                       static_cast<std::size_t>(kAnyColumn)));
+                    i = end;
+                    continue;
+                }
                 // One cell for a byte that passes through unchanged, else up to two (the
                 // character it completes).
                 wide = wide || b > passThroughLimit_;
@@ -164,11 +195,39 @@ int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) const {
 
 // An SGR sequence (CSI, digits and semicolons, the SGR final) at `i`: true with `i` past
 // it and the colours that it sets applied; false for any other bytes, or a sequence that
-// the batch cuts.
-bool TermEmulator::SkipJumpSgr(std::size_t& i, int& foreground, int& background) const {
+// the batch cuts. One that the run would read whole is read as the run reads it and kept
+// for the run.
+bool TermEmulator::SkipJumpSgr(std::size_t& i, int& foreground, int& background) {
     const BYTE* const csi = parser_.GetTables().csi;
     if (csi == nullptr) {
         return false;
+    }
+    WholeSequenceFound found;
+    if ((input_[i] & byteMask_) == control_bytes::ESC && FindWholeSequence(i, found)) {
+        // Kept whatever it is: the run reaches it next when the scan ends here.
+        jumpSequences_.push_back(found);
+        const int action = found.action;
+        if (action != TERM_VT100_SGR && action != TERM_VT220_SGR && action != TERM_SCO_SGR) {
+            return false;
+        }
+        int rendition = 0;
+        if (found.common && action != TERM_SCO_SGR &&
+            FollowCommonSgr(found.values, found.count, vtDispatcher_.SgrZeroResetsColors(),
+                            rendition, foreground, background)) {
+            i = found.finalAt + 1;
+            return true;
+        }
+        SequenceParameters params;
+        if (found.common) {
+            params.Assign(found.values, found.count);
+        } else {
+            for (std::size_t j = i + 2; j < found.finalAt; ++j) {
+                CollectParameter(params, input_[j], csi[input_[j]]);
+            }
+        }
+        FollowJumpSgr(params, action, foreground, background);
+        i = found.finalAt + 1;
+        return true;
     }
     std::size_t j = i + 1;
     if (parser_.GetTables().ground[input_[i] & byteMask_] == TERM_ESC) {
@@ -189,32 +248,49 @@ bool TermEmulator::SkipJumpSgr(std::size_t& i, int& foreground, int& background)
             return false;
         }
         const BYTE action = csi[b];
-        if (action == TERM_PARAM) {
-            params.CollectDigit(b);
-            continue;
-        }
-        if (action == TERM_PARAM_SEP) {
-            params.NextParameter();
-            continue;
-        }
-        if (action == TERM_PARAM_SUB) {
-            params.NextSubParameter();
+        if (action == TERM_PARAM || action == TERM_PARAM_SEP || action == TERM_PARAM_SUB) {
+            CollectParameter(params, b, action);
             continue;
         }
         if (action != TERM_VT100_SGR && action != TERM_VT220_SGR && action != TERM_SCO_SGR) {
             return false;
         }
-        SgrColors colors{foreground, background};
-        for (int k = 0; k <= params.LastParameter(); ++k) {
-            ApplySgrColor(params, k, action == TERM_SCO_SGR, vtDispatcher_.SgrZeroResetsColors(),
-                          colors);
-        }
-        foreground = colors.foreground;
-        background = colors.background;
+        FollowJumpSgr(params, action, foreground, background);
         i = j + 1;
         return true;
     }
     return false;
+}
+
+void TermEmulator::FollowJumpSgr(const SequenceParameters& params, int action, int& foreground,
+                                 int& background) const {
+    SgrColors colors{foreground, background};
+    for (int k = 0; k <= params.LastParameter(); ++k) {
+        ApplySgrColor(params, k, action == TERM_SCO_SGR, vtDispatcher_.SgrZeroResetsColors(),
+                      colors);
+    }
+    foreground = colors.foreground;
+    background = colors.background;
+}
+
+void TermEmulator::ForgetJumpScan() {
+    jumpScanEnd_ = 0;
+    jumpSequences_.clear();
+    nextJumpSequence_ = 0;
+}
+
+// The sequence that the last scan read at the read position, if it kept one.
+bool TermEmulator::TakeJumpSequence(WholeSequenceFound& found) {
+    while (nextJumpSequence_ < jumpSequences_.size() &&
+           jumpSequences_[nextJumpSequence_].start < position_) {
+        ++nextJumpSequence_;
+    }
+    if (nextJumpSequence_ == jumpSequences_.size() ||
+        jumpSequences_[nextJumpSequence_].start != position_) {
+        return false;
+    }
+    found = jumpSequences_[nextJumpSequence_++];
+    return true;
 }
 
 // The termcap mode: the bytes that the entry makes line feeds (a lone LF that it does not

@@ -46,22 +46,22 @@ inline bool TermEmulator::TakeEncodedByte(IEncodingTransformer& transformer, int
     return true;
 }
 
-// The converted characters of input bytes [at, end), at most room - storedCount of them,
-// appended to stored while each takes one plain cell; `at` moves past those stored. False
-// when the run must end before a character (one that does not print in the ground table,
-// or of no cells, of two, of line drawing or beyond the display code page).
+// The converted characters of input bytes [at, end), at most room - run.count of them,
+// appended to the run while each takes one cell (a character beyond the display code page
+// keeps its code point beside its cell); `at` moves past those stored. False when the run
+// must end before a character (one that does not print in the ground table, or of no
+// cells, of two or of line drawing).
 bool TermEmulator::StoreConvertedCharacters(IEncodingTransformer& transformer, std::size_t& at,
-                                            std::size_t end, int room, BYTE* stored,
-                                            int& storedCount) {
+                                            std::size_t end, int room, ConvertedCells& run) {
     ConvertedChar converted[kConvertedRunRoom];
     const std::size_t count = transformer.ConvertRun(input_ + at, end - at, converted,
-                                                     static_cast<std::size_t>(room - storedCount));
+                                                     static_cast<std::size_t>(room - run.count));
     // Locals, since the stores below may alias any member.
     const BYTE* const ground = parser_.GetTables().ground;
     const BYTE* const input = input_;
     const int limit = passThroughLimit_;
     std::size_t next = at;
-    int storedNext = storedCount;
+    int storedNext = run.count;
     bool whole = true;
     for (std::size_t i = 0; i < count; ++i) {
         const ConvertedChar& character = converted[i];
@@ -74,28 +74,31 @@ bool TermEmulator::StoreConvertedCharacters(IEncodingTransformer& transformer, s
         if (first > limit) {
             const CharacterCells& cells =
                 CachedCellsOf(character.ch, character.bytes, character.count);
-            if (cells.count != 1 || cells.lineDrawing || cells.character != 0) {
+            if (cells.count != 1 || cells.lineDrawing) {
                 whole = false;
                 break;
             }
+            if (cells.character != 0) {
+                run.kept[run.keptCount++] = {storedNext, cells.character};
+            }
             byte = static_cast<BYTE>(cells.bytes[0]);
         }
-        stored[storedNext++] = byte;
+        run.bytes[storedNext++] = byte;
         next += character.length;
     }
     at = next;
-    storedCount = storedNext;
+    run.count = storedNext;
     return whole;
 }
 
-// Whole characters that each take one plain cell, as many as fit before the last column of
-// the line, stored as one run of the screen: the bytes that the transformer passes through
+// Whole characters that each take one cell, as many as fit before the last column of the
+// line, stored as one run of the screen: the bytes that the transformer passes through
 // unchanged are copied as they are, and each span of the others is converted by the
 // transformer in one call. False when not one character could be stored so (a control, a
 // partial or malformed character, or one of no cells, of two or of line drawing comes
 // first): the per-byte step takes that one.
 bool TermEmulator::PrintConvertedRun(IEncodingTransformer& transformer, int columns,
-                                     int& lastByte) {
+                                     CharacterCells& last) {
     const int room = std::min(columns - screen_.GetCursorColumn() - 1, kConvertedRunRoom);
     if (room <= 0) {
         return false;
@@ -104,22 +107,21 @@ bool TermEmulator::PrintConvertedRun(IEncodingTransformer& transformer, int colu
     const BYTE* const input = input_;
     const std::size_t size = inputSize_;
     const int limit = passThroughLimit_;
-    BYTE stored[kConvertedRunRoom];
-    int storedCount = 0;
+    ConvertedCells run;
     std::size_t at = position_;
-    while (storedCount < room && at < size) {
-        const std::size_t stop = std::min(size, at + static_cast<std::size_t>(room - storedCount));
+    while (run.count < room && at < size) {
+        const std::size_t stop = std::min(size, at + static_cast<std::size_t>(room - run.count));
         std::size_t end = at;
         if (printableAscii_) {
-            end = CopyPrintableAscii(input, at, stop, stored + storedCount);
+            end = CopyPrintableAscii(input, at, stop, run.bytes + run.count);
         }
         if (end < stop && printable_[input[end]]) {
             // Bytes beyond ASCII that pass through unchanged.
             const std::size_t more = EndOfPrintableRun(end, stop);
-            std::copy(input + end, input + more, stored + storedCount + (end - at));
+            std::copy(input + end, input + more, run.bytes + run.count + (end - at));
             end = more;
         }
-        storedCount += static_cast<int>(end - at);
+        run.count += static_cast<int>(end - at);
         at = end;
         if (at == stop || input[at] <= limit) {
             // The line's room is full, the batch ends or a byte does not print.
@@ -128,31 +130,38 @@ bool TermEmulator::PrintConvertedRun(IEncodingTransformer& transformer, int colu
         // The bytes beyond the pass-through limit, as many as the room's characters can
         // take (a character of UTF-8 has at most four).
         const std::size_t spanLimit =
-            std::min(size, at + 4 * static_cast<std::size_t>(room - storedCount));
+            std::min(size, at + 4 * static_cast<std::size_t>(room - run.count));
         std::size_t spanEnd = at + 1;
         while (spanEnd < spanLimit && input[spanEnd] > limit) {
             ++spanEnd;
         }
-        if (!StoreConvertedCharacters(transformer, at, spanEnd, room, stored, storedCount)) {
+        if (!StoreConvertedCharacters(transformer, at, spanEnd, room, run)) {
             break;
         }
-        if (at < spanEnd && storedCount < room) {
+        if (at < spanEnd && run.count < room) {
             // The span ends inside a character (the trail bytes of a double-byte code page
             // may be ASCII), or the transformer leaves one to the per-byte calls: once more
             // over the rest of the batch.
             const std::size_t before = at;
-            if (!StoreConvertedCharacters(transformer, at, size, room, stored, storedCount) ||
-                at == before) {
+            if (!StoreConvertedCharacters(transformer, at, size, room, run) || at == before) {
                 break;
             }
         }
     }
-    if (storedCount == 0) {
+    if (run.count == 0) {
         return false;
     }
-    screen_.PutRun(stored, storedCount, state_.rendition, sizeof stored);
+    const int first = screen_.GetCursorColumn();
+    screen_.PutRun(run.bytes, run.count, state_.rendition, sizeof run.bytes);
+    for (int i = 0; i < run.keptCount; ++i) {
+        screen_.KeepCodePointAt(first + run.kept[i].index, run.kept[i].ch);
+    }
     position_ = at;
-    lastByte = stored[storedCount - 1];
+    const BYTE lastByte = run.bytes[run.count - 1];
+    last = CharacterCells{{static_cast<char>(lastByte), 0}, 1, false};
+    if (run.keptCount > 0 && run.kept[run.keptCount - 1].index == run.count - 1) {
+        last.character = run.kept[run.keptCount - 1].ch;
+    }
     return true;
 }
 
@@ -177,16 +186,16 @@ void TermEmulator::PrintEncodedRun() {
         !state_.singleShift2 && !state_.singleShift3 && byteMask_ == 0xFF &&
         (state_.rendition &
          (EmulatorState::kRenditionDisplayControls | EmulatorState::kRenditionGraphicsAll)) == 0;
-    // The last single-cell byte stored directly, for REP; kept in hand until the run ends.
-    int lastByte = -1;
+    // The last single cell stored directly, for REP; kept in hand until the run ends.
+    CharacterCells last;
     while (position_ < inputSize_) {
-        if (direct && !multiByteContinuation_ &&
-            PrintConvertedRun(transformer, columns, lastByte)) {
-            continue;
-        }
+        // A byte that does not print ends the run before any conversion is tried.
         const int b = input_[position_] & byteMask_;
         if (ground[b] != TERM_PRINT && !(multiByteContinuation_ && b >= 0x20)) {
             break;
+        }
+        if (direct && !multiByteContinuation_ && PrintConvertedRun(transformer, columns, last)) {
+            continue;
         }
         ++position_;
         int byte = b;
@@ -198,7 +207,7 @@ void TermEmulator::PrintEncodedRun() {
             if (cells.count != 1 || cells.lineDrawing || cells.character != 0) {
                 // No cell, two cells, a line-drawing cell or a character kept as itself.
                 if (cells.count != 0) {
-                    lastByte = -1;
+                    last = CharacterCells{};
                 }
                 PrintCells(cells, state_.rendition, state_.insertMode);
                 columns = LineWidth();
@@ -211,15 +220,15 @@ void TermEmulator::PrintEncodedRun() {
             // Neither a wrap before it nor an eager wrap after it.
             screen_.PutChar(byte, state_.rendition, state_.insertMode, state_.g[state_.gl],
                             state_.g[state_.gr]);
-            lastByte = byte;
+            last = CharacterCells{{static_cast<char>(byte), 0}, 1, false};
         } else {
-            lastByte = -1;
+            last = CharacterCells{};
             PrintCells(CharacterCells{{static_cast<char>(byte), 0}, 1, false}, state_.rendition,
                        state_.insertMode);
             columns = LineWidth();
         }
     }
-    if (lastByte >= 0) {
-        lastPrinted_ = CharacterCells{{static_cast<char>(lastByte), 0}, 1, false};
+    if (last.count != 0) {
+        lastPrinted_ = last;
     }
 }

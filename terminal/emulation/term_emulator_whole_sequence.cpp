@@ -10,39 +10,52 @@
 // takes first where sixteen bytes follow the '[').
 // Everything else (a sequence split across batches, or holding a control, an
 // intermediate, a private marker or an 8-bit byte) is left to the per-byte step.
+#include <algorithm>
+
 #include "terminal/emulation/control_bytes.h"
 #include "terminal/emulation/term_emulator.h"
 
 using platform::BYTE;
 
 TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
+    WholeSequenceFound found;
+    if (!FindWholeSequence(position_, found)) {
+        return WholeSequence::NotTaken;
+    }
+    return ApplyWholeSequence(found);
+}
+
+bool TermEmulator::FindWholeSequence(std::size_t start, WholeSequenceFound& found) {
     const EmulationTables& tables = parser_.GetTables();
     if (state_.wyse || tables.escape == nullptr || tables.csi == nullptr ||
         tables.ground[control_bytes::ESC] != TERM_ESC) {
-        return WholeSequence::NotTaken;
+        return false;
     }
-    const std::size_t introducer = position_ + 1;
+    const std::size_t introducer = start + 1;
     if (introducer >= inputSize_ || input_[introducer] != '[' ||
         tables.escape[static_cast<BYTE>('[')] != TERM_CSI) {
-        return WholeSequence::NotTaken;
+        return false;
     }
     const BYTE* const csi = tables.csi;
     // Find the final: every byte before it must be a parameter byte of the CSI table. On
     // the way, the parameters are read while they are digits and ';' only (an empty one is
     // 0), at most kCommonSgrParameters of at most kCommonSgrLargestValue, so that such a
     // sequence needs no second pass.
+    // Locals, since the stores into `found` may alias any member.
+    const BYTE* const input = input_;
+    const std::size_t size = inputSize_;
     int values[kCommonSgrParameters];
     int count = 0;
     int value = 0;
     bool common = true;
     std::size_t at = introducer + 1;
     for (;; ++at) {
-        if (at >= inputSize_) {
-            return WholeSequence::NotTaken;
+        if (at >= size) {
+            return false;
         }
-        const BYTE b = input_[at];
+        const BYTE b = input[at];
         if (b >= 0x80 || b < 0x30) {
-            return WholeSequence::NotTaken;
+            return false;
         }
         const BYTE action = csi[b];
         if (action == TERM_PARAM) {
@@ -65,38 +78,52 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
             break;
         }
     }
-    const int finalByte = input_[at];
+    const int finalByte = input[at];
     if (finalByte < 0x40 || finalByte > 0x7E) {
-        return WholeSequence::NotTaken;
+        return false;
     }
-    const int action = csi[finalByte];
     if (common && count < kCommonSgrParameters) {
         values[count++] = value;
     } else {
         common = false;
     }
-    if (common && (action == TERM_VT100_SGR || action == TERM_VT220_SGR) &&
-        ApplyCommonSgr(values, count)) {
+    std::copy_n(values, count, found.values);
+    parsedSequenceBytes_ += at + 1 - start;
+    found.start = start;
+    found.finalAt = at;
+    found.finalByte = finalByte;
+    found.action = csi[finalByte];
+    found.count = count;
+    found.common = common;
+    return true;
+}
+
+TermEmulator::WholeSequence TermEmulator::ApplyWholeSequence(const WholeSequenceFound& found) {
+    const int action = found.action;
+    const std::size_t at = found.finalAt;
+    if (found.common && (action == TERM_VT100_SGR || action == TERM_VT220_SGR) &&
+        ApplyCommonSgr(found.values, found.count)) {
         position_ = at + 1;
         return WholeSequence::Done;
     }
-    if (common && count <= 2 && (action == TERM_CUP || action == TERM_HVP)) {
+    if (found.common && found.count <= 2 && (action == TERM_CUP || action == TERM_HVP)) {
         // Full-screen programs position the cursor before almost every write.
         FlushPending();
-        vtDispatcher_.CursorPosition(values[0], count == 2 ? values[1] : 0);
+        vtDispatcher_.CursorPosition(found.values[0], found.count == 2 ? found.values[1] : 0);
         position_ = at + 1;
         return WholeSequence::Done;
     }
     // What ESC and '[' do, then the parameters: those read on the way when they are all
     // small, else collected again byte by byte.
+    const BYTE* const csi = parser_.GetTables().csi;
     FlushPending();
     parser_.Enter(csi);
     static_assert(kCommonSgrParameters <= SequenceParameters::kParameterCount &&
                   kCommonSgrLargestValue <= SequenceParameters::kMaxParameterValue);
-    if (common) {
-        parser_.Parameters().Assign(values, count);
+    if (found.common) {
+        parser_.Parameters().Assign(found.values, found.count);
     } else {
-        for (std::size_t i = introducer + 1; i < at; ++i) {
+        for (std::size_t i = found.start + 2; i < at; ++i) {
             const BYTE b = input_[i];
             const BYTE parameterAction = csi[b];
             if (parameterAction == TERM_PARAM) {
@@ -109,7 +136,7 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
         }
     }
     position_ = at + 1;
-    if (Dispatch(action, finalByte) == Step::Incomplete) {
+    if (Dispatch(action, found.finalByte) == Step::Incomplete) {
         // As the per-byte step leaves it: the parameters consumed, the final unread.
         position_ = committed_ = at;
         return WholeSequence::Incomplete;

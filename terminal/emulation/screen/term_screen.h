@@ -162,6 +162,14 @@ public:
             line->SetCodePoint(column + i, TERM_WIDE_TRAIL);
         }
     }
+    // The cell of the pending run at `column` holds a one-cell character that its byte
+    // cannot: it keeps its code point, as KeepCodePoint does for the last cells.
+    void KeepCodePointAt(int column, char32_t ch) {
+        if (column < cursorColumn_ || column >= cursorColumn_ + runLength_ || column >= columns_) {
+            return;
+        }
+        ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->SetCodePoint(column, ch);
+    }
     // The cells that PutChar stores for the bytes of one character (1 or 2), with the
     // current colours; false when its bytes would not share one attribute byte.
     bool MakePattern(const platform::BYTE* bytes, int length, int flags, Charset left,

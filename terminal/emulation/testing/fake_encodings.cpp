@@ -29,7 +29,7 @@ public:
         }
         char16_t unit = byte_;
         const char source = static_cast<char>(byte_);
-        platform::MultiByteToWideChar(platform::CP_ACP, 0, &source, 1, &unit, 1);
+        platform::MultiByteToWideChar(TestDisplayCodePage(), 0, &source, 1, &unit, 1);
         ch = unit;
         return true;
     }
@@ -203,8 +203,8 @@ private:
             units[0] = static_cast<char16_t>(ch);
         }
         char out[4] = {};
-        const int written = platform::WideCharToMultiByte(platform::CP_ACP, 0, units, unitCount,
-                                                          out, sizeof out, nullptr, nullptr);
+        const int written = platform::WideCharToMultiByte(
+            TestDisplayCodePage(), 0, units, unitCount, out, sizeof out, nullptr, nullptr);
         if (written < 1) {
             bytes[0] = '?';
             return;
@@ -240,6 +240,10 @@ private:
 };
 
 }  // namespace
+
+platform::UINT TestDisplayCodePage() {
+    return platform::CellCodePageOf(platform::GetACP());
+}
 
 bool ParseTestEncoding(std::string_view name, TestEncoding& encoding) {
     if (platform::CompareNoCase(name, "ANSI") == 0) {

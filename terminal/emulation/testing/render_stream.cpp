@@ -7,6 +7,7 @@
 #include "foundation/utf8.h"
 #include "platform/text.h"
 #include "terminal/emulation/testing/emulator_factory.h"
+#include "terminal/emulation/testing/fake_encodings.h"
 
 char32_t DecSpecialGraphicsToUnicode(char32_t code) {
     // 0x5F to 0x7E: blank, diamond, checkerboard, HT FF CR LF symbols, degree, plus-minus,
@@ -95,7 +96,7 @@ std::string RenderLine(const TermScreen& screen, int row) {
         } else if (ch >= 0x80) {
             char16_t unit = ch;
             const char source = static_cast<char>(ch);
-            platform::MultiByteToWideChar(platform::CP_ACP, 0, &source, 1, &unit, 1);
+            platform::MultiByteToWideChar(TestDisplayCodePage(), 0, &source, 1, &unit, 1);
             shown = unit;
         }
         AppendUtf8(out, shown);

@@ -186,9 +186,10 @@ INSTANTIATE_TEST_SUITE_P(WholeSequences, FastPathTest, ::testing::ValuesIn(kWhol
 
 // The common SGR forms applied straight to the rendition, beside forms they must leave to
 // the general path: each attribute set and cleared, the colours and their defaults, 38;5;n
-// and 48;5;n (complete or not), the bright colours, empty and padded parameters, and
-// lists too long for the direct path, sub-parameters, values too large even for an int and
-// private markers; with and without SGR 0 resetting the colours.
+// and 48;5;n, 38;2;r;g;b and 48;2;r;g;b (complete or not, levels in range or not), the bright
+// colours, empty and padded parameters, and lists too long for the direct path, sub-parameters,
+// values too large even for an int and private markers; with and without SGR 0 resetting the
+// colours.
 const std::string kCommonSgrText =
     "\x1b[1ma\x1b[4mb\x1b[5mc\x1b[7md\x1b[8me\x1b[22mf\x1b[24mg\x1b[25mh\x1b[27mi"
     "\x1b[28mj\x1b[1;7;31;42mk\x1b[39ml\x1b[49mm\x1b[37;40;0mn\x1b[38;5;201;48;5;17mo"
@@ -196,7 +197,9 @@ const std::string kCommonSgrText =
     "\x1b[;;1;;mu\x1b[001;0032mv\x1b[0;1;2;31mw\x1b[3;10;11;1mx\x1b[31;1;4;5;7;8;44;1my"
     "\x1b[31;1;4;5;7;8;44;1;22mz\x1b[38;2;1;2;3m!\x1b[38m\x22\x1b[0m#"
     "\x1b[4:3m$\x1b[38:5:200m%\x1b[1;7:m&\x1b[1;99999999999999999999m'\x1b[1;2560m("
-    "\x1b[7;4;5;8;31;42;1;m)\x1b[0;1;4;5;7;8;22;256m*\x1b[?7m+\x1b[>4m,\x1b[1;mx";
+    "\x1b[7;4;5;8;31;42;1;m)\x1b[0;1;4;5;7;8;22;256m*\x1b[?7m+\x1b[>4m,\x1b[1;mx"
+    "\x1b[38;2;255;0;128;48;2;7;8;9;1m-\x1b[48;2;1;2m.\x1b[38;2;9;300;9m/\x1b[38;2;;;m0"
+    "\x1b[48;2;128;128;129;38;5;3m1\x1b[38;2;0;0;0;2;255;255;255m2";
 
 const FastPathCase kCommonSgr[] = {
     {"Vt100", kCommonSgrText},
@@ -271,6 +274,14 @@ const FastPathCase kEncodedRuns[] = {
          Utf8Words(3) + kGreekWords +
          "\r\n\x1b[4h\xE4\xB8\xAD\xCE\xA9\x1b[4l\x1b[2P\x1b[1;3H\xE4\xB8\xAD"
          "x\x1b[?7l\x1b[1;39H\xE4\xB8\xAD\xCE\xBB"},
+    // Runs of them long enough to wrap, among characters that the code page holds, each
+    // line ending on one of them and then repeated.
+    {"LinesOfCharactersBeyondTheCodePage",
+     Repeat(std::string(kGreekWords) + " gr\xC3\xBC\xC3\x9F" +
+                " \xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5 "
+                "\xE2\x86\x92\xE2\x88\x91\xE2\x89\xA0 ",
+            5) +
+         "\xCE\xA9\x1b[2b\r\n\xE2\x89\xA0\x1b[50b"},
 };
 
 // Forwards the per-byte calls of a UTF-8 transformer and keeps the interface's run
@@ -368,6 +379,57 @@ INSTANTIATE_TEST_SUITE_P(EncodedRuns, FastPathTest, ::testing::ValuesIn(EncodedR
                              return std::string(info.param.name) +
                                     (info.index % 2 == 0 ? "" : "ThroughPerByteCalls");
                          });
+
+// A UTF-8 transformer that counts the bytes given to it one at a time; its run conversion
+// is the UTF-8 transformer's own.
+class CountingUtf8 final : public ReceiveOnlyTransformer {
+public:
+    explicit CountingUtf8(int& pushed) : pushed_(pushed) {}
+    bool PushByte(platform::BYTE byte) override {
+        ++pushed_;
+        return inner_->PushByte(byte);
+    }
+    bool GetChar(char32_t& ch) override { return inner_->GetChar(ch); }
+    bool GetDisplayBytes(char* bytes, int& count) override {
+        return inner_->GetDisplayBytes(bytes, count);
+    }
+    void ResetInput() override { inner_->ResetInput(); }
+    int GetPassThroughLimit() const override { return inner_->GetPassThroughLimit(); }
+    std::size_t ConvertRun(const platform::BYTE* bytes, std::size_t size, ConvertedChar* out,
+                           std::size_t room) override {
+        return inner_->ConvertRun(bytes, size, out, room);
+    }
+
+private:
+    int& pushed_;
+    std::unique_ptr<IEncodingTransformer> inner_ = MakeTestTransformer(TestEncoding::Utf8);
+};
+
+// Lines of one-cell characters go to the screen a run at a time, those that the display
+// code page lacks (kept as code points) as much as the others: no byte of them takes the
+// per-byte calls. The screen is the per-byte step's (EncodedRuns above).
+TEST(EncodedRunTest, OneCellCharactersBeyondTheCodePageAreConvertedByRuns) {
+    const std::string greek = kGreekWords;
+    const struct {
+        const char* name;
+        std::string line;
+    } lines[] = {
+        {"Greek", greek},
+        {"Cyrillic among ASCII and Latin-1",
+         "x \xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5 gr\xC3\xBC\xC3\x9F"},
+        {"arrows and signs", "\xE2\x86\x92\xE2\x88\x91\xE2\x89\xA0 1"},
+    };
+    for (const auto& line : lines) {
+        FakeSession session(FakeSessionSettings{.rows = 5, .columns = 40});
+        int pushed = 0;
+        session.SetTransformer(std::make_unique<CountingUtf8>(pushed));
+        std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
+        session.Feed(Repeat(line.line + "\r\n", 8));
+        emulator->RunReceived(session);
+        EXPECT_EQ(pushed, 0) << line.name;
+        EXPECT_EQ(session.Unconsumed(), "") << line.name;
+    }
+}
 
 // Calls check(bytes, from, to, expected) for the text with one stopping byte at every place
 // in and around a few blocks of sixteen, and without one, over ranges that end inside a

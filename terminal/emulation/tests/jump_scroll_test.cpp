@@ -1,8 +1,8 @@
 // Jump scroll: with it on, the screen after any host output is the screen without it (the
 // cells with their attributes and colours, the wrapped flags and line sizes, the
 // scrollback and the cursor), for every byte that feeds a line (LF, and FF and VT where
-// they feed lines); and the scan ahead costs time linear in the input whatever the host
-// sends.
+// they feed lines); the scan ahead costs time linear in the input whatever the host
+// sends, and the sequences that it reads are not read again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,6 +168,14 @@ const JumpCase kJumpScrollCases[] = {
      [](FakeSession& s) { s.options.scoLineWrap = true; }},
     {"SGR 0 keeps the colours", kToBottom + Repeat("\x1b[44ma\x1b[0m\f", 30),
      [](FakeSession& s) { s.options.sgrZeroResetsAnsiColor = false; }},
+    {"words in colours, each line reset",
+     kToBottom + Repeat("\x1b[1;31malpha \x1b[32mbeta \x1b[22;33mgamma\x1b[0m\r\n", 60)},
+    {"words in colours that wrap",
+     kToBottom + Repeat("\x1b[1;31m" + k100 + "\x1b[44m" + k100 + "\x1b[0m\r\n", 20)},
+    {"true and palette colours in each line",
+     kToBottom + Repeat("\x1b[38;2;10;20;30m\x1b[48;5;17mx\x1b[38;5;300;1my\x1b[m\r\n", 40)},
+    {"coloured lines, then cursor moves and erases",
+     kToBottom + Repeat("\x1b[35mab\x1b[0m\r\n\x1b[1;5H\x1b[Kc\x1b[24;1H\r\n", 30)},
 };
 
 void PrintTo(const JumpCase& c, std::ostream* os) {
@@ -320,6 +328,46 @@ TEST(JumpScrollTest, TermcapScreenIsTheScreenWithoutJumpScroll) {
         }
     }
     EXPECT_GT(jumps, 20);
+}
+
+// The bytes of control sequences that an interpreter read to carry out the stream, received
+// `chunk` bytes per run (0: all in one run).
+std::uint64_t ParsedSequenceBytes(bool jumpScroll, std::string_view bytes, std::size_t chunk) {
+    FakeSession session;
+    session.options.jumpScroll = jumpScroll;
+    std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
+    const std::size_t step = chunk == 0 ? bytes.size() : chunk;
+    for (std::size_t at = 0; at < bytes.size(); at += step) {
+        session.Feed(bytes.substr(at, step));
+        emulator->RunReceived(session);
+    }
+    return emulator->GetParsedSequenceBytes();
+}
+
+// The scan ahead reads the SGR sequences before the run carries them out; the run takes
+// what the scan read instead of reading them again. Whole in one run, every sequence is
+// read once; in small runs, as often with jump scroll as without.
+TEST(JumpScrollTest, TheScanAndTheRunReadEachSequenceOnce) {
+    struct Stream {
+        std::string_view name;
+        std::string bytes;
+        std::size_t sequenceBytes;  // of the CSI sequences after kToBottom
+    };
+    const Stream streams[] = {
+        {"words in colours", Repeat("\x1b[1;31malpha \x1b[32mbeta\x1b[0m\r\n", 60),
+         60 * (7 + 5 + 4)},
+        {"true colours and sub-parameters", Repeat("\x1b[38;2;1;2;3mx\x1b[48:5:17my\x1b[m\r\n", 60),
+         60 * (13 + 10 + 3)},
+        {"a cursor move ends each scan", Repeat("\x1b[33ma\r\n\r\n\x1b[24;1H", 60), 60 * (5 + 7)},
+    };
+    for (const Stream& stream : streams) {
+        const std::string bytes = kToBottom + stream.bytes;
+        const std::uint64_t whole = stream.sequenceBytes + kToBottom.size();
+        EXPECT_EQ(ParsedSequenceBytes(false, bytes, 0), whole) << stream.name;
+        EXPECT_EQ(ParsedSequenceBytes(true, bytes, 0), whole) << stream.name;
+        EXPECT_EQ(ParsedSequenceBytes(true, bytes, 7), ParsedSequenceBytes(false, bytes, 7))
+            << stream.name;
+    }
 }
 
 // Hundreds of kilobytes of line-feeding bytes, as a host may send them, in large runs: the

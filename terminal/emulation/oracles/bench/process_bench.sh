@@ -1,9 +1,10 @@
 #!/bin/sh
 # Times termscreen and vtermscreen (the same harness around libvterm) as whole processes on
-# the benchmark's workloads at 24x80, in the same run, and prints MB/s of each and the
-# ratio: start-up, reading, interpreting and printing the screen, as a user of the tool
-# sees it. Pin it to one core (taskset -c N); real numbers come from a Release build
-# without sanitizers. Not run by ctest.
+# the benchmark's workloads and on the 32 MiB coloured and mixed streams that the window
+# benchmarks show (coloured_stream.py, mixed_stream.py) at 24x80, in the same run, and
+# prints MB/s of each and the ratio: start-up, reading, interpreting and printing the
+# screen, as a user of the tool sees it. Pin it to one core (taskset -c N); real numbers
+# come from a Release build without sanitizers. Not run by ctest.
 #
 #   process_bench.sh [BIN [KILOBYTES [RUNS]]]   (defaults: build/bin, 16384, 3)
 set -eu
@@ -15,9 +16,12 @@ for tool in emulator_bench termscreen vtermscreen; do
     [ -x "$bin/$tool" ] || { echo "process_bench: no $tool in $bin" >&2; exit 1; }
 done
 
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 "$bin/emulator_bench" --write_workloads="$work" --workload_kb="$kilobytes"
+python3 "$here/../../display/x11/bench/coloured_stream.py" "$work/coloured_stream.bin"
+python3 "$here/../../../view/bench/mixed_stream.py" "$work/utf8_mixed.bin"
 
 seconds() { date +%s.%N; }
 
@@ -34,7 +38,7 @@ best() {
 }
 
 printf '%-16s %12s %14s %8s\n' workload "ours MB/s" "libvterm MB/s" ratio
-for workload in plain_ascii cursor_writes utf8_text utf8_short_runs; do
+for workload in plain_ascii cursor_writes utf8_text utf8_short_runs coloured_stream utf8_mixed; do
     file="$work/$workload.bin"
     encoding=ansi
     case $workload in utf8_*) encoding=utf-8 ;; esac
