@@ -52,6 +52,10 @@ if(ONDREL_WERROR)
   add_compile_options(-Werror)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ collects its own garbage whenever its heap has grown by a small share since the last
+  # collection: on the project's large unity sources that is a twentieth of the compile time.
+  # It collects only past a heap of half a gigabyte here (a unity source peaks at about one).
+  add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=524288)
   # g++ 12 reports overlaps that cannot happen in inlined std::string assignments at -O3.
   add_compile_options(-Wno-restrict)
   if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -80,13 +84,24 @@ if(ONDREL_FUZZ)
 endif()
 
 # ondrel_fuzz_plain(TARGET...): in the fuzz build, the targets that no fuzz target feeds its
-# input through (the windowing toolkit's upper layers, the build's own tools and seed
-# writers) compile without instrumentation and unoptimised: instrumented, they would cost
+# input through (the windowing toolkit's upper layers and the seed writers) compile
+# without instrumentation and unoptimised: instrumented, they would cost
 # the build several times as long and check nothing the fuzzers reach.
 function(ondrel_fuzz_plain)
   if(ONDREL_FUZZ)
     foreach(_target ${ARGN})
       target_compile_options(${_target} PRIVATE -fno-sanitize=all -O0)
+    endforeach()
+  endif()
+endfunction()
+
+# ondrel_build_tool(TARGET...): the build's own tools, run while building, compile without
+# instrumentation and unoptimised in the fuzz and ThreadSanitizer builds, which check neither
+# (the sanitizer build, whose tests run them, keeps them checked).
+function(ondrel_build_tool)
+  if(ONDREL_FUZZ OR ONDREL_SANITIZE_THREAD)
+    foreach(_target ${ARGN})
+      target_compile_options(${_target} PRIVATE -fno-sanitize=all -O0 -g0)
     endforeach()
   endif()
 endfunction()
@@ -128,9 +143,15 @@ endif()
 # took to compile. They carry no debug information either (a fifth of their compile time;
 # ONDREL_FULL_DEBUG_INFO keeps it): a failed assertion names its own file and line, and the
 # libraries' frames in a sanitizer's report keep theirs.
+# g++ checks the tests' memory accesses through calls of the sanitizer's run-time library in
+# place of inline checks (the same checks): less code to generate for the tests' large
+# function bodies, which take little of the tests' run time.
 set(ONDREL_TEST_COMPILE_OPTIONS)
 if(ONDREL_SANITIZE)
   set(ONDREL_TEST_COMPILE_OPTIONS -fno-sanitize=undefined -fno-sanitize-address-use-after-scope)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND ONDREL_TEST_COMPILE_OPTIONS --param=asan-instrumentation-with-call-threshold=0)
+  endif()
 endif()
 if((ONDREL_SANITIZE OR ONDREL_SANITIZE_THREAD) AND NOT ONDREL_FULL_DEBUG_INFO)
   list(APPEND ONDREL_TEST_COMPILE_OPTIONS -g0)
