@@ -157,6 +157,13 @@ if((ONDREL_SANITIZE OR ONDREL_SANITIZE_THREAD) AND NOT ONDREL_FULL_DEBUG_INFO)
   list(APPEND ONDREL_TEST_COMPILE_OPTIONS -g0)
 endif()
 
+# The standard library's headers that the project's sources use most: the libraries' and the
+# test binaries' precompiled headers hold them.
+set(ONDREL_STANDARD_PCH_HEADERS
+    <algorithm> <array> <atomic> <charconv> <chrono> <condition_variable> <cstddef> <cstdint>
+    <cstring> <deque> <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <set>
+    <span> <sstream> <string> <string_view> <thread> <unordered_map> <utility> <variant> <vector>)
+
 option(ONDREL_TEST_PCH "Precompile GoogleTest's headers once for all test binaries" ON)
 if(ONDREL_TESTS AND ONDREL_TEST_PCH)
   set(_pch_source ${PROJECT_BINARY_DIR}/ondrel_test_pch.cpp)
@@ -164,7 +171,10 @@ if(ONDREL_TESTS AND ONDREL_TEST_PCH)
        CONTENT "// Holds the precompiled GoogleTest headers that the test binaries share.\n")
   add_executable(ondrel_test_pch ${_pch_source})
   target_link_libraries(ondrel_test_pch PRIVATE GTest::gmock GTest::gtest_main)
-  target_precompile_headers(ondrel_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+  # With them, the standard headers that GoogleTest leaves out, which the tests' sources and
+  # the project's headers they include would parse again in every test binary.
+  target_precompile_headers(ondrel_test_pch PRIVATE ${ONDREL_STANDARD_PCH_HEADERS}
+                                                    <gmock/gmock.h> <gtest/gtest.h>)
   # Threads' compile option (_REENTRANT) must be the same in the header and its users: some
   # test binaries get it from the libraries they use, so all have it.
   target_compile_options(ondrel_test_pch PRIVATE -pthread ${ONDREL_TEST_COMPILE_OPTIONS})
@@ -206,11 +216,7 @@ if(ONDREL_LIBRARY_PCH AND NOT ONDREL_FUZZ)
   file(CONFIGURE OUTPUT ${_pch_source}
        CONTENT "// Holds the precompiled standard headers that the libraries share.\n")
   add_library(ondrel_library_pch STATIC ${_pch_source})
-  target_precompile_headers(
-    ondrel_library_pch PRIVATE <algorithm> <array> <atomic> <charconv> <chrono> <condition_variable>
-    <cstddef> <cstdint> <cstring> <deque> <filesystem> <fstream> <functional> <map> <memory> <mutex>
-    <optional> <set> <span> <sstream> <string> <string_view> <thread> <unordered_map> <utility>
-    <variant> <vector>)
+  target_precompile_headers(ondrel_library_pch PRIVATE ${ONDREL_STANDARD_PCH_HEADERS})
   # The same compile option for threads in the header and its users (see the tests' header).
   target_compile_options(ondrel_library_pch PRIVATE -pthread)
 endif()
