@@ -91,6 +91,8 @@ function(ondrel_fuzz_plain)
   if(ONDREL_FUZZ)
     foreach(_target ${ARGN})
       target_compile_options(${_target} PRIVATE -fno-sanitize=all -O0)
+      # The libraries' precompiled header has the instrumented targets' options.
+      set_target_properties(${_target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
     endforeach()
   endif()
 endfunction()
@@ -102,6 +104,7 @@ function(ondrel_build_tool)
   if(ONDREL_FUZZ OR ONDREL_SANITIZE_THREAD)
     foreach(_target ${ARGN})
       target_compile_options(${_target} PRIVATE -fno-sanitize=all -O0 -g0)
+      set_target_properties(${_target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
     endforeach()
   endif()
 endfunction()
@@ -208,10 +211,10 @@ endfunction()
 
 # The standard library's headers cost the libraries' unity sources about three seconds of
 # parsing each in the sanitizer builds: they are precompiled once, in a small library of their
-# own, and every library takes them from there (ondrel_use_library_pch). Not in the fuzz build,
-# whose plainly compiled targets have options of their own that a shared header cannot match.
+# own, and every library takes them from there (ondrel_use_library_pch). In the fuzz build the
+# plainly compiled targets, whose options differ, go without (ondrel_fuzz_plain).
 option(ONDREL_LIBRARY_PCH "Precompile the standard library's headers once for all libraries" ON)
-if(ONDREL_LIBRARY_PCH AND NOT ONDREL_FUZZ)
+if(ONDREL_LIBRARY_PCH)
   set(_pch_source ${PROJECT_BINARY_DIR}/ondrel_library_pch.cpp)
   file(CONFIGURE OUTPUT ${_pch_source}
        CONTENT "// Holds the precompiled standard headers that the libraries share.\n")
