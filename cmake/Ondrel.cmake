@@ -52,6 +52,10 @@ if(ONDREL_WERROR)
   add_compile_options(-Werror)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ collects its own garbage whenever its heap has grown by a small share since the last
+  # collection: on the project's large unity sources that is a twentieth of the compile time.
+  # It collects only past a heap of half a gigabyte here (a unity source peaks at about one).
+  add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=524288)
   # g++ 12 reports overlaps that cannot happen in inlined std::string assignments at -O3.
   add_compile_options(-Wno-restrict)
   if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -80,13 +84,27 @@ if(ONDREL_FUZZ)
 endif()
 
 # ondrel_fuzz_plain(TARGET...): in the fuzz build, the targets that no fuzz target feeds its
-# input through (the windowing toolkit's upper layers, the build's own tools and seed
-# writers) compile without instrumentation and unoptimised: instrumented, they would cost
+# input through (the windowing toolkit's upper layers and the seed writers) compile
+# without instrumentation and unoptimised: instrumented, they would cost
 # the build several times as long and check nothing the fuzzers reach.
 function(ondrel_fuzz_plain)
   if(ONDREL_FUZZ)
     foreach(_target ${ARGN})
       target_compile_options(${_target} PRIVATE -fno-sanitize=all -O0)
+      # The libraries' precompiled header has the instrumented targets' options.
+      set_target_properties(${_target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    endforeach()
+  endif()
+endfunction()
+
+# ondrel_build_tool(TARGET...): the build's own tools, run while building, compile without
+# instrumentation and unoptimised in the fuzz and ThreadSanitizer builds, which check neither
+# (the sanitizer build, whose tests run them, keeps them checked).
+function(ondrel_build_tool)
+  if(ONDREL_FUZZ OR ONDREL_SANITIZE_THREAD)
+    foreach(_target ${ARGN})
+      target_compile_options(${_target} PRIVATE -fno-sanitize=all -O0 -g0)
+      set_target_properties(${_target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
     endforeach()
   endif()
 endfunction()
@@ -128,13 +146,26 @@ endif()
 # took to compile. They carry no debug information either (a fifth of their compile time;
 # ONDREL_FULL_DEBUG_INFO keeps it): a failed assertion names its own file and line, and the
 # libraries' frames in a sanitizer's report keep theirs.
+# g++ checks the tests' memory accesses through calls of the sanitizer's run-time library in
+# place of inline checks (the same checks): less code to generate for the tests' large
+# function bodies, which take little of the tests' run time.
 set(ONDREL_TEST_COMPILE_OPTIONS)
 if(ONDREL_SANITIZE)
   set(ONDREL_TEST_COMPILE_OPTIONS -fno-sanitize=undefined -fno-sanitize-address-use-after-scope)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND ONDREL_TEST_COMPILE_OPTIONS --param=asan-instrumentation-with-call-threshold=0)
+  endif()
 endif()
 if((ONDREL_SANITIZE OR ONDREL_SANITIZE_THREAD) AND NOT ONDREL_FULL_DEBUG_INFO)
   list(APPEND ONDREL_TEST_COMPILE_OPTIONS -g0)
 endif()
+
+# The standard library's headers that the project's sources use most: the libraries' and the
+# test binaries' precompiled headers hold them.
+set(ONDREL_STANDARD_PCH_HEADERS
+    <algorithm> <array> <atomic> <charconv> <chrono> <condition_variable> <cstddef> <cstdint>
+    <cstring> <deque> <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <set>
+    <span> <sstream> <string> <string_view> <thread> <unordered_map> <utility> <variant> <vector>)
 
 option(ONDREL_TEST_PCH "Precompile GoogleTest's headers once for all test binaries" ON)
 if(ONDREL_TESTS AND ONDREL_TEST_PCH)
@@ -143,7 +174,10 @@ if(ONDREL_TESTS AND ONDREL_TEST_PCH)
        CONTENT "// Holds the precompiled GoogleTest headers that the test binaries share.\n")
   add_executable(ondrel_test_pch ${_pch_source})
   target_link_libraries(ondrel_test_pch PRIVATE GTest::gmock GTest::gtest_main)
-  target_precompile_headers(ondrel_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+  # With them, the standard headers that GoogleTest leaves out, which the tests' sources and
+  # the project's headers they include would parse again in every test binary.
+  target_precompile_headers(ondrel_test_pch PRIVATE ${ONDREL_STANDARD_PCH_HEADERS}
+                                                    <gmock/gmock.h> <gtest/gtest.h>)
   # Threads' compile option (_REENTRANT) must be the same in the header and its users: some
   # test binaries get it from the libraries they use, so all have it.
   target_compile_options(ondrel_test_pch PRIVATE -pthread ${ONDREL_TEST_COMPILE_OPTIONS})
@@ -177,19 +211,15 @@ endfunction()
 
 # The standard library's headers cost the libraries' unity sources about three seconds of
 # parsing each in the sanitizer builds: they are precompiled once, in a small library of their
-# own, and every library takes them from there (ondrel_use_library_pch). Not in the fuzz build,
-# whose plainly compiled targets have options of their own that a shared header cannot match.
+# own, and every library takes them from there (ondrel_use_library_pch). In the fuzz build the
+# plainly compiled targets, whose options differ, go without (ondrel_fuzz_plain).
 option(ONDREL_LIBRARY_PCH "Precompile the standard library's headers once for all libraries" ON)
-if(ONDREL_LIBRARY_PCH AND NOT ONDREL_FUZZ)
+if(ONDREL_LIBRARY_PCH)
   set(_pch_source ${PROJECT_BINARY_DIR}/ondrel_library_pch.cpp)
   file(CONFIGURE OUTPUT ${_pch_source}
        CONTENT "// Holds the precompiled standard headers that the libraries share.\n")
   add_library(ondrel_library_pch STATIC ${_pch_source})
-  target_precompile_headers(
-    ondrel_library_pch PRIVATE <algorithm> <array> <atomic> <charconv> <chrono> <condition_variable>
-    <cstddef> <cstdint> <cstring> <deque> <filesystem> <fstream> <functional> <map> <memory> <mutex>
-    <optional> <set> <span> <sstream> <string> <string_view> <thread> <unordered_map> <utility>
-    <variant> <vector>)
+  target_precompile_headers(ondrel_library_pch PRIVATE ${ONDREL_STANDARD_PCH_HEADERS})
   # The same compile option for threads in the header and its users (see the tests' header).
   target_compile_options(ondrel_library_pch PRIVATE -pthread)
 endif()
