@@ -1,10 +1,11 @@
 #!/bin/sh
 # Ondrel's window beside xterm, urxvt, st and mlterm (Debian xterm, rxvt-unicode, stterm,
-# mlterm: scripts/packages/bench.txt), in one run under a private Xvfb: the typing latency (an XTest key press to the changed pixels read back, median and
-# 99th percentile over 200 keys, echoed by cat) and the time to show 32 MiB of coloured
-# text and 32 MiB of mixed output (256-colour and true-colour SGR, UTF-8, full-screen
-# redraws, scroll regions with IL/DL) at 80x24 and 200x60. Each ratio is the peer's time
-# divided by ours (above 1: we are faster); a peer that is not installed is left out.
+# mlterm: scripts/packages/bench.txt), in one run under a private Xvfb: the typing latency
+# (an XTest key press to the changed pixels read back, median and 99th percentile over 200
+# keys, echoed by cat) and the time to show 32 MiB of coloured text and 32 MiB of mixed
+# output (256-colour and true-colour SGR, UTF-8, full-screen redraws, scroll regions with
+# IL/DL) at 80x24 and 200x60. Each ratio is the peer's time divided by ours (above 1: we are
+# faster); a peer that is not installed is left out.
 # Ondrel runs from a program folder that holds the tests' protocol plug-in ("Telnet.so"), in
 # a session of the window's size in cells ("Rows", "Cols") whose local program is the peers'
 # shell command and which closes when it ends ("Close On Disconnect"): with its last tab
