@@ -221,8 +221,10 @@ void TopLevelThread::OfferStartupDialogs(bool scriptGiven) {
 }
 
 bool TopLevelThread::OnIdle(platform::LONG count) {
-    const bool more = platform::WinThread::OnIdle(count);
-    return document_->ProcessPendingInput() || more;
+    // The sessions' received output first: an echo is drawn before the toolbars and menus
+    // are brought up to date, which then show the state that output left.
+    const bool more = document_->ProcessPendingInput();
+    return platform::WinThread::OnIdle(count) || more;
 }
 
 int TopLevelThread::ExitInstance() {

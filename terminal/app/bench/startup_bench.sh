@@ -30,9 +30,9 @@ set -eu
 folder=${1:-build/tests/ondrel_program}
 before=${ONDREL_BENCH_BEFORE:-}
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/ondrel_bench_setup.sh"
 for program_folder in "$folder" $before; do
-    [ -x "$program_folder/Ondrel" ] && [ -f "$program_folder/Telnet.so" ] ||
-        { echo "startup_bench: no Ondrel with Telnet.so in $program_folder" >&2; exit 1; }
+    ondrel_check_folder startup_bench "$program_folder"
 done
 command -v Xvfb >/dev/null || { echo "startup_bench: Xvfb (Debian xvfb) is needed" >&2; exit 1; }
 [ -f /usr/include/X11/extensions/XShm.h ] ||
@@ -46,17 +46,6 @@ done
 work=$(mktemp -d)
 xvfb_pid=
 started=
-# A process and everything it started (the sessions' local programs), by process id.
-tree() {
-    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do tree "$child"; done
-    echo "$1"
-}
-stop() {
-    pids=
-    for pid in "$@"; do pids="$pids $(tree "$pid")"; done
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    sleep 0.3
-}
 cleanup() {
     stop $started
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
@@ -77,21 +66,10 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=:$(head -n1 "$work/display")
 export DISPLAY
 
-# Ondrel's own settings, registry and runtime folders; its session "Local" (named on the
-# command line: the Default session opens a window without connecting) uses the plug-in with
-# 10,000 lines of scrollback.
-mkdir -p "$work/config/Sessions" "$work/runtime" "$work/home"
-chmod 700 "$work/runtime"
-printf 'S:"Protocol Name"=Telnet\r\nD:"Is Session"=00000001\r\nD:"Scrollback"=00002710\r\n' \
-    >"$work/config/Sessions/Local.ini"
-# No connect dialog at start-up, and no question whether Ondrel should open telnet links
-# (asked before the session connects, and at every start while it stays unanswered): the
-# window opens with its session at once.
-printf '%s\r\n' 'S:"Version"=7B2F2717-85C8-4729-8394-3B7697039CEB' \
-    'D:"Show Connect Dialog"=00000000' 'D:"Check Shell Telnet Command"=00000000' \
-    >"$work/config/global.ini"
-export ONDREL_REGISTRY_ROOT="$work/registry" XDG_RUNTIME_DIR="$work/runtime" \
-    XDG_CONFIG_HOME="$work/home"
+# Ondrel's own settings, registry and runtime folders; its session "Local" has 10,000 lines of
+# scrollback.
+ondrel_setup "$work"
+ondrel_session "$work" Local "D:\"Scrollback\"=$(ondrel_dword 10000)"
 program="seq 10000; exec sleep 600"
 export ONDREL_TEST_PIPE_PROGRAM="$program"
 

@@ -7,6 +7,8 @@
 // The thread that ends it never waits for the window the session came from: two windows
 // ending each other's moved sessions at once, or one whose source window is blocked, end
 // them all the same.
+// A window's idle pass takes the sessions' received output before it updates the toolbars
+// and menus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
+#include "platform/framework/framework_messages.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
@@ -35,6 +38,8 @@
 #include "terminal/app/top_level_thread.h"
 #include "terminal/app/top_level_thread_list.h"
 #include "terminal/frame/main/main_frame.h"
+#include "terminal/session/connection/term_stream.h"
+#include "terminal/session/connection/term_stream_buffer.h"
 #include "terminal/session/term_session.h"
 #include "terminal/session/testing/leftover_programs.h"
 #include "terminal/session/testing/message_pump.h"
@@ -368,6 +373,29 @@ protected:
         std::lock_guard guard(lock_);
         return std::exchange(boxes_, {});
     }
+    // Starts a window thread with the session moved to it; its frame once shown (null when
+    // none was shown in time).
+    platform::HWND ShowInNewWindow(const YUnknownPointer<TermSession>& session) {
+        auto* thread = new TopLevelThread(list_, nullptr, app_);
+        if (!thread->Create()) {
+            ADD_FAILURE() << "no window thread";
+            return nullptr;
+        }
+        thread->SetShowStartupDialogs(false);
+        QueuedSessionDescriptor moved;
+        moved.liveSession = session;
+        thread->QueueDescriptor(std::move(moved));
+        const platform::DWORD threadId = thread->GetThreadId();
+        thread->ResumeThread();
+        platform::HWND frame = nullptr;
+        EXPECT_TRUE(PumpMessagesUntil(
+            [&] {
+                frame = FrameOf(threadId);
+                return frame != nullptr && platform::IsWindowVisible(frame) != platform::FALSE;
+            },
+            kEndMilliseconds));
+        return frame;
+    }
     // The program's window class, which the application registers as it starts.
     static void RegisterFrameClass() {
         platform::WNDCLASSW frameClass{};
@@ -441,21 +469,7 @@ TEST_F(WindowStartTest, AWindowOpenedWithAMovedSessionKeepsItsCursor) {
     session->GetScreen().WriteFormatted(u"kept\r\nat");
     ASSERT_EQ(session->GetScreen().GetCursorRow(), 1);
     ASSERT_EQ(session->GetScreen().GetCursorColumn(), 2);
-    auto* thread = new TopLevelThread(list_, nullptr, app_);
-    ASSERT_TRUE(thread->Create());
-    thread->SetShowStartupDialogs(false);
-    QueuedSessionDescriptor moved;
-    moved.liveSession = session;
-    thread->QueueDescriptor(std::move(moved));
-    const platform::DWORD threadId = thread->GetThreadId();
-    thread->ResumeThread();
-    platform::HWND frame = nullptr;
-    EXPECT_TRUE(PumpMessagesUntil(
-        [&] {
-            frame = FrameOf(threadId);
-            return frame != nullptr && platform::IsWindowVisible(frame) != platform::FALSE;
-        },
-        kEndMilliseconds));
+    const platform::HWND frame = ShowInNewWindow(session);
     if (frame != nullptr) {
         platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
     }
@@ -463,6 +477,55 @@ TEST_F(WindowStartTest, AWindowOpenedWithAMovedSessionKeepsItsCursor) {
     // The window's thread has ended: its session is ours alone to read.
     EXPECT_EQ(session->GetScreen().GetCursorRow(), 1);
     EXPECT_EQ(session->GetScreen().GetCursorColumn(), 2);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
+}
+
+// What the frame of the window below saw: the session's buffer is fed on the window's own
+// thread (a message the probe handles), so the idle pass that follows is the first to find
+// the bytes, and the probe notes how many were still unread when the toolbars and menus were
+// updated.
+struct IdleOrderProbe {
+    static constexpr platform::UINT kFeedMessage = platform::WM_APP + 1;
+    static inline platform::WNDPROC original = nullptr;
+    static inline TermStreamBuffer* buffer = nullptr;
+    static inline std::atomic<bool> fed{false};
+    static inline std::atomic<int> unreadAtUpdate{-1};
+
+    static platform::LRESULT Procedure(platform::HWND window, platform::UINT message,
+                                       platform::WPARAM wParam, platform::LPARAM lParam) {
+        if (message == kFeedMessage) {
+            buffer->Append("echo", 4);
+            fed = true;
+            return 0;
+        }
+        if (message == platform::WM_IDLEUPDATECMDUI && fed && unreadAtUpdate < 0) {
+            unreadAtUpdate = buffer->UnreadCount();
+        }
+        return platform::CallWindowProcW(original, window, message, wParam, lParam);
+    }
+};
+
+// Output that arrives while the window is idle is taken into the screen before the command
+// UI is updated: an echo is not kept waiting behind the toolbars and menus.
+TEST_F(WindowStartTest, ReceivedOutputIsTakenBeforeTheCommandUiUpdate) {
+    AddMovedProtocol();
+    YUnknownPointer<TermSession> session = MovingSession();
+    const YUnknownPointer<TermStream> stream = session->GetStream();
+    IdleOrderProbe::buffer = &stream->GetBuffer();
+    const platform::HWND frame = ShowInNewWindow(session);
+    if (frame != nullptr) {
+        IdleOrderProbe::original = reinterpret_cast<platform::WNDPROC>(
+            platform::GetWindowLongPtrW(frame, platform::GWLP_WNDPROC));
+        platform::SetWindowLongPtrW(
+            frame, platform::GWLP_WNDPROC,
+            reinterpret_cast<platform::LONG_PTR>(&IdleOrderProbe::Procedure));
+        platform::PostMessageW(frame, IdleOrderProbe::kFeedMessage, 0, 0);
+        EXPECT_TRUE(PumpMessagesUntil([] { return IdleOrderProbe::unreadAtUpdate >= 0; },
+                                      kEndMilliseconds));
+        EXPECT_EQ(IdleOrderProbe::unreadAtUpdate, 0);
+        platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
+    }
+    ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
     EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
 }
 

@@ -1,6 +1,6 @@
 // session_view: a program window's terminal view on the X server, showing a session whose
-// connection is a local program (its standard input and output over a socket pair), for the
-// view's benchmark.
+// connection is a local program (its standard input and output over a socket pair): the
+// view alone, without the program's frame, to try it by hand.
 //
 //   session_view --rows R --cols C [--exit] -- PROGRAM [ARGUMENTS...]
 //
