@@ -184,6 +184,14 @@ void TermEmulator::RepeatLastCharacter(int count) {
         if (!inRuns || width < cells.count || cells.character != 0) {
             PrintCells(cells, state_.rendition, insert);
             --count;
+            // Pinned to the end of the line, the cell is only written again.
+            const bool pinned = width >= cells.count &&
+                                screen_.GetCursorColumn() + cells.count - 1 >= width &&
+                                (insert || !state_.autoWrap);
+            if (count > 0 && pinned && (!EagerWrap(insert) || !state_.autoWrap)) {
+                PrintCells(cells, state_.rendition, insert);
+                return;
+            }
             continue;
         }
         if (screen_.GetCursorColumn() + cells.count - 1 >= width) {

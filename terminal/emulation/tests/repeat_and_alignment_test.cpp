@@ -66,7 +66,8 @@ TEST_P(RepeatTest, LeavesTheScreenAsTheRepeatedCharacterWould) {
     EXPECT_EQ(CellsAfter(c.screen, repeated), CellsAfter(c.screen, printed));
 }
 
-const std::string kWide = "\xE4\xB8\xAD";  // a two-cell character
+const std::string kWide = "\xE4\xB8\xAD";        // a two-cell character
+const std::string kBeyondCodePage = "\xCE\xB1";  // one cell, kept by its code point
 const Screenful kUtf8{.encoding = TestEncoding::Utf8};
 const Screenful kUtf8OddWidth{.cols = 7, .encoding = TestEncoding::Utf8};
 
@@ -87,6 +88,10 @@ const RepeatCase kRepeatCases[] = {
     {"AWideCharacterOnAnOddWidth", kUtf8OddWidth, "a", kWide, 9},
     {"AWideCharacterOverAScreenOfIt", kUtf8, Times(kWide, 20), kWide, 19},
     {"ALineDrawingCharacter", {}, "\x1b(0", "q", 20},
+    {"ACharacterBeyondTheCodePage", kUtf8, "ab", kBeyondCodePage, 20},
+    {"ACharacterBeyondTheCodePageWithoutAutomaticWrap", kUtf8, "\x1b[?7lab", kBeyondCodePage, 20},
+    {"ACharacterBeyondTheCodePageInInsertModePastTheEnd", kUtf8, "abcdef\r\x1b[4h", kBeyondCodePage,
+     20},
     {"OnADoubleWidthLine", {}, "\x1b#6", "x", 10},
     {"WithRenditionAndColours", {}, "\x1b[1;31;44m", "x", 12},
 };
