@@ -267,8 +267,9 @@ void CommandBars::UpdateBar(CommandBar& bar) {
 }
 
 void CommandBars::UpdateCommandUI() {
-    // What the toolbars and the status bar show, to repaint them when an update changed it.
-    auto shown = [this] {
+    // What the toolbars show and what the status bar shows, each repainted alone when an
+    // update changed it (the status bar's panes change far more often than the buttons).
+    auto toolbarsShown = [this] {
         std::u16string state;
         for (const auto& bar : bars_) {
             if (bar->GetType() != CommandBarType::Toolbar || !bar->visible) {
@@ -281,12 +282,17 @@ void CommandBars::UpdateCommandUI() {
                 state += control.caption + u'\n';
             }
         }
+        return state;
+    };
+    auto statusShown = [this] {
+        std::u16string state;
         for (int at = 0; at < statusBar_.GetCount(); ++at) {
             state += statusBar_.GetShownText(at) + u'\n';
         }
         return state;
     };
-    const std::u16string before = shown();
+    const std::u16string toolbarsBefore = toolbarsShown();
+    const std::u16string statusBefore = statusShown();
     for (const auto& bar : bars_) {
         if (bar->GetType() == CommandBarType::Toolbar && bar->visible) {
             UpdateBar(*bar);
@@ -302,12 +308,17 @@ void CommandBars::UpdateCommandUI() {
             }
         }
     }
-    if (owner_ != nullptr && shown() != before) {
+    if (owner_ == nullptr) {
+        return;
+    }
+    if (toolbarsShown() != toolbarsBefore) {
         for (const auto& bar : bars_) {
             if (bar->GetType() == CommandBarType::Toolbar && bar->visible) {
                 InvalidateRect(owner_, &bar->rect, FALSE);
             }
         }
+    }
+    if (statusShown() != statusBefore) {
         InvalidateRect(owner_, &statusBar_.rect, FALSE);
     }
 }

@@ -9,6 +9,8 @@
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/rectangles.h"
+#include "platform/drawing/regions.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/drawing/text_output.h"
@@ -345,8 +347,16 @@ void CommandBars::Paint(HDC dc) const {
     HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
     HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
     SetBkMode(dc, TRANSPARENT);
+    // Only the bars that reach into the area being painted are laid out and drawn: a frame
+    // repaints its status bar far more often than its other bars.
+    RECT painted{};
+    const bool clipped = GetClipBox(dc, &painted) != RGN_ERROR;
+    auto shown = [&](const RECT& rect) {
+        RECT common{};
+        return !clipped || IntersectRect(&common, &rect, &painted) != FALSE;
+    };
     for (const auto& bar : bars_) {
-        if (!bar->visible) {
+        if (!bar->visible || !shown(bar->rect)) {
             continue;
         }
         PaintBarBackground(dc, bar->rect,
@@ -362,7 +372,7 @@ void CommandBars::Paint(HDC dc) const {
                             bar->rect.bottom);
         }
     }
-    if (statusBar_.visible) {
+    if (statusBar_.visible && shown(statusBar_.rect)) {
         PaintStatusBar(dc, statusBar_);
     }
     if (field_ != nullptr && IsToolbarControl(field_)) {

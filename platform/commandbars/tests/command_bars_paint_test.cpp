@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "bars_test_support.h"
@@ -14,6 +16,7 @@
 #include "platform/drawing/bit_blocks.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/regions.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/window/message_clock.h"
@@ -123,6 +126,32 @@ std::vector<DWORD> PaintedBars(const CommandBars& bars, const RECT& client) {
     std::vector<DWORD> pixels = GetBitmapPixels(surface);
     DeleteObject(surface);
     return pixels;
+}
+
+// A paint of the status bar alone (the frame's paint when only a pane changed) draws the
+// status bar's texts and none of the bars above it.
+TEST(CommandBarsPainting, APaintDrawsOnlyTheBarsInItsArea) {
+    BarsFixture fixture;
+    CommandBars& bars = *fixture.bars;
+    bars.GetStatusBar().SetPaneText(0, u"Ready");
+    bars.UpdateCommandUI();
+    const RECT status = bars.GetStatusBar().rect;
+    auto texts = std::make_shared<DrawingLog>();
+    std::unique_ptr<DeviceContext> context = MakeRecordingContext(texts, SIZE{480, 300});
+    HDC dc = BindDeviceContext(context.get());
+    IntersectClipRect(dc, status.left, status.top, status.right, status.bottom);
+    bars.Paint(dc);
+    UnbindDeviceContext(dc);
+    int drawn = 0;
+    for (const std::string& line : texts->lines) {
+        if (line.rfind("text ", 0) != 0) {
+            continue;
+        }
+        ++drawn;
+        const int y = std::stoi(line.substr(line.find(',') + 1));
+        EXPECT_GE(y, status.top) << line;
+    }
+    EXPECT_GT(drawn, 0) << "the status bar's panes are drawn";
 }
 
 TEST(CommandBarsPainting, ADisabledButtonsIconIsGreyed) {

@@ -263,6 +263,21 @@ TEST(CommandBarsUpdate, AnIdleUpdateThatChangesWhatTheBarsShowRepaintsThem) {
     EXPECT_NE(GetUpdateRect(owner, &dirty, FALSE), FALSE) << "a button that greys out";
 }
 
+// The status bar's panes change on nearly every idle turn (the cursor's place): such a change
+// must not repaint the toolbars and the menu bar above them.
+TEST(CommandBarsUpdate, AStatusPaneChangeRepaintsTheStatusBarAlone) {
+    BarsFixture fixture;
+    const HWND owner = fixture.frame.GetSafeHwnd();
+    fixture.bars->UpdateCommandUI();
+    ValidateRect(owner, nullptr);
+    fixture.frame.states[ID_PANE_EMULATION].text = u"VT220";
+    fixture.bars->UpdateCommandUI();
+    RECT dirty{};
+    ASSERT_NE(GetUpdateRect(owner, &dirty, FALSE), FALSE);
+    EXPECT_GE(dirty.top, fixture.bars->GetStatusBar().rect.top);
+    EXPECT_GE(dirty.top, fixture.bars->FindCommandBar(133)->rect.bottom);
+}
+
 TEST(CommandBarsMouse, ClicksOpenMenusAndRunItemsAndButtons) {
     BarsFixture fixture;
     CommandBars& bars = *fixture.bars;
