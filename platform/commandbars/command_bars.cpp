@@ -3,6 +3,8 @@
 #include "platform/commandbars/command_bars.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/commandbars/system_menu.h"
 #include "platform/framework/cmd_ui.h"
@@ -267,8 +269,9 @@ void CommandBars::UpdateBar(CommandBar& bar) {
 }
 
 void CommandBars::UpdateCommandUI() {
-    // What the toolbars show and what the status bar shows, each repainted alone when an
-    // update changed it (the status bar's panes change far more often than the buttons).
+    // What the toolbars show and what each status pane shows, each repainted alone when an
+    // update changed it (a pane, such as the cursor's place, changes far more often than the
+    // buttons).
     auto toolbarsShown = [this] {
         std::u16string state;
         for (const auto& bar : bars_) {
@@ -284,15 +287,15 @@ void CommandBars::UpdateCommandUI() {
         }
         return state;
     };
-    auto statusShown = [this] {
-        std::u16string state;
+    auto panesShown = [this] {
+        std::vector<std::u16string> texts;
         for (int at = 0; at < statusBar_.GetCount(); ++at) {
-            state += statusBar_.GetShownText(at) + u'\n';
+            texts.push_back(statusBar_.GetShownText(at));
         }
-        return state;
+        return texts;
     };
     const std::u16string toolbarsBefore = toolbarsShown();
-    const std::u16string statusBefore = statusShown();
+    const std::vector<std::u16string> panesBefore = panesShown();
     for (const auto& bar : bars_) {
         if (bar->GetType() == CommandBarType::Toolbar && bar->visible) {
             UpdateBar(*bar);
@@ -318,8 +321,11 @@ void CommandBars::UpdateCommandUI() {
             }
         }
     }
-    if (statusShown() != statusBefore) {
-        InvalidateRect(owner_, &statusBar_.rect, FALSE);
+    const std::vector<std::u16string> panesAfter = panesShown();
+    for (std::size_t at = 0; at < panesAfter.size(); ++at) {
+        if (statusBar_.visible && panesAfter[at] != panesBefore[at]) {
+            InvalidateRect(owner_, &statusBar_.GetPane(static_cast<int>(at))->rect, FALSE);
+        }
     }
 }
 

@@ -128,30 +128,29 @@ std::vector<DWORD> PaintedBars(const CommandBars& bars, const RECT& client) {
     return pixels;
 }
 
-// A paint of the status bar alone (the frame's paint when only a pane changed) draws the
-// status bar's texts and none of the bars above it.
-TEST(CommandBarsPainting, APaintDrawsOnlyTheBarsInItsArea) {
+// A paint of one status pane (the frame's paint when only that pane changed) draws that
+// pane's text and none of the other panes' nor the bars' above.
+TEST(CommandBarsPainting, APaintDrawsOnlyTheBarsAndPanesInItsArea) {
     BarsFixture fixture;
     CommandBars& bars = *fixture.bars;
+    fixture.frame.states[ID_PANE_EMULATION].text = u"VT100";
     bars.GetStatusBar().SetPaneText(0, u"Ready");
     bars.UpdateCommandUI();
-    const RECT status = bars.GetStatusBar().rect;
-    auto texts = std::make_shared<DrawingLog>();
-    std::unique_ptr<DeviceContext> context = MakeRecordingContext(texts, SIZE{480, 300});
+    const RECT pane = bars.GetStatusBar().GetPane(1)->rect;
+    auto log = std::make_shared<DrawingLog>();
+    std::unique_ptr<DeviceContext> context = MakeRecordingContext(log, SIZE{480, 300});
     HDC dc = BindDeviceContext(context.get());
-    IntersectClipRect(dc, status.left, status.top, status.right, status.bottom);
+    IntersectClipRect(dc, pane.left, pane.top, pane.right, pane.bottom);
     bars.Paint(dc);
     UnbindDeviceContext(dc);
-    int drawn = 0;
-    for (const std::string& line : texts->lines) {
-        if (line.rfind("text ", 0) != 0) {
-            continue;
+    std::vector<std::string> texts;
+    for (const std::string& line : log->lines) {
+        if (line.rfind("text ", 0) == 0) {
+            texts.push_back(line);
         }
-        ++drawn;
-        const int y = std::stoi(line.substr(line.find(',') + 1));
-        EXPECT_GE(y, status.top) << line;
     }
-    EXPECT_GT(drawn, 0) << "the status bar's panes are drawn";
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    EXPECT_NE(texts[0].find("\"VT100\""), std::string::npos) << texts[0];
 }
 
 TEST(CommandBarsPainting, ADisabledButtonsIconIsGreyed) {
