@@ -3,6 +3,8 @@
 #include "platform/commandbars/command_bars.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/commandbars/system_menu.h"
 #include "platform/framework/cmd_ui.h"
@@ -267,8 +269,10 @@ void CommandBars::UpdateBar(CommandBar& bar) {
 }
 
 void CommandBars::UpdateCommandUI() {
-    // What the toolbars and the status bar show, to repaint them when an update changed it.
-    auto shown = [this] {
+    // What the toolbars show and what each status pane shows, each repainted alone when an
+    // update changed it (a pane, such as the cursor's place, changes far more often than the
+    // buttons).
+    auto toolbarsShown = [this] {
         std::u16string state;
         for (const auto& bar : bars_) {
             if (bar->GetType() != CommandBarType::Toolbar || !bar->visible) {
@@ -281,12 +285,17 @@ void CommandBars::UpdateCommandUI() {
                 state += control.caption + u'\n';
             }
         }
-        for (int at = 0; at < statusBar_.GetCount(); ++at) {
-            state += statusBar_.GetShownText(at) + u'\n';
-        }
         return state;
     };
-    const std::u16string before = shown();
+    auto panesShown = [this] {
+        std::vector<std::u16string> texts;
+        for (int at = 0; at < statusBar_.GetCount(); ++at) {
+            texts.push_back(statusBar_.GetShownText(at));
+        }
+        return texts;
+    };
+    const std::u16string toolbarsBefore = toolbarsShown();
+    const std::vector<std::u16string> panesBefore = panesShown();
     for (const auto& bar : bars_) {
         if (bar->GetType() == CommandBarType::Toolbar && bar->visible) {
             UpdateBar(*bar);
@@ -302,13 +311,21 @@ void CommandBars::UpdateCommandUI() {
             }
         }
     }
-    if (owner_ != nullptr && shown() != before) {
+    if (owner_ == nullptr) {
+        return;
+    }
+    if (toolbarsShown() != toolbarsBefore) {
         for (const auto& bar : bars_) {
             if (bar->GetType() == CommandBarType::Toolbar && bar->visible) {
                 InvalidateRect(owner_, &bar->rect, FALSE);
             }
         }
-        InvalidateRect(owner_, &statusBar_.rect, FALSE);
+    }
+    const std::vector<std::u16string> panesAfter = panesShown();
+    for (std::size_t at = 0; at < panesAfter.size(); ++at) {
+        if (statusBar_.visible && panesAfter[at] != panesBefore[at]) {
+            InvalidateRect(owner_, &statusBar_.GetPane(static_cast<int>(at))->rect, FALSE);
+        }
     }
 }
 

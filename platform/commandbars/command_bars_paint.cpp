@@ -9,6 +9,8 @@
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/rectangles.h"
+#include "platform/drawing/regions.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/drawing/text_output.h"
@@ -325,10 +327,21 @@ void PaintPopup(HDC dc, const CommandBar& bar, int selected, int theme) {
     }
 }
 
-void PaintStatusBar(HDC dc, const StatusBarPanes& status) {
+// Whether `rect` reaches into the area being painted (`painted`; null: all of it). Only
+// what does is laid out and drawn: a frame repaints its status bar's panes far more often
+// than its other bars.
+bool Reaches(const RECT& rect, const RECT* painted) {
+    RECT common{};
+    return painted == nullptr || IntersectRect(&common, &rect, painted) != FALSE;
+}
+
+void PaintStatusBar(HDC dc, const StatusBarPanes& status, const RECT* painted) {
     Fill(dc, status.rect, COLOR_BTNFACE);
     for (int at = 0; at < status.GetCount(); ++at) {
         const StatusBarPane& pane = *status.GetPane(at);
+        if (!Reaches(pane.rect, painted)) {
+            continue;
+        }
         RECT place = pane.rect;
         if ((pane.style & SBPS_NOBORDERS) == 0) {
             DrawEdge(dc, &place, BDR_SUNKENOUTER, BF_RECT);
@@ -345,8 +358,10 @@ void CommandBars::Paint(HDC dc) const {
     HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
     HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
     SetBkMode(dc, TRANSPARENT);
+    RECT clipBox{};
+    const RECT* painted = GetClipBox(dc, &clipBox) != RGN_ERROR ? &clipBox : nullptr;
     for (const auto& bar : bars_) {
-        if (!bar->visible) {
+        if (!bar->visible || !Reaches(bar->rect, painted)) {
             continue;
         }
         PaintBarBackground(dc, bar->rect,
@@ -362,8 +377,8 @@ void CommandBars::Paint(HDC dc) const {
                             bar->rect.bottom);
         }
     }
-    if (statusBar_.visible) {
-        PaintStatusBar(dc, statusBar_);
+    if (statusBar_.visible && Reaches(statusBar_.rect, painted)) {
+        PaintStatusBar(dc, statusBar_, painted);
     }
     if (field_ != nullptr && IsToolbarControl(field_)) {
         PaintCaret(dc, *field_, caret_);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "bars_test_support.h"
@@ -14,6 +16,7 @@
 #include "platform/drawing/bit_blocks.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/regions.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/window/message_clock.h"
@@ -123,6 +126,31 @@ std::vector<DWORD> PaintedBars(const CommandBars& bars, const RECT& client) {
     std::vector<DWORD> pixels = GetBitmapPixels(surface);
     DeleteObject(surface);
     return pixels;
+}
+
+// A paint of one status pane (the frame's paint when only that pane changed) draws that
+// pane's text and none of the other panes' nor the bars' above.
+TEST(CommandBarsPainting, APaintDrawsOnlyTheBarsAndPanesInItsArea) {
+    BarsFixture fixture;
+    CommandBars& bars = *fixture.bars;
+    fixture.frame.states[ID_PANE_EMULATION].text = u"VT100";
+    bars.GetStatusBar().SetPaneText(0, u"Ready");
+    bars.UpdateCommandUI();
+    const RECT pane = bars.GetStatusBar().GetPane(1)->rect;
+    auto log = std::make_shared<DrawingLog>();
+    std::unique_ptr<DeviceContext> context = MakeRecordingContext(log, SIZE{480, 300});
+    HDC dc = BindDeviceContext(context.get());
+    IntersectClipRect(dc, pane.left, pane.top, pane.right, pane.bottom);
+    bars.Paint(dc);
+    UnbindDeviceContext(dc);
+    std::vector<std::string> texts;
+    for (const std::string& line : log->lines) {
+        if (line.rfind("text ", 0) == 0) {
+            texts.push_back(line);
+        }
+    }
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    EXPECT_NE(texts[0].find("\"VT100\""), std::string::npos) << texts[0];
 }
 
 TEST(CommandBarsPainting, ADisabledButtonsIconIsGreyed) {

@@ -253,14 +253,34 @@ TEST(CommandBarsUpdate, AnIdleUpdateThatChangesWhatTheBarsShowRepaintsThem) {
     fixture.frame.states[ID_PANE_EMULATION].text = u"VT220";
     fixture.bars->UpdateCommandUI();
     ASSERT_NE(GetUpdateRect(owner, &dirty, FALSE), FALSE);
-    const RECT& status = fixture.bars->GetStatusBar().rect;
-    EXPECT_LE(dirty.top, status.top);
-    EXPECT_GE(dirty.bottom, status.bottom);
+    const RECT& pane = fixture.bars->GetStatusBar().GetPane(1)->rect;
+    EXPECT_LE(dirty.top, pane.top);
+    EXPECT_GE(dirty.bottom, pane.bottom);
+    EXPECT_LE(dirty.left, pane.left);
+    EXPECT_GE(dirty.right, pane.right);
 
     ValidateRect(owner, nullptr);
     fixture.frame.states[ID_EDIT_PASTE].enabled = false;
     fixture.bars->UpdateCommandUI();
     EXPECT_NE(GetUpdateRect(owner, &dirty, FALSE), FALSE) << "a button that greys out";
+}
+
+// A status pane changes on nearly every idle turn (the cursor's place): such a change
+// repaints that pane alone, not the other panes nor the bars above them.
+TEST(CommandBarsUpdate, AStatusPaneChangeRepaintsThatPaneAlone) {
+    BarsFixture fixture;
+    const HWND owner = fixture.frame.GetSafeHwnd();
+    fixture.bars->UpdateCommandUI();
+    ValidateRect(owner, nullptr);
+    fixture.frame.states[ID_PANE_EMULATION].text = u"VT220";
+    fixture.bars->UpdateCommandUI();
+    RECT dirty{};
+    ASSERT_NE(GetUpdateRect(owner, &dirty, FALSE), FALSE);
+    const RECT& pane = fixture.bars->GetStatusBar().GetPane(1)->rect;
+    EXPECT_GE(dirty.top, fixture.bars->FindCommandBar(133)->rect.bottom);
+    EXPECT_GE(dirty.top, pane.top);
+    EXPECT_GE(dirty.left, pane.left);
+    EXPECT_LE(dirty.right, pane.right);
 }
 
 TEST(CommandBarsMouse, ClicksOpenMenusAndRunItemsAndButtons) {
