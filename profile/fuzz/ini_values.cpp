@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
         bytes.erase(0, 3);
     }
-    const std::u16string decoded = platform::ToUtf16(bytes, platform::CP_UTF8);
-    const auto first = Read(ToYUnicodeString(decoded));
+    // Decoded as the values file decodes UTF-8, which keeps an encoded lone surrogate.
+    const auto first = Read(Utf8ToUnicode(bytes.data(), static_cast<int>(bytes.size())));
     const YUnicodeString written = first->Format();
     auto second = Read(written);
 
