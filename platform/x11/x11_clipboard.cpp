@@ -208,13 +208,19 @@ void SelectionClipboard::NoteOwner(const XEvent& event) {
     const ::Window owner =
         report.subtype == XFixesSetSelectionOwnerNotify ? report.owner : ::Window{None};
     std::lock_guard guard(lock_);
-    Ownership* ownership = report.selection == clipboard_   ? &clipboardOwner_
-                           : report.selection == XA_PRIMARY ? &primaryOwner_
-                                                            : nullptr;
-    if (ownership != nullptr) {
-        ownership->owner = owner;
-        ++ownership->changes;
+    const bool clipboard = report.selection == clipboard_;
+    if (!clipboard && report.selection != XA_PRIMARY) {
+        return;
     }
+    // Another client taking a selection the process owns clears it for the process first
+    // (SelectionClear comes before the report): a report of another owner while the process
+    // still owns the selection came from before the process took it.
+    if (owner != window_ && (clipboard ? owning_ : owningPrimary_)) {
+        return;
+    }
+    Ownership& ownership = clipboard ? clipboardOwner_ : primaryOwner_;
+    ownership.owner = owner;
+    ++ownership.changes;
 }
 
 SelectionClipboard::Ownership SelectionClipboard::OwnerOf(Atom selection) {
