@@ -1,7 +1,8 @@
 // Who owns the clipboard, as the paste command's state sees it: another client taking the
 // clipboard (again and again, with new text or with nothing the process knows) changes what
-// is available at once, and looking at the clipboard on every idle turn asks the server
-// nothing while the owner stays.
+// is available at once, a clipboard left without an owner keeps what the process took last,
+// and looking at the clipboard on every idle turn asks the server nothing while the owner
+// stays.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "platform/framework/clipboard.h"
+#include "platform/framework/primary_selection.h"
 #include "platform/scoped_descriptor.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
@@ -52,13 +54,19 @@ public:
         XCloseDisplay(display_);
     }
 
-    // Takes the clipboard (again, when it holds it already) offering `text`, or nothing.
-    void Take(std::optional<std::string> text) {
+    // Takes the clipboard, or the primary selection, (again, when it holds it already)
+    // offering `text`, or nothing.
+    void Take(std::optional<std::string> text, bool primary = false) {
         {
             std::lock_guard guard(lock_);
             offered_ = std::move(text);
         }
-        XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
+        XSetSelectionOwner(display_, primary ? XA_PRIMARY : clipboard_, window_, CurrentTime);
+        XSync(display_, False);
+    }
+    // Leaves the clipboard without an owner.
+    void GiveUpClipboard() {
+        XSetSelectionOwner(display_, clipboard_, None, CurrentTime);
         XSync(display_, False);
     }
 
@@ -151,6 +159,14 @@ TEST(X11ClipboardOwnerTest, TheAnswerFollowsWhoeverTookTheClipboardLast) {
             taking.offered ? std::optional(ToUtf16(*taking.offered, CP_UTF8)) : std::nullopt;
         EXPECT_TRUE(x11test::PumpUntil([&] { return PastableText() == expected; }));
     }
+
+    // A clipboard left without an owner keeps what the process took last. The reports of
+    // both selections come in order, so once the peer's primary selection is seen, so is
+    // the clipboard given up.
+    peer.GiveUpClipboard();
+    peer.Take("picked", true);
+    ASSERT_TRUE(x11test::PumpUntil([] { return GetPrimarySelectionText() == u"picked"; }));
+    EXPECT_EQ(PastableText(), u"third");
 
     // The process takes it back.
     ASSERT_TRUE(SetClipboardText(u"the process's again"));
