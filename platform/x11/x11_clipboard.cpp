@@ -3,6 +3,7 @@
 #include "platform/x11/x11_clipboard.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xfixes.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -148,6 +149,11 @@ SelectionClipboard::SelectionClipboard(Display* display, int wakeDescriptor)
     incr_ = atoms[5];
     multiple_ = atoms[6];
     property_ = atoms[7];
+    if (FollowOwners()) {
+        // Reports from here on keep the owners current; the owners now are the start.
+        clipboardOwner_.owner = XGetSelectionOwner(display_, clipboard_);
+        primaryOwner_.owner = XGetSelectionOwner(display_, XA_PRIMARY);
+    }
     XFlush(display_);
     server_ = std::thread([this] { Serve(); });
 }
@@ -178,12 +184,66 @@ void SelectionClipboard::Serve() {
     }
 }
 
+bool SelectionClipboard::FollowOwners() {
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 1;  // selection reports came with the first version
+    int minor = 0;
+    if (!XFixesQueryExtension(display_, &eventBase, &errorBase) ||
+        !XFixesQueryVersion(display_, &major, &minor)) {
+        return false;
+    }
+    constexpr unsigned long kEveryChange = XFixesSetSelectionOwnerNotifyMask |
+                                           XFixesSelectionWindowDestroyNotifyMask |
+                                           XFixesSelectionClientCloseNotifyMask;
+    XFixesSelectSelectionInput(display_, window_, clipboard_, kEveryChange);
+    XFixesSelectSelectionInput(display_, window_, XA_PRIMARY, kEveryChange);
+    ownerEventBase_ = eventBase;
+    return true;
+}
+
+void SelectionClipboard::NoteOwner(const XEvent& event) {
+    const auto& report = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
+    // An owner whose window or connection went leaves the selection without one.
+    const ::Window owner =
+        report.subtype == XFixesSetSelectionOwnerNotify ? report.owner : ::Window{None};
+    std::lock_guard guard(lock_);
+    const bool clipboard = report.selection == clipboard_;
+    if (!clipboard && report.selection != XA_PRIMARY) {
+        return;
+    }
+    // Another client taking a selection the process owns clears it for the process first
+    // (SelectionClear comes before the report): a report of another owner while the process
+    // still owns the selection came from before the process took it.
+    if (owner != window_ && (clipboard ? owning_ : owningPrimary_)) {
+        return;
+    }
+    Ownership& ownership = clipboard ? clipboardOwner_ : primaryOwner_;
+    ownership.owner = owner;
+    ++ownership.changes;
+}
+
+SelectionClipboard::Ownership SelectionClipboard::OwnerOf(Atom selection) {
+    if (ownerEventBase_ >= 0) {
+        std::lock_guard guard(lock_);
+        return selection == clipboard_ ? clipboardOwner_ : primaryOwner_;
+    }
+    const ::Window owner = XGetSelectionOwner(display_, selection);
+    // The reply may have read the serving thread's events.
+    Poke();
+    return Ownership{owner, 0};
+}
+
 void SelectionClipboard::Poke() {
     const std::uint64_t one = 1;
     (void)!write(wake_.Get(), &one, sizeof one);
 }
 
 void SelectionClipboard::Handle(XEvent& event) {
+    if (ownerEventBase_ >= 0 && event.type == ownerEventBase_ + XFixesSelectionNotify) {
+        NoteOwner(event);
+        return;
+    }
     switch (event.type) {
         case SelectionRequest:
             Answer(event.xselectionrequest);
@@ -245,6 +305,11 @@ void SelectionClipboard::Publish(const std::vector<ClipboardItem>& items) {
         offered_ = std::move(text);
         offeredData_ = std::move(data);
         lastForeign_.reset();
+        fetchedChange_.reset();
+        if (owning || owned) {
+            // The server's report follows; until then the process knows already.
+            clipboardOwner_.owner = owning ? window_ : None;
+        }
     }
     if (!owning && !owned) {
         return;  // another client's selection stays
@@ -263,6 +328,9 @@ void SelectionClipboard::PublishPrimary(std::u16string_view text) {
         owned = owningPrimary_;
         owning = owningPrimary_ = !shared.empty();
         offeredPrimary_ = std::move(shared);
+        if (owning || owned) {
+            primaryOwner_.owner = owning ? window_ : None;
+        }
     }
     if (!owning && !owned) {
         return;  // another client's selection stays
@@ -465,8 +533,7 @@ std::optional<std::string> SelectionClipboard::FetchText(Atom selection, bool* t
 }
 
 std::optional<std::u16string> SelectionClipboard::FetchPrimary() {
-    const ::Window owner = XGetSelectionOwner(display_, XA_PRIMARY);
-    Poke();
+    const ::Window owner = OwnerOf(XA_PRIMARY).owner;
     if (owner == window_) {
         return std::nullopt;
     }
@@ -477,10 +544,15 @@ std::optional<std::u16string> SelectionClipboard::FetchPrimary() {
 }
 
 std::optional<std::vector<ClipboardItem>> SelectionClipboard::FetchForeign() {
-    const ::Window owner = XGetSelectionOwner(display_, clipboard_);
-    Poke();
-    if (owner == None || owner == window_) {
+    const Ownership ownership = OwnerOf(clipboard_);
+    if (ownership.owner == None || ownership.owner == window_) {
         return std::nullopt;
+    }
+    if (ownerEventBase_ >= 0) {
+        std::lock_guard guard(lock_);
+        if (fetchedChange_ == ownership.changes) {
+            return std::nullopt;  // the owner's data was taken since it took the clipboard
+        }
     }
     std::vector<ClipboardItem> items;
     Atom type = None;
@@ -515,6 +587,7 @@ std::optional<std::vector<ClipboardItem>> SelectionClipboard::FetchForeign() {
     }
     {
         std::lock_guard guard(lock_);
+        fetchedChange_ = ownership.changes;
         if (lastForeign_ && *lastForeign_ == seen) {
             return std::nullopt;  // what the process holds is still current
         }

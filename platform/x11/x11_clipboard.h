@@ -15,12 +15,19 @@
 //
 // PRIMARY is served the same way for text alone: owned while the process has a selection,
 // and fetched from its owner when the process's own is not current.
+//
+// Where the server reports selection owners (XFixes), who owns each selection is followed
+// through those reports, so that looking at the clipboard (as the paste command's state
+// does on every idle turn) asks the server nothing while the owner stays: the owner's data
+// is fetched once for each time it took the selection. Without the reports the owner is
+// asked for at each look.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -66,6 +73,20 @@ private:
     std::optional<std::string> FetchText(Atom selection, bool* timedOut);
     // The process's registered formats with the atoms of their names.
     std::vector<std::pair<UINT, Atom>> RegisteredTargets();
+    // Asks the server to report the selections' owners; false when it cannot.
+    bool FollowOwners();
+    // A report of the server that a selection's owner changed.
+    void NoteOwner(const XEvent& event);
+
+    // Who owns a selection, and how many times an owner took it (or gave it up) since the
+    // process started following it: each time may bring new contents, the same owner's too.
+    struct Ownership {
+        ::Window owner = None;
+        std::uint64_t changes = 0;
+    };
+    // The selection's owner with its count of changes: as last reported where the server
+    // reports owners, else asked for now (the count then stays 0).
+    Ownership OwnerOf(Atom selection);
 
     Display* display_;
     ::Window window_;
@@ -73,6 +94,8 @@ private:
     std::atomic<bool> stopping_{false};
     std::size_t pieceSize_;
     Atom clipboard_, targets_, utf8_, text_, plainUtf8_, incr_, multiple_, property_;
+    // The first event number of the XFixes extension; -1 when the owners are not reported.
+    int ownerEventBase_ = -1;
 
     std::mutex lock_;
     std::condition_variable received_;
@@ -88,6 +111,10 @@ private:
     std::string incoming_;
     Atom incomingType_ = None;
     std::optional<std::string> lastForeign_;  // what the last fetch gave, all formats
+    Ownership clipboardOwner_;                // as reported, while owners are followed
+    Ownership primaryOwner_;
+    // The change of the clipboard's owner whose data the process took last (none yet).
+    std::optional<std::uint64_t> fetchedChange_;
     std::thread server_;
 };
 
