@@ -71,6 +71,7 @@ struct KeptLayout {
     const LoadedFont* font = nullptr;
     std::string text;  // UTF-8
     PangoLayout* layout = nullptr;
+    guint serial = 0;  // the layout's serial when it was laid out
     double width = 0;  // natural width in pixels, before any stretch
 };
 constexpr std::size_t kKeptLayouts = 32;
@@ -289,8 +290,14 @@ PangoLayout* MakeLayout(FontCache& cache, const LoadedFont& loaded, const LOGFON
 const KeptLayout& KeptLayoutOf(FontCache& cache, const LoadedFont& loaded, const LOGFONTW& font,
                                std::u16string_view text) {
     std::string utf8 = FromUtf16(text, CP_UTF8);
-    for (const KeptLayout& kept : cache.layouts) {
+    for (KeptLayout& kept : cache.layouts) {
         if (kept.font == &loaded && kept.text == utf8) {
+            // A layout whose context changed is laid out again at its next use.
+            const guint serial = pango_layout_get_serial(kept.layout);
+            if (serial != kept.serial) {
+                ++cache.layoutsMade;
+                kept.serial = serial;
+            }
             return kept;
         }
     }
@@ -305,6 +312,7 @@ const KeptLayout& KeptLayoutOf(FontCache& cache, const LoadedFont& loaded, const
     PangoRectangle logical;
     pango_layout_get_extents(kept.layout, nullptr, &logical);
     kept.width = static_cast<double>(logical.width) / PANGO_SCALE;
+    kept.serial = pango_layout_get_serial(kept.layout);
     return kept;
 }
 
@@ -314,8 +322,11 @@ void ShowAt(cairo_t* cairo, PangoLayout* layout, double stretch, double x, doubl
     const double layoutBaseline =
         static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     // The layout is made for the unstretched surface, so that the glyphs are measured and
-    // placed as they are, and the stretch then applies to glyphs and places alike.
-    pango_cairo_update_layout(cairo, layout);
+    // placed as they are, and the stretch then applies to glyphs and places alike. The
+    // layout is not updated for the cairo context: the font map's context has the font
+    // options of every surface drawn on (hinting off, so that places do not depend on the
+    // transformation), and an update would mark it changed, so that every layout made from
+    // it would be laid out again.
     cairo_save(cairo);
     cairo_translate(cairo, x, 0);
     cairo_scale(cairo, stretch, 1);
@@ -328,7 +339,7 @@ void ShowAt(cairo_t* cairo, PangoLayout* layout, double stretch, double x, doubl
 // that shaping turns into more or less than one glyph, or into the box of a missing one,
 // keeps no glyph and is laid out at each use; so does text of an underlined or struck-out
 // font, whose lines the layout draws.
-const CellGlyph& GlyphOf(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFONTW& font,
+const CellGlyph& GlyphOf(FontCache& cache, LoadedFont& loaded, const LOGFONTW& font,
                          std::u16string_view character) {
     char32_t key = character[0];
     if (character.size() == 2) {
@@ -342,7 +353,6 @@ const CellGlyph& GlyphOf(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, c
     CellGlyph glyph;
     if (font.lfUnderline == 0 && font.lfStrikeOut == 0) {
         PangoLayout* layout = MakeLayout(cache, loaded, font, FromUtf16(character, CP_UTF8));
-        pango_cairo_update_layout(cairo, layout);
         PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
         if (line != nullptr && line->runs != nullptr && line->runs->next == nullptr) {
             const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
@@ -401,7 +411,7 @@ void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFO
             advance += i + 1 < advances.size() ? advances[i + 1] : 0;
             ++i;
         }
-        const CellGlyph& glyph = GlyphOf(cairo, cache, loaded, font, character);
+        const CellGlyph& glyph = GlyphOf(cache, loaded, font, character);
         const bool insideCell = glyph.inkLeft >= 0 && glyph.inkRight <= advance * PANGO_SCALE;
         if (!pending.empty() &&
             (glyph.font != pendingFont || loaded.stretch != 1 || !insideCell || !pendingInside)) {
