@@ -48,29 +48,47 @@ std::size_t AddMenuItems(CommandBar& bar, const MenuTemplate& menu, std::size_t 
     return at;
 }
 
+// Notes whether an update changed what its item shows.
+class ChangeNote {
+public:
+    bool Changed() const { return changed_; }
+
+protected:
+    template <typename Value>
+    void Apply(Value& field, const Value& value) {
+        if (field != value) {
+            field = value;
+            changed_ = true;
+        }
+    }
+
+private:
+    bool changed_ = false;
+};
+
 // Applies what the update handlers say to a control.
-class ControlCmdUI : public CmdUI {
+class ControlCmdUI : public CmdUI, public ChangeNote {
 public:
     explicit ControlCmdUI(CommandBarControl& control) : CmdUI(control.id), control_(control) {}
     void Enable(bool on) override {
         CmdUI::Enable(on);
-        control_.enabled = on;
+        Apply(control_.enabled, on);
     }
     void SetCheck(int state) override {
         CmdUI::SetCheck(state);
-        control_.checked = state != 0;
+        Apply(control_.checked, state != 0);
     }
     void SetRadio(bool on) override {
         CmdUI::SetRadio(on);
-        control_.checked = on;
+        Apply(control_.checked, on);
     }
     void SetText(const std::u16string& newText) override {
         CmdUI::SetText(newText);
-        control_.caption = newText;
+        Apply(control_.caption, newText);
     }
     void Show(bool on) override {
         CmdUI::Show(on);
-        control_.visible = on;
+        Apply(control_.visible, on);
     }
 
 private:
@@ -78,16 +96,16 @@ private:
 };
 
 // Applies what the update handlers say to a status pane.
-class PaneCmdUI : public CmdUI {
+class PaneCmdUI : public CmdUI, public ChangeNote {
 public:
     explicit PaneCmdUI(StatusBarPane& pane) : CmdUI(pane.id), pane_(pane) {}
     void Enable(bool on) override {
         CmdUI::Enable(on);
-        pane_.enabled = on;
+        Apply(pane_.enabled, on);
     }
     void SetText(const std::u16string& newText) override {
         CmdUI::SetText(newText);
-        pane_.text = newText;
+        Apply(pane_.text, newText);
     }
 
 private:
@@ -253,11 +271,12 @@ void CommandBars::AddAccelerator(BYTE flags, WORD key, WORD command) {
     accelerators_.push_back(ACCEL{flags, key, command});
 }
 
-void CommandBars::UpdateBar(CommandBar& bar) {
+bool CommandBars::UpdateBar(CommandBar& bar) {
     CmdTarget* target = updates_ == Updates::Kept ? nullptr : Wnd::FromHandle(owner_);
     if (target == nullptr) {
-        return;
+        return false;
     }
+    bool changed = false;
     for (int at = 0; at < bar.GetCount(); ++at) {
         CommandBarControl& control = *bar.GetAt(at);
         if (control.GetType() == BarControlType::Popup || control.id == 0) {
@@ -265,66 +284,34 @@ void CommandBars::UpdateBar(CommandBar& bar) {
         }
         ControlCmdUI update(control);
         update.DoUpdate(*target, true);
+        changed = update.Changed() || changed;
     }
+    return changed;
 }
 
 void CommandBars::UpdateCommandUI() {
-    // What the toolbars show and what each status pane shows, each repainted alone when an
-    // update changed it (a pane, such as the cursor's place, changes far more often than the
-    // buttons).
-    auto toolbarsShown = [this] {
-        std::u16string state;
-        for (const auto& bar : bars_) {
-            if (bar->GetType() != CommandBarType::Toolbar || !bar->visible) {
-                continue;
-            }
-            for (int at = 0; at < bar->GetCount(); ++at) {
-                const CommandBarControl& control = *bar->GetAt(at);
-                state += control.enabled ? u'E' : u'-';
-                state += control.checked ? u'C' : u'-';
-                state += control.caption + u'\n';
-            }
-        }
-        return state;
-    };
-    auto panesShown = [this] {
-        std::vector<std::u16string> texts;
-        for (int at = 0; at < statusBar_.GetCount(); ++at) {
-            texts.push_back(statusBar_.GetShownText(at));
-        }
-        return texts;
-    };
-    const std::u16string toolbarsBefore = toolbarsShown();
-    const std::vector<std::u16string> panesBefore = panesShown();
+    // Each toolbar and each status pane is repainted alone, and only when an update changed
+    // what it shows: the frame asks at every idle turn, and a pane such as the cursor's
+    // place changes far more often than the buttons.
     for (const auto& bar : bars_) {
-        if (bar->GetType() == CommandBarType::Toolbar && bar->visible) {
-            UpdateBar(*bar);
+        if (bar->GetType() == CommandBarType::Toolbar && bar->visible && UpdateBar(*bar) &&
+            owner_ != nullptr) {
+            InvalidateRect(owner_, &bar->rect, FALSE);
         }
     }
     CmdTarget* target = updates_ == Updates::Kept ? nullptr : Wnd::FromHandle(owner_);
-    if (target != nullptr) {
-        for (int at = 0; at < statusBar_.GetCount(); ++at) {
-            StatusBarPane& pane = *statusBar_.GetPane(at);
-            if (pane.id != 0) {
-                PaneCmdUI update(pane);
-                update.DoUpdate(*target, false);
-            }
-        }
-    }
-    if (owner_ == nullptr) {
+    if (target == nullptr) {
         return;
     }
-    if (toolbarsShown() != toolbarsBefore) {
-        for (const auto& bar : bars_) {
-            if (bar->GetType() == CommandBarType::Toolbar && bar->visible) {
-                InvalidateRect(owner_, &bar->rect, FALSE);
-            }
+    for (int at = 0; at < statusBar_.GetCount(); ++at) {
+        StatusBarPane& pane = *statusBar_.GetPane(at);
+        if (pane.id == 0) {
+            continue;
         }
-    }
-    const std::vector<std::u16string> panesAfter = panesShown();
-    for (std::size_t at = 0; at < panesAfter.size(); ++at) {
-        if (statusBar_.visible && panesAfter[at] != panesBefore[at]) {
-            InvalidateRect(owner_, &statusBar_.GetPane(static_cast<int>(at))->rect, FALSE);
+        PaneCmdUI update(pane);
+        update.DoUpdate(*target, false);
+        if (update.Changed() && statusBar_.visible && owner_ != nullptr) {
+            InvalidateRect(owner_, &pane.rect, FALSE);
         }
     }
 }

@@ -139,8 +139,9 @@ public:
 
     // Asks the update handlers for every toolbar control and status pane.
     void UpdateCommandUI() override;
-    // Asks the update handlers for the controls of one bar (not those of its popups).
-    void UpdateBar(CommandBar& bar);
+    // Asks the update handlers for the controls of one bar (not those of its popups); true
+    // when that changed what a control shows.
+    bool UpdateBar(CommandBar& bar);
     // Posts the control's command to the owner and closes the menus; false when it cannot
     // run (a popup, disabled or hidden).
     bool Execute(const CommandBarControl& control);

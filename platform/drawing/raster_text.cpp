@@ -64,6 +64,18 @@ struct RecentFont {
 };
 constexpr std::size_t kRecentFonts = 4;
 
+// A text laid out lately, with its layout. DrawTextW measures a text before it draws it
+// (it places the text by its width), and a bar draws the same texts again at each of its
+// repaints: both uses draw from the layout the first one made.
+struct KeptLayout {
+    const LoadedFont* font = nullptr;
+    std::string text;  // UTF-8
+    PangoLayout* layout = nullptr;
+    guint serial = 0;  // the layout's serial when it was laid out
+    double width = 0;  // natural width in pixels, before any stretch
+};
+constexpr std::size_t kKeptLayouts = 32;
+
 // One font map and context for the process; pango's objects are not thread-safe, so every
 // use holds the lock.
 struct FontCache {
@@ -75,7 +87,31 @@ struct FontCache {
     std::size_t nextRecent = 0;
     // The glyphs of a run waiting to go out together; kept for its memory.
     std::vector<PangoGlyphInfo> pending;
+    // Texts laid out lately; the oldest makes room for the next.
+    std::array<KeptLayout, kKeptLayouts> layouts;
+    std::size_t nextLayout = 0;
+    std::size_t layoutsMade = 0;
 };
+
+// Every text that is laid out goes through here, so that the layouts can be counted.
+PangoLayout* NewLayout(FontCache& cache, PangoFontDescription* description,
+                       const std::string& text) {
+    ++cache.layoutsMade;
+    PangoLayout* layout = pango_layout_new(cache.context);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    return layout;
+}
+
+void ForgetLayouts(FontCache& cache) {
+    for (KeptLayout& kept : cache.layouts) {
+        if (kept.layout != nullptr) {
+            g_object_unref(kept.layout);
+        }
+        kept = KeptLayout{};
+    }
+    cache.nextLayout = 0;
+}
 
 FontCache& Fonts() {
     static FontCache* cache = [] {
@@ -128,9 +164,7 @@ PangoFontDescription* Describe(const LOGFONTW& font, double pixels) {
 
 // The natural width in pixels (before any stretch).
 double LayoutWidth(FontCache& cache, PangoFontDescription* description, const std::string& text) {
-    PangoLayout* layout = pango_layout_new(cache.context);
-    pango_layout_set_font_description(layout, description);
-    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    PangoLayout* layout = NewLayout(cache, description, text);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     g_object_unref(layout);
@@ -237,9 +271,7 @@ LoadedFont& Load(FontCache& cache, const LOGFONTW& font) {
 
 PangoLayout* MakeLayout(FontCache& cache, const LoadedFont& loaded, const LOGFONTW& font,
                         const std::string& text) {
-    PangoLayout* layout = pango_layout_new(cache.context);
-    pango_layout_set_font_description(layout, loaded.description);
-    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    PangoLayout* layout = NewLayout(cache, loaded.description, text);
     if (font.lfUnderline != 0 || font.lfStrikeOut != 0) {
         PangoAttrList* attributes = pango_attr_list_new();
         if (font.lfUnderline != 0) {
@@ -254,14 +286,47 @@ PangoLayout* MakeLayout(FontCache& cache, const LoadedFont& loaded, const LOGFON
     return layout;
 }
 
+// The kept layout of a text in a font (made and kept when there is none); the cache owns it.
+const KeptLayout& KeptLayoutOf(FontCache& cache, const LoadedFont& loaded, const LOGFONTW& font,
+                               std::u16string_view text) {
+    std::string utf8 = FromUtf16(text, CP_UTF8);
+    for (KeptLayout& kept : cache.layouts) {
+        if (kept.font == &loaded && kept.text == utf8) {
+            // A layout whose context changed is laid out again at its next use.
+            const guint serial = pango_layout_get_serial(kept.layout);
+            if (serial != kept.serial) {
+                ++cache.layoutsMade;
+                kept.serial = serial;
+            }
+            return kept;
+        }
+    }
+    KeptLayout& kept = cache.layouts[cache.nextLayout];
+    cache.nextLayout = (cache.nextLayout + 1) % kKeptLayouts;
+    if (kept.layout != nullptr) {
+        g_object_unref(kept.layout);
+    }
+    kept.font = &loaded;
+    kept.layout = MakeLayout(cache, loaded, font, utf8);
+    kept.text = std::move(utf8);
+    PangoRectangle logical;
+    pango_layout_get_extents(kept.layout, nullptr, &logical);
+    kept.width = static_cast<double>(logical.width) / PANGO_SCALE;
+    kept.serial = pango_layout_get_serial(kept.layout);
+    return kept;
+}
+
 // Draws the layout with its baseline at `baseline`, starting at x, stretched as the font
 // asks.
 void ShowAt(cairo_t* cairo, PangoLayout* layout, double stretch, double x, double baseline) {
     const double layoutBaseline =
         static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     // The layout is made for the unstretched surface, so that the glyphs are measured and
-    // placed as they are, and the stretch then applies to glyphs and places alike.
-    pango_cairo_update_layout(cairo, layout);
+    // placed as they are, and the stretch then applies to glyphs and places alike. The
+    // layout is not updated for the cairo context: the font map's context has the font
+    // options of every surface drawn on (hinting off, so that places do not depend on the
+    // transformation), and an update would mark it changed, so that every layout made from
+    // it would be laid out again.
     cairo_save(cairo);
     cairo_translate(cairo, x, 0);
     cairo_scale(cairo, stretch, 1);
@@ -274,7 +339,7 @@ void ShowAt(cairo_t* cairo, PangoLayout* layout, double stretch, double x, doubl
 // that shaping turns into more or less than one glyph, or into the box of a missing one,
 // keeps no glyph and is laid out at each use; so does text of an underlined or struck-out
 // font, whose lines the layout draws.
-const CellGlyph& GlyphOf(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFONTW& font,
+const CellGlyph& GlyphOf(FontCache& cache, LoadedFont& loaded, const LOGFONTW& font,
                          std::u16string_view character) {
     char32_t key = character[0];
     if (character.size() == 2) {
@@ -288,7 +353,6 @@ const CellGlyph& GlyphOf(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, c
     CellGlyph glyph;
     if (font.lfUnderline == 0 && font.lfStrikeOut == 0) {
         PangoLayout* layout = MakeLayout(cache, loaded, font, FromUtf16(character, CP_UTF8));
-        pango_cairo_update_layout(cairo, layout);
         PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
         if (line != nullptr && line->runs != nullptr && line->runs->next == nullptr) {
             const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
@@ -347,7 +411,7 @@ void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFO
             advance += i + 1 < advances.size() ? advances[i + 1] : 0;
             ++i;
         }
-        const CellGlyph& glyph = GlyphOf(cairo, cache, loaded, font, character);
+        const CellGlyph& glyph = GlyphOf(cache, loaded, font, character);
         const bool insideCell = glyph.inkLeft >= 0 && glyph.inkRight <= advance * PANGO_SCALE;
         if (!pending.empty() &&
             (glyph.font != pendingFont || loaded.stretch != 1 || !insideCell || !pendingInside)) {
@@ -384,6 +448,7 @@ void ReloadRasterFonts() {
     }
     cache.fonts.clear();
     cache.recent = {};
+    ForgetLayouts(cache);
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(cache.map));
 }
 
@@ -397,8 +462,14 @@ int RasterTextWidth(const LOGFONTW& font, std::u16string_view text) {
     FontCache& cache = Fonts();
     std::lock_guard guard(cache.lock);
     const LoadedFont& loaded = Load(cache, font);
-    return static_cast<int>(std::lround(
-        LayoutWidth(cache, loaded.description, FromUtf16(text, CP_UTF8)) * loaded.stretch));
+    return static_cast<int>(
+        std::lround(KeptLayoutOf(cache, loaded, font, text).width * loaded.stretch));
+}
+
+std::size_t RasterTextLayouts() {
+    FontCache& cache = Fonts();
+    std::lock_guard guard(cache.lock);
+    return cache.layoutsMade;
 }
 
 std::u16string RasterFontFace(const LOGFONTW& font) {
@@ -416,9 +487,7 @@ void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, cons
                          ((color >> 16) & 0xFF) / 255.0);
     const double baseline = y + loaded.metrics.tmAscent;
     if (advances.empty()) {
-        PangoLayout* layout = MakeLayout(cache, loaded, font, FromUtf16(text, CP_UTF8));
-        ShowAt(cairo, layout, loaded.stretch, x, baseline);
-        g_object_unref(layout);
+        ShowAt(cairo, KeptLayoutOf(cache, loaded, font, text).layout, loaded.stretch, x, baseline);
         return;
     }
     if (loaded.glyphs.size() >= kMaxKeptGlyphs) {

@@ -11,6 +11,7 @@
 // on the screen.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ std::u16string RasterFontFace(const LOGFONTW& font);
 // Forgets the fonts loaded so far and looks at fontconfig's fonts afresh, after the
 // program added or removed font files.
 void ReloadRasterFonts();
+// How many texts were laid out so far. A text measured and then drawn in the same font is
+// laid out once: the last few texts keep their layouts.
+std::size_t RasterTextLayouts();
 // Draws the text with its first cell's top-left corner at (x, y).
 void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, const LOGFONTW& font,
                     COLORREF color, const std::vector<int>& advances);

@@ -98,6 +98,24 @@ BarGeometry GeometryLocked(const Window& window, int bar) {
     return GeometryOf(window, bar, window.scrollBars[static_cast<std::size_t>(bar)]);
 }
 
+// What a bar's values decide of its picture: where its thumb lies and whether it is greyed.
+// A change of values that leaves these alone (the same values again, or a position or range
+// that moves the thumb by less than a pixel, as a growing scrollback does line by line)
+// needs no repaint.
+struct BarLook {
+    int thumbTop = 0;
+    int thumbBottom = 0;
+    bool unavailable = false;
+    bool operator==(const BarLook&) const = default;
+};
+
+BarLook LookLocked(const Window& window, int bar) {
+    const BarGeometry geometry = GeometryLocked(window, bar);
+    const ScrollBarState& state = window.scrollBars[static_cast<std::size_t>(bar)];
+    return BarLook{geometry.thumbTop, geometry.thumbBottom,
+                   state.disabled || NothingToScroll(state)};
+}
+
 // The window of the calling thread or any other, for reading and changing bar values.
 Window* BarWindowLocked(HWND window, int bar) {
     Window* found = FindWindowLocked(window);
@@ -141,6 +159,7 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
             return 0;
         }
         ScrollBarState& state = found->scrollBars[static_cast<std::size_t>(bar)];
+        const BarLook before = LookLocked(*found, bar);
         if ((info->fMask & SIF_RANGE) != 0) {
             const bool valid = info->nMin <= info->nMax;
             state.minimum = valid ? info->nMin : 0;
@@ -170,7 +189,7 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
                 shown = !idle;
             }
         }
-        if (redraw != FALSE) {
+        if (redraw != FALSE && LookLocked(*found, bar) != before) {
             MarkFrameLocked(*found);
         }
     }

@@ -134,7 +134,10 @@ bool ViewFrameRole::IsFrameZoomed() {
 
 void ViewFrameRole::ReportCursorPosition() {
     TermSession* session = sessions_.ShownSession();
-    if (session == nullptr) {
+    // While received output waits for its frame, so does the pane: the frame's paint
+    // reports the cursor it shows. A stream then changes the pane once a frame rather than
+    // at every receive pass, each of which repainted it.
+    if (session == nullptr || (drawing_ != nullptr && drawing_->WaitsForFrame())) {
         return;
     }
     const int row = session->GetScreen().GetCursorRow();

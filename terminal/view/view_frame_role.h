@@ -58,7 +58,8 @@ public:
 
     // The frame's cursor position pane follows the shown session's cursor (called after
     // the view painted or moved its caret, and after the shown session took received
-    // data; only a change is passed on).
+    // data; only a change is passed on, and none while received output waits for the
+    // frame that shows it).
     void ReportCursorPosition();
     // The next report is passed on whatever it says (another session is shown).
     void ForgetReportedCursor() { reportedRow_ = -1; }

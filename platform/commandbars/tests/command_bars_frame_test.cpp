@@ -5,13 +5,17 @@
 // frame; and the status bar's lock-key indicators.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bars_test_support.h"
 #include "platform/controls/common_controls.h"
 #include "platform/controls/dialog_bar.h"
 #include "platform/controls/rebar.h"
 #include "platform/controls/toolbar_bar.h"
+#include "platform/drawing/drawing_backends.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/view.h"
 #include "platform/framework/win_thread.h"
@@ -43,8 +47,12 @@ class HostFrame : public FrameWnd {
 public:
     void OnCommandSeen(UINT id) { commands.push_back(id); }
     void OnUpdateSend(CmdUI* ui) { ui->Enable(sendEnabled); }
+    void OnUpdateSelectAll(CmdUI* ui) { ui->Enable(selectAllEnabled); }
+    void OnUpdateEmulation(CmdUI* ui) { ui->SetText(emulation); }
     std::vector<UINT> commands;
     bool sendEnabled = true;
+    bool selectAllEnabled = true;
+    std::u16string emulation = u"VT100";
 };
 
 const MessageMap* HostFrame::ThisMessageMap() {
@@ -52,6 +60,8 @@ const MessageMap* HostFrame::ThisMessageMap() {
         MapCommandRange<&HostFrame::OnCommandSeen>(32800, 32959),
         MapCommand<&HostFrame::OnCommandSeen>(ID_CHAT_SEND),
         MapUpdateCommand<&HostFrame::OnUpdateSend>(ID_CHAT_SEND),
+        MapUpdateCommand<&HostFrame::OnUpdateSelectAll>(ID_SELECT_ALL),
+        MapUpdateCommand<&HostFrame::OnUpdateEmulation>(ID_PANE_EMULATION),
     };
     static const MessageMap map = MessageMap::Of<FrameWnd>(entries);
     return &map;
@@ -207,6 +217,56 @@ TEST_F(FrameBarsTest, IdleTimeUpdatesCommandBarsAndControlBars) {
     Pump();
     EXPECT_EQ(frame_->commands, (std::vector<UINT>{ID_CHAT_SEND}));
     thread.SetMainWnd(nullptr);
+}
+
+// The frame asks its bars at every idle turn, many a time per frame while output streams:
+// turns that change nothing paint nothing, and a change repaints the one toolbar or status
+// pane it touched, however many turns follow it before the paint.
+TEST_F(FrameBarsTest, IdleTurnsRepaintOnlyTheToolbarOrPaneTheyChanged) {
+    struct Turn {
+        const char* name;
+        std::function<void()> change;
+        std::function<RECT()> repainted;  // null: nothing
+    };
+    const Turn turns[] = {
+        {"nothing changed", [] {}, nullptr},
+        {"a button of the second toolbar greys", [this] { frame_->selectAllEnabled = false; },
+         [this] { return bars_->FindCommandBar(134)->rect; }},
+        {"the emulation pane's text", [this] { frame_->emulation = u"VT220"; },
+         [this] { return bars_->GetStatusBar().GetPane(1)->rect; }},
+        {"the same texts and states again", [] {}, nullptr},
+    };
+    auto log = std::make_shared<DrawingLog>();
+    const DeviceContextFactory previous = SetDeviceContextFactory(RecordingContextFactory(log));
+    WinThread thread;
+    thread.SetMainWnd(frame_);
+    thread.OnIdle(0);
+    PumpUntilIdle();
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.name);
+        log->lines.clear();
+        turn.change();
+        for (int idle = 0; idle < 5; ++idle) {
+            thread.OnIdle(0);
+        }
+        RECT dirty{};
+        const bool waiting = GetUpdateRect(hwnd_, &dirty, FALSE) != FALSE;
+        PumpUntilIdle();
+        if (!turn.repainted) {
+            EXPECT_FALSE(waiting);
+            EXPECT_EQ(log->lines, std::vector<std::string>{});
+            continue;
+        }
+        const RECT expected = turn.repainted();
+        ASSERT_TRUE(waiting);
+        EXPECT_EQ(dirty.left, expected.left);
+        EXPECT_EQ(dirty.top, expected.top);
+        EXPECT_EQ(dirty.right, expected.right);
+        EXPECT_EQ(dirty.bottom, expected.bottom);
+        EXPECT_FALSE(log->lines.empty()) << "painted";
+    }
+    thread.SetMainWnd(nullptr);
+    SetDeviceContextFactory(previous);
 }
 
 TEST_F(FrameBarsTest, KeysReachTheMenusThroughTheFrame) {

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "drawing_test_support.h"
+#include "platform/drawing/raster_text.h"
 #include "platform/drawing/text_output.h"
 
 namespace platform {
@@ -163,6 +164,50 @@ TEST(DrawTextTest, AnOpaqueBackgroundFillsBehindEachLineAndACountLimitsTheText) 
     EXPECT_EQ(DrawTextW(context.Get(), u"x", 1, nullptr, 0), 0);
     EXPECT_EQ(DrawTextW(nullptr, u"x", 1, &box, 0), 0);
     DeleteObject(font);
+}
+
+// On the raster back end, DrawTextW measures a line (to place it) and draws it from one
+// layout, and a text drawn again in the same font (a status pane at each repaint) is not
+// laid out again.
+TEST(DrawTextTest, TheRasterBackEndLaysEachTextOutOnce) {
+    struct LayoutCase {
+        const char* name;
+        UINT format;
+        int backgroundMode;
+    };
+    const LayoutCase cases[] = {
+        {"left", DT_LEFT | DT_SINGLELINE, TRANSPARENT},
+        {"centred", DT_CENTER | DT_VCENTER | DT_SINGLELINE, TRANSPARENT},
+        {"right, with room to spare for an ellipsis", DT_RIGHT | DT_SINGLELINE | DT_END_ELLIPSIS,
+         TRANSPARENT},
+        {"on an opaque background", DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, OPAQUE},
+    };
+    HBITMAP surface = CreateBitmap(400, 40, 1, 32, nullptr);
+    {
+        test::BoundContext context(MakeRasterContext(surface));
+        HFONT font = test::MakeFont(u"DejaVu Sans", -12);
+        const HGDIOBJ kept = SelectObject(context.Get(), font);
+        // The font is loaded (and measured) before the count starts.
+        RECT loading{0, 0, 400, 40};
+        DrawTextW(context.Get(), u"load", -1, &loading, DT_SINGLELINE);
+        int number = 0;
+        for (const LayoutCase& entry : cases) {
+            SCOPED_TRACE(entry.name);
+            SetBkMode(context.Get(), entry.backgroundMode);
+            // A text of its own, so that no earlier case laid it out.
+            const std::u16string text = u"Pane " + std::u16string(1, u'A' + number++) + u", 12";
+            const std::size_t before = RasterTextLayouts();
+            RECT box{0, 0, 400, 40};
+            EXPECT_GT(DrawTextW(context.Get(), text.c_str(), -1, &box, entry.format), 0);
+            EXPECT_EQ(RasterTextLayouts() - before, 1u);
+            box = RECT{0, 0, 400, 40};
+            DrawTextW(context.Get(), text.c_str(), -1, &box, entry.format);
+            EXPECT_EQ(RasterTextLayouts() - before, 1u) << "drawn again";
+        }
+        SelectObject(context.Get(), kept);
+        DeleteObject(font);
+    }
+    DeleteObject(surface);
 }
 
 }  // namespace

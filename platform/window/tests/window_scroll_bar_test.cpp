@@ -349,5 +349,64 @@ TEST_F(FrameRoutingTest, FramesArePaintedWhenShownAndWhenABarChanges) {
     SetWindowFramePainter(nullptr);
 }
 
+// A terminal sets its bar's values at every frame while output streams: a frame is painted
+// again only when the values move the thumb or grey the bar, and once however many such
+// changes came before it.
+TEST_F(FrameRoutingTest, ABarIsRepaintedOnlyWhenItsThumbOrGreyingChanges) {
+    struct Change {
+        const char* name;
+        std::vector<SCROLLINFO> values;  // set one after another before the frame is painted
+        bool repainted;
+    };
+    auto range = [](int minimum, int maximum, UINT page, int position) {
+        return SCROLLINFO{sizeof(SCROLLINFO),
+                          SIF_RANGE | SIF_PAGE | SIF_POS,
+                          minimum,
+                          maximum,
+                          page,
+                          position,
+                          0};
+    };
+    // A scrollback of 100,000 lines behind a page of 24: the thumb is the shortest there
+    // is, and one line more moves it by far less than a pixel.
+    const SCROLLINFO start = range(-100000, 23, 24, 0);
+    std::vector<SCROLLINFO> growing;
+    for (int line = 1; line <= 50; ++line) {
+        growing.push_back(range(-100000 - line, 23, 24, 0));
+    }
+    std::vector<SCROLLINFO> moving;
+    for (int position = -1000; position >= -50000; position -= 1000) {
+        moving.push_back(range(-100000, 23, 24, position));
+    }
+    const Change changes[] = {
+        {"the same values again", {start}, false},
+        {"only the position, as SetScrollPos sends it",
+         {SCROLLINFO{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0}},
+         false},
+        {"a scrollback that grows by less than a pixel's worth", growing, false},
+        {"the thumb moved to the top", {range(-100000, 23, 24, -100000)}, true},
+        {"the thumb moved many times before the frame", moving, true},
+        {"nothing to scroll: the bar greys",
+         {SCROLLINFO{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 23, 24, 0,
+                     0}},
+         true},
+    };
+    SetWindowFramePainter(&RecordFramePainting);
+    parent_ = test::MakeRecordingWindow("parent", nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND framed = test::MakeRecordingWindow("framed", parent_, WS_CHILD | WS_VISIBLE | WS_VSCROLL);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        SetScrollInfo(framed, SB_VERT, &start, TRUE);
+        PumpUntilIdle();
+        paintedFrames.clear();
+        for (const SCROLLINFO& values : change.values) {
+            SetScrollInfo(framed, SB_VERT, &values, TRUE);
+        }
+        PumpUntilIdle();
+        EXPECT_EQ(paintedFrames.size(), change.repainted ? 1u : 0u);
+    }
+    SetWindowFramePainter(nullptr);
+}
+
 }  // namespace
 }  // namespace platform

@@ -163,11 +163,23 @@ protected:
     YUnknownPointer<SessionConfig> config_;
 };
 
+// The pane shows where the shown frame has the cursor: output that waits for the next frame
+// moves it with that frame, not at each receive pass (a stream would repaint the pane at
+// every pass otherwise).
 TEST_F(ShownSessionTest, CursorPaneFollowsTheShownSessionsCursor) {
+    VirtualClock clock;
+    clock.Advance(1000);
     Receive("\x1b[5;12H");
     EXPECT_EQ(Pane(IDM_FRAME_PANE_CURSOR), u"  5,  12");
+    clock.Advance(1000);
     Receive("abc");
     EXPECT_EQ(Pane(IDM_FRAME_PANE_CURSOR), u"  5,  15");
+    // More output within the same frame moves the pane with the next frame.
+    Receive("de");
+    EXPECT_EQ(Pane(IDM_FRAME_PANE_CURSOR), u"  5,  15");
+    clock.Advance(TermView::kOutputFrameMilliseconds);
+    PumpUntilIdle();
+    EXPECT_EQ(Pane(IDM_FRAME_PANE_CURSOR), u"  5,  17");
 }
 
 TEST_F(ShownSessionTest, FindSelectsTheMatchAndGoesOnPastIt) {

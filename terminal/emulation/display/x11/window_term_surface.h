@@ -57,6 +57,9 @@ public:
     void EndReceivedOutput();
     // Paints the kept output now (the frame timer's tick).
     void ShowKeptOutput();
+    // Received output waits for its frame (kept, or handed to the window and not yet
+    // painted): what follows the shown screen waits for that frame's paint too.
+    bool WaitsForFrame() const { return !kept_.IsEmpty() || outputInvalid_; }
 
     TermDC CreateClientDC() override;
     void ReleaseClientDC(TermDC dc) override;
