@@ -13,6 +13,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
+#include "platform/window/window_timers.h"
 #include "terminal/app/app_command_line.h"
 #include "terminal/app/app_web_pages.h"
 #include "terminal/app/default_telnet_question.h"
@@ -224,7 +225,25 @@ bool TopLevelThread::OnIdle(platform::LONG count) {
     // The sessions' received output first: an echo is drawn before the toolbars and menus
     // are brought up to date, which then show the state that output left.
     const bool more = document_->ProcessPendingInput();
-    return platform::WinThread::OnIdle(count) || more;
+    if (count != 0 && !barUpdateHeld_) {
+        return platform::WinThread::OnIdle(count) || more;
+    }
+    // Between a typed key and its echo the update waits too: it would keep the echo's bytes
+    // waiting behind it. The echo's arrival ends the wait, or the thread timer when no echo
+    // comes.
+    TermSession* active = document_->GetActiveSession();
+    const platform::DWORD echoWait = active != nullptr ? active->EchoWaitLeft() : 0;
+    if (echoWait > 0) {
+        barUpdateHeld_ = true;
+        echoTimer_ = platform::SetTimer(nullptr, echoTimer_, echoWait, nullptr);
+        return more;
+    }
+    if (echoTimer_ != 0) {
+        platform::KillTimer(nullptr, echoTimer_);
+        echoTimer_ = 0;
+    }
+    barUpdateHeld_ = false;
+    return platform::WinThread::OnIdle(0) || more;
 }
 
 int TopLevelThread::ExitInstance() {

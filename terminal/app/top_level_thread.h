@@ -137,6 +137,10 @@ private:
     std::vector<QueuedSessionDescriptor> queued_;
     bool showStartupDialogs_ = true;
     bool givenUp_ = false;  // Discard: the thread runs only to end
+    // The idle update of the bars waits for the echo of a typed key (OnIdle), with the
+    // thread timer that ends the wait.
+    bool barUpdateHeld_ = false;
+    platform::UINT_PTR echoTimer_ = 0;
     WindowPlacement placement_;
     std::u16string title_ = u"Ondrel";
     ReportQueue reports_;

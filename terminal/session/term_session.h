@@ -169,6 +169,12 @@ public:
     void SetInputPaused(bool paused) override;
     // Bytes taken as if the connection had received them; nothing without a connection.
     void InjectReceivedData(std::string_view bytes);
+    // The echo of typed bytes is awaited from their send until the connection hands over
+    // bytes again, for kEchoWaitMilliseconds at most: the milliseconds of that wait still
+    // left (0: no echo is awaited). The window brings its bars up to date once the echo is
+    // shown, not between the key and its echo.
+    static constexpr platform::DWORD kEchoWaitMilliseconds = 50;
+    platform::DWORD EchoWaitLeft();
 
     // --- The roles --------------------------------------------------------------------------
 
@@ -263,6 +269,7 @@ private:
     void ToggleMonitorServer() override { monitor_.Toggle(); }
     bool CancelTransfer() override { return transfers_.Cancel(); }
     void NotifyScriptKeyPressed() override { script_.OnKeyPressed(); }
+    void NoteTypedSend() override;
     std::string GetKeySequence(int code) override;
     bool IsNewlineMode() override;
     void Sleep(platform::DWORD milliseconds) override;
@@ -335,6 +342,10 @@ private:
     ZmodemStartDetector zmodem_;
     std::atomic<int> busyCount_{0};
     int lastAppendCount_ = -1;
+    // A typed send whose echo is awaited: when it went, and the buffer's append count then.
+    bool echoAwaited_ = false;
+    platform::DWORD typedSentAt_ = 0;
+    int appendCountAtTypedSend_ = 0;
     int state_ = kTermStateNotConnected;
     int idleSeconds_ = 0;
     int noOpSeconds_ = 0;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/text.h"
+#include "platform/window/message_clock.h"
 #include "terminal/session/connection/held_receive_source.h"
 #include "terminal/session/term_session.h"
 
@@ -20,6 +21,30 @@ void TermSession::InjectReceivedData(std::string_view bytes) {
     if (stream.IsValid() && !bytes.empty()) {
         stream->GetBuffer().Append(bytes.data(), static_cast<int>(bytes.size()));
     }
+}
+
+void TermSession::NoteTypedSend() {
+    const YUnknownPointer<TermStream> stream = GetStream();
+    if (!stream.IsValid()) {
+        return;
+    }
+    echoAwaited_ = true;
+    typedSentAt_ = platform::GetTickCount();
+    appendCountAtTypedSend_ = stream->GetBuffer().GetAppendCount();
+}
+
+platform::DWORD TermSession::EchoWaitLeft() {
+    if (!echoAwaited_) {
+        return 0;
+    }
+    const YUnknownPointer<TermStream> stream = GetStream();
+    const platform::DWORD waited = platform::GetTickCount() - typedSentAt_;
+    if (!stream.IsValid() || stream->GetBuffer().GetAppendCount() != appendCountAtTypedSend_ ||
+        waited >= kEchoWaitMilliseconds) {
+        echoAwaited_ = false;
+        return 0;
+    }
+    return kEchoWaitMilliseconds - waited;
 }
 
 bool TermSession::DoIdleWork() {

@@ -8,7 +8,7 @@
 // ending each other's moved sessions at once, or one whose source window is blocked, end
 // them all the same.
 // A window's idle pass takes the sessions' received output before it updates the toolbars
-// and menus.
+// and menus, and a typed key's update waits for the key's echo.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,10 +29,12 @@
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/window/message_clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_peers.h"
+#include "platform/window/window_test_hooks.h"
 #include "terminal/app/term_app_interface.h"
 #include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread.h"
@@ -480,6 +482,14 @@ TEST_F(WindowStartTest, AWindowOpenedWithAMovedSessionKeepsItsCursor) {
     EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
 }
 
+// Puts `procedure` in front of the frame's own procedure, which `original` takes first.
+void SubclassFrame(platform::HWND frame, platform::WNDPROC procedure, platform::WNDPROC& original) {
+    original = reinterpret_cast<platform::WNDPROC>(
+        platform::GetWindowLongPtrW(frame, platform::GWLP_WNDPROC));
+    platform::SetWindowLongPtrW(frame, platform::GWLP_WNDPROC,
+                                reinterpret_cast<platform::LONG_PTR>(procedure));
+}
+
 // What the frame of the window below saw: the session's buffer is fed on the window's own
 // thread (a message the probe handles), so the idle pass that follows is the first to find
 // the bytes, and the probe notes how many were still unread when the toolbars and menus were
@@ -514,15 +524,82 @@ TEST_F(WindowStartTest, ReceivedOutputIsTakenBeforeTheCommandUiUpdate) {
     IdleOrderProbe::buffer = &stream->GetBuffer();
     const platform::HWND frame = ShowInNewWindow(session);
     if (frame != nullptr) {
-        IdleOrderProbe::original = reinterpret_cast<platform::WNDPROC>(
-            platform::GetWindowLongPtrW(frame, platform::GWLP_WNDPROC));
-        platform::SetWindowLongPtrW(
-            frame, platform::GWLP_WNDPROC,
-            reinterpret_cast<platform::LONG_PTR>(&IdleOrderProbe::Procedure));
+        SubclassFrame(frame, &IdleOrderProbe::Procedure, IdleOrderProbe::original);
         platform::PostMessageW(frame, IdleOrderProbe::kFeedMessage, 0, 0);
         EXPECT_TRUE(PumpMessagesUntil([] { return IdleOrderProbe::unreadAtUpdate >= 0; },
                                       kEndMilliseconds));
         EXPECT_EQ(IdleOrderProbe::unreadAtUpdate, 0);
+        platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
+    }
+    ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
+}
+
+// What the frame of the window below saw of a typed key: the key is typed and its echo fed
+// on the window's own thread (messages the probe handles), and the probe counts the updates
+// of the toolbars and menus since the key, noting whether the echo had come by the first.
+struct EchoWaitProbe {
+    static constexpr platform::UINT kTypeMessage = platform::WM_APP + 2;
+    static constexpr platform::UINT kFeedMessage = platform::WM_APP + 3;
+    static inline platform::WNDPROC original = nullptr;
+    static inline TermSession* session = nullptr;
+    static inline std::atomic<bool> fed{false};
+    static inline std::atomic<int> updates{0};
+    static inline std::atomic<bool> fedAtFirstUpdate{false};
+
+    static platform::LRESULT Procedure(platform::HWND window, platform::UINT message,
+                                       platform::WPARAM wParam, platform::LPARAM lParam) {
+        if (message == kTypeMessage) {
+            fed = false;
+            updates = 0;
+            session->Keys().OnChar(u'a', 1, 0, 0);
+            return 0;
+        }
+        if (message == kFeedMessage) {
+            session->GetStream()->GetBuffer().Append("a", 1);
+            fed = true;
+            return 0;
+        }
+        if (message == platform::WM_IDLEUPDATECMDUI && wParam != 0) {
+            if (updates++ == 0) {
+                fedAtFirstUpdate = fed.load();
+            }
+        }
+        return platform::CallWindowProcW(original, window, message, wParam, lParam);
+    }
+};
+
+// A typed key's echo is not kept waiting behind the toolbars and menus: their update waits
+// until the echo has come (and is shown), or, when none comes, until the wait's time is up.
+TEST_F(WindowStartTest, ATypedKeysCommandUiUpdateWaitsForItsEcho) {
+    AddMovedProtocol();
+    YUnknownPointer<TermSession> session = MovingSession();
+    EchoWaitProbe::session = session.Get();
+    const platform::HWND frame = ShowInNewWindow(session);
+    if (frame != nullptr) {
+        const platform::DWORD threadId = platform::GetWindowThreadProcessId(frame, nullptr);
+        platform::VirtualClock clock;
+        SubclassFrame(frame, &EchoWaitProbe::Procedure, EchoWaitProbe::original);
+
+        // The echo comes: the update follows it, once.
+        platform::PostMessageW(frame, EchoWaitProbe::kTypeMessage, 0, 0);
+        EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+        EXPECT_EQ(EchoWaitProbe::updates, 0);
+        platform::PostMessageW(frame, EchoWaitProbe::kFeedMessage, 0, 0);
+        EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+        EXPECT_EQ(EchoWaitProbe::updates, 1);
+        EXPECT_TRUE(EchoWaitProbe::fedAtFirstUpdate);
+        EXPECT_EQ(session->GetStream()->GetBuffer().UnreadCount(), 0);
+
+        // No echo comes: the update waits for the wait's time and no longer.
+        platform::PostMessageW(frame, EchoWaitProbe::kTypeMessage, 0, 0);
+        EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+        clock.Advance(TermSession::kEchoWaitMilliseconds - 1);
+        EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+        EXPECT_EQ(EchoWaitProbe::updates, 0);
+        clock.Advance(1);
+        EXPECT_TRUE(PumpMessagesUntil([] { return EchoWaitProbe::updates > 0; }, kEndMilliseconds));
+        EXPECT_FALSE(EchoWaitProbe::fedAtFirstUpdate);
         platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
     }
     ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));

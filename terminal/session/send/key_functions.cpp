@@ -236,6 +236,7 @@ void KeyInput::BeforeTypedSend() {
         session_.GetHost().ScrollView(kFunctionScrollToEnd);
     }
     session_.NotifyScriptKeyPressed();
+    session_.NoteTypedSend();
 }
 
 int KeyInput::SendTypedBytes(const char* bytes, int n) {

@@ -128,6 +128,8 @@ public:
     virtual bool CancelTransfer() = 0;
     // A pending script command hears that a key was typed.
     virtual void NotifyScriptKeyPressed() = 0;
+    // Typed bytes go to the host now: their echo is awaited (see TermSession::EchoWaitLeft).
+    virtual void NoteTypedSend() = 0;
 
     // --- the emulator
     // The emulator's bytes for a VT key function under its current modes (empty: none).

@@ -16,7 +16,8 @@
 #   cmake --build build-rel --target terminal_app_tests
 #   sh terminal/view/bench/view_bench.sh build-rel/tests/ondrel_program
 #
-# A second argument "typing" runs the typing latency alone.
+# A second argument "typing" runs the typing latency alone. VIEW_BENCH_PEERS names the peers
+# to run (as "xterm mlterm"; all four by default), VIEW_BENCH_KEYS the keys typed (200).
 set -eu
 
 folder=${1:-build/tests/ondrel_program}
@@ -26,7 +27,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 ondrel_check_folder view_bench "$folder"
 command -v Xvfb >/dev/null || { echo "view_bench: Xvfb (Debian xvfb) is needed" >&2; exit 1; }
 peers=
-for peer in xterm urxvt stterm mlterm; do
+for peer in ${VIEW_BENCH_PEERS:-xterm urxvt stterm mlterm}; do
     if command -v "$peer" >/dev/null; then peers="$peers $peer"; else echo "view_bench: no $peer" >&2; fi
 done
 
@@ -82,7 +83,7 @@ peer() {
 
 # Types into the window titled $1: the median and the 99th percentile, or "- -" when the
 # window showed no echo.
-typing() { "$work/key_latency" "$1" 200 || echo "- -"; }
+typing() { "$work/key_latency" "$1" "${VIEW_BENCH_KEYS:-200}" || echo "- -"; }
 
 # Typing latency: each window echoes through cat, and only one window is open at a time.
 ondrel ondrel_latency 80x24 "exec cat" &

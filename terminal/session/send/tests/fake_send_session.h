@@ -123,6 +123,7 @@ public:
     void SetFlowHold(bool hold) override;
     bool CancelTransfer() override;
     void NotifyScriptKeyPressed() override { ++keyNotices; }
+    void NoteTypedSend() override { ++typedSends; }
     std::string GetKeySequence(int code) override { return MakeKeySequence(code, modes); }
     bool IsNewlineMode() override { return newlineMode; }
     void Sleep(platform::DWORD milliseconds) override;
@@ -147,6 +148,7 @@ public:
     int busy = 0;
     int idleClears = 0;
     int keyNotices = 0;
+    int typedSends = 0;
     // The text a paste starts a paced sender with (none: the paste sends nothing).
     std::u16string clipboardText;
     // How WaitForSession ends: 0 lets the caller go on, any other value ends the wait with
