@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "terminal/emulation/control_bytes.h"
-#include "terminal/emulation/cursor_position_scan.h"
 #include "terminal/emulation/key_sequences.h"
 
 using platform::BYTE;
@@ -237,28 +236,6 @@ inline bool TermEmulator::IsPlainGround() const {
            !hostCommands_.IsOpen() && (RunningText() || !printer_.IsControllerOn());
 }
 
-inline bool TermEmulator::RunCursorPosition() {
-    const std::size_t introducer = position_ + 1;
-    if (inputSize_ - introducer <= kCursorPositionScanBytes || input_[introducer] != '[' ||
-        state_.wyse) {
-        return false;
-    }
-    const CursorPositionScan scan = ScanCursorPosition(input_ + introducer + 1);
-    if (scan.length == 0 || !TablesTakeCursorPositionScan()) {
-        return false;
-    }
-    const int action = parser_.GetTables().csi[scan.finalByte];
-    if (action != TERM_CUP && action != TERM_HVP) {
-        return false;
-    }
-    // What the step of each byte would do: the pending run reported, then the move.
-    FlushPending();
-    vtDispatcher_.CursorPosition(scan.row, scan.column);
-    position_ = introducer + 1 + scan.length;
-    parsedSequenceBytes_ += 2 + scan.length;
-    return true;
-}
-
 // Runs the steps of one batch; true when every byte of it was used, false when the run
 // must end (stopped, closing, or a sequence waits for bytes).
 bool TermEmulator::RunBatch() {
@@ -309,11 +286,6 @@ bool TermEmulator::RunBatch() {
                     // A sequence that jump scroll's scan read ahead is carried out as read.
                     WholeSequenceFound found;
                     const bool kept = TakeJumpSequence(found);
-                    if (!kept && RunCursorPosition()) {
-                        // A cursor move leaves the front ends and the printer as they were.
-                        committed_ = position_;
-                        continue;
-                    }
                     const WholeSequence whole =
                         kept ? ApplyWholeSequence(found) : RunWholeSequence();
                     if (whole == WholeSequence::Incomplete) {
