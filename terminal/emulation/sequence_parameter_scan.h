@@ -96,8 +96,9 @@ inline int SmallNumber(const platform::BYTE* bytes, int count) {
 }  // namespace sequence_parameter_scan
 
 // `bytes` are the kParameterScanReadBytes bytes after the '['; the numbers go to `values`.
-inline ParameterScan ScanSequenceParameters(const platform::BYTE* bytes,
-                                            int (&values)[kParameterScanNumbers]) {
+// Inlined into its caller, whose stores of the results then stay in registers.
+[[gnu::always_inline]] inline ParameterScan ScanSequenceParameters(
+    const platform::BYTE* bytes, int (&values)[kParameterScanNumbers]) {
     using namespace sequence_parameter_scan;
     const ByteClasses classes = ClassifyBytes(bytes);
     const int end = std::countr_one(classes.digits | classes.separators);

@@ -76,8 +76,8 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
 
 // The rendition and colours after a common SGR (TermEmulator::FollowCommonSgr), inlined
 // into ApplyCommonSgr.
-inline bool FollowSgr(const int* values, int count, bool zeroResets, int& rendition,
-                      int& foreground, int& background) {
+[[gnu::always_inline]] inline bool FollowSgr(const int* values, int count, bool zeroResets,
+                                             int& rendition, int& foreground, int& background) {
     int attributes = rendition;
     int front = foreground;
     int back = background;
