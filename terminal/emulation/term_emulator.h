@@ -198,6 +198,10 @@ private:
     bool FindWholeSequence(std::size_t start, WholeSequenceFound& found);
     // Carries out a sequence found at the read position.
     WholeSequence ApplyWholeSequence(const WholeSequenceFound& found);
+    // term_emulator.cpp: a cursor position or an SGR of the common forms at the read
+    // position, read by the scan of sequence_parameter_scan.h and carried out at once; false
+    // (nothing read) leaves it to RunWholeSequence.
+    bool RunScannedSequence();
     // The tables read ESC [ digits ; digits as the scan of sequence_parameter_scan.h does;
     // the last ones found so are remembered.
     bool TablesTakeParameterScan() {
