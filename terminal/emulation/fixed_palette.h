@@ -40,10 +40,6 @@ constexpr int Square(int value) {
     return value * value;
 }
 
-constexpr int Distance(PaletteRgb color, int red, int green, int blue) {
-    return Square(color.red - red) + Square(color.green - green) + Square(color.blue - blue);
-}
-
 }  // namespace fixed_palette_detail
 
 // The fixed entry (16-255) nearest to a colour whose components are 0-255, by the squared
@@ -56,23 +52,32 @@ constexpr int Distance(PaletteRgb color, int red, int green, int blue) {
 // grey's index is above every cube entry's.
 constexpr int NearestPaletteEntry(int red, int green, int blue) {
     using namespace fixed_palette_detail;
+    constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
     constexpr int kFirstGrey = 232;
     constexpr int kGreys = 24;
-    const int cubeIndex = kFirstFixedPaletteEntry + 36 * NearestCubeLevel(red) +
-                          6 * NearestCubeLevel(green) + NearestCubeLevel(blue);
-    const int cubeDistance = Distance(FixedPaletteColor(cubeIndex), red, green, blue);
+    const int redLevel = NearestCubeLevel(red);
+    const int greenLevel = NearestCubeLevel(green);
+    const int blueLevel = NearestCubeLevel(blue);
+    const int cubeDistance = Square(kCubeLevels[redLevel] - red) +
+                             Square(kCubeLevels[greenLevel] - green) +
+                             Square(kCubeLevels[blueLevel] - blue);
     // Grey k is 8 + 10k; the mean (r+g+b)/3 lies at k = (r+g+b-24)/30.
     const int sum = red + green + blue;
     int below = sum < 24 ? 0 : (sum - 24) / 30;
     below = below < kGreys - 1 ? below : kGreys - 1;
+    const int grey = 8 + 10 * below;
     int greyIndex = kFirstGrey + below;
-    int greyDistance = Distance(FixedPaletteColor(greyIndex), red, green, blue);
+    int greyDistance = Square(grey - red) + Square(grey - green) + Square(grey - blue);
     if (below + 1 < kGreys) {
-        const int aboveDistance = Distance(FixedPaletteColor(greyIndex + 1), red, green, blue);
+        const int above = grey + 10;
+        const int aboveDistance =
+            Square(above - red) + Square(above - green) + Square(above - blue);
         if (aboveDistance < greyDistance) {
             ++greyIndex;
             greyDistance = aboveDistance;
         }
     }
-    return greyDistance < cubeDistance ? greyIndex : cubeIndex;
+    return greyDistance < cubeDistance
+               ? greyIndex
+               : kFirstFixedPaletteEntry + 36 * redLevel + 6 * greenLevel + blueLevel;
 }

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "terminal/emulation/control_bytes.h"
-#include "terminal/emulation/cursor_position_scan.h"
 #include "terminal/emulation/key_sequences.h"
+#include "terminal/emulation/sequence_parameter_scan.h"
 
 using platform::BYTE;
 
@@ -237,23 +237,26 @@ inline bool TermEmulator::IsPlainGround() const {
            !hostCommands_.IsOpen() && (RunningText() || !printer_.IsControllerOn());
 }
 
-inline bool TermEmulator::RunCursorPosition() {
+inline bool TermEmulator::RunScannedSequence() {
     const std::size_t introducer = position_ + 1;
-    if (inputSize_ - introducer <= kCursorPositionScanBytes || input_[introducer] != '[' ||
-        state_.wyse) {
+    if (inputSize_ - introducer <= kParameterScanReadBytes || input_[introducer] != '[' ||
+        state_.wyse || !TablesTakeParameterScan()) {
         return false;
     }
-    const CursorPositionScan scan = ScanCursorPosition(input_ + introducer + 1);
-    if (scan.length == 0 || !TablesTakeCursorPositionScan()) {
+    int values[kParameterScanNumbers];
+    const ParameterScan scan = ScanSequenceParameters(input_ + introducer + 1, values);
+    if (scan.length == 0) {
         return false;
     }
-    const int action = parser_.GetTables().csi[scan.finalByte];
-    if (action != TERM_CUP && action != TERM_HVP) {
+    const int action = parameterScanTables_[2][scan.finalByte];
+    if ((action == TERM_CUP || action == TERM_HVP) && scan.count <= 2) {
+        // What the step of each byte would do: the pending run reported, then the move.
+        FlushPending();
+        vtDispatcher_.CursorPosition(values[0], scan.count == 2 ? values[1] : 0);
+    } else if ((action != TERM_VT100_SGR && action != TERM_VT220_SGR) ||
+               scan.largest > kCommonSgrLargestValue || !ApplyCommonSgr(values, scan.count)) {
         return false;
     }
-    // What the step of each byte would do: the pending run reported, then the move.
-    FlushPending();
-    vtDispatcher_.CursorPosition(scan.row, scan.column);
     position_ = introducer + 1 + scan.length;
     parsedSequenceBytes_ += 2 + scan.length;
     return true;
@@ -309,8 +312,9 @@ bool TermEmulator::RunBatch() {
                     // A sequence that jump scroll's scan read ahead is carried out as read.
                     WholeSequenceFound found;
                     const bool kept = TakeJumpSequence(found);
-                    if (!kept && RunCursorPosition()) {
-                        // A cursor move leaves the front ends and the printer as they were.
+                    if (!kept && RunScannedSequence()) {
+                        // A cursor move or a rendition leaves the front ends and the printer
+                        // as they were.
                         committed_ = position_;
                         continue;
                     }

@@ -198,20 +198,19 @@ private:
     bool FindWholeSequence(std::size_t start, WholeSequenceFound& found);
     // Carries out a sequence found at the read position.
     WholeSequence ApplyWholeSequence(const WholeSequenceFound& found);
-    // term_emulator.cpp: ESC [ row ; column H (or f) at the read position, taken by the scan of
-    // cursor_position_scan.h where sixteen bytes follow the '['; false leaves it to
-    // RunWholeSequence.
-    bool RunCursorPosition();
-    // The tables read ESC [ digits ; digits as that scan does (RunCursorPosition); the last
-    // ones found so are remembered.
-    bool TablesTakeCursorPositionScan() {
+    // term_emulator.cpp: a cursor position or an SGR of the common forms at the read
+    // position, read by the scan of sequence_parameter_scan.h and carried out at once; false
+    // (nothing read) leaves it to RunWholeSequence.
+    bool RunScannedSequence();
+    // The tables read ESC [ digits ; digits as the scan of sequence_parameter_scan.h does;
+    // the last ones found so are remembered.
+    bool TablesTakeParameterScan() {
         const EmulationTables& tables = parser_.GetTables();
-        return (tables.csi == cursorPositionTables_[2] &&
-                tables.escape == cursorPositionTables_[1] &&
-                tables.ground == cursorPositionTables_[0]) ||
-               CheckCursorPositionTables();
+        return (tables.csi == parameterScanTables_[2] && tables.escape == parameterScanTables_[1] &&
+                tables.ground == parameterScanTables_[0]) ||
+               CheckParameterScanTables();
     }
-    bool CheckCursorPositionTables();
+    bool CheckParameterScanTables();
     // term_emulator_common_sgr.cpp: an SGR with the given parameters (digits and ';' only
     // in the sequence, read while its final was sought) applied when each is one of the
     // common forms; false (nothing changed) otherwise. Longer sequences and larger values
@@ -424,8 +423,8 @@ private:
     const platform::BYTE* printableGround_ = nullptr;
     int printableLimit_ = -1;
     int printableMask_ = 0;
-    // The ground, escape and CSI tables that CheckCursorPositionTables last accepted.
-    std::array<const platform::BYTE*, 3> cursorPositionTables_{};
+    // The ground, escape and CSI tables that CheckParameterScanTables last accepted.
+    std::array<const platform::BYTE*, 3> parameterScanTables_{};
     // The received bytes of the current run; null while a text runs.
     IReceiveSource* source_ = nullptr;
     // The batch: bytes, the read position and what the completed steps used.

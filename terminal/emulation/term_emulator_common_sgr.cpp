@@ -6,6 +6,9 @@
 // while its final was sought (term_emulator_whole_sequence.cpp) instead of through the parser's
 // collection and the dispatcher; with any other parameter nothing changes and the caller takes the
 // general path, which gives the same result for these forms.
+#include <array>
+#include <cstddef>
+
 #include "terminal/emulation/term_emulator.h"
 
 #include "terminal/emulation/fixed_palette.h"
@@ -15,67 +18,113 @@ namespace {
 constexpr int kCommonSgrAttributes = TERM_ATTR_BOLD | TERM_ATTR_UNDERLINE | TERM_ATTR_BLINK |
                                      TERM_ATTR_REVERSE | TERM_ATTR_INVISIBLE;
 
-// The attribute that 1, 4, 5, 7, 8 set and 22, 24, 25, 27, 28 clear (0: none).
-int CommonSgrAttribute(int parameter) {
-    switch (parameter) {
-        case 1:
-        case 22:
-            return TERM_ATTR_BOLD;
-        case 4:
-        case 24:
-            return TERM_ATTR_UNDERLINE;
-        case 5:
-        case 25:
-            return TERM_ATTR_BLINK;
-        case 7:
-        case 27:
-            return TERM_ATTR_REVERSE;
-        case 8:
-        case 28:
-            return TERM_ATTR_INVISIBLE;
-        default:
-            return 0;
+// What one parameter of a common SGR does: looked up by its value, so that a parameter
+// costs one load and one jump whatever its value.
+enum class SgrEffect : unsigned char {
+    NotCommon,
+    Reset,
+    SetAttribute,
+    ClearAttribute,
+    Foreground,
+    Background,
+    // 38 and 48: a colour given by the parameters that follow.
+    ForegroundByNumbers,
+    BackgroundByNumbers,
+    // The bright colours select nothing in this emulation.
+    Nothing,
+};
+
+struct SgrEntry {
+    SgrEffect effect = SgrEffect::NotCommon;
+    // The attribute set or cleared, or the colour selected (-1: the default).
+    signed char value = 0;
+};
+
+constexpr int kSgrTableSize = 108;
+
+constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
+    std::array<SgrEntry, kSgrTableSize> table{};
+    table[0] = {SgrEffect::Reset, 0};
+    constexpr struct {
+        int set;
+        int attribute;
+    } kAttributes[] = {{1, TERM_ATTR_BOLD},
+                       {4, TERM_ATTR_UNDERLINE},
+                       {5, TERM_ATTR_BLINK},
+                       {7, TERM_ATTR_REVERSE},
+                       {8, TERM_ATTR_INVISIBLE}};
+    for (const auto& attribute : kAttributes) {
+        const auto bit = static_cast<signed char>(attribute.attribute);
+        table[static_cast<std::size_t>(attribute.set)] = {SgrEffect::SetAttribute, bit};
+        // 22, 24, 25, 27 and 28 clear them.
+        table[static_cast<std::size_t>(attribute.set + 20 + (attribute.set == 1 ? 1 : 0))] = {
+            SgrEffect::ClearAttribute, bit};
     }
-}
+    for (int colour = 0; colour < 8; ++colour) {
+        const auto value = static_cast<signed char>(colour);
+        table[static_cast<std::size_t>(30 + colour)] = {SgrEffect::Foreground, value};
+        table[static_cast<std::size_t>(40 + colour)] = {SgrEffect::Background, value};
+        table[static_cast<std::size_t>(90 + colour)] = {SgrEffect::Nothing, 0};
+        table[static_cast<std::size_t>(100 + colour)] = {SgrEffect::Nothing, 0};
+    }
+    table[39] = {SgrEffect::Foreground, -1};
+    table[49] = {SgrEffect::Background, -1};
+    table[38] = {SgrEffect::ForegroundByNumbers, 0};
+    table[48] = {SgrEffect::BackgroundByNumbers, 0};
+    return table;
+}();
 
 // The rendition and colours after a common SGR (TermEmulator::FollowCommonSgr), inlined
 // into ApplyCommonSgr.
-inline bool FollowSgr(const int* values, int count, bool zeroResets, int& rendition,
-                      int& foreground, int& background) {
+[[gnu::always_inline]] inline bool FollowSgr(const int* values, int count, bool zeroResets,
+                                             int& rendition, int& foreground, int& background) {
     int attributes = rendition;
     int front = foreground;
     int back = background;
     for (int i = 0; i < count; ++i) {
         const int p = values[i];
-        if (p == 0) {
-            attributes &= ~kCommonSgrAttributes;
-            if (zeroResets) {
-                front = back = -1;
-            }
-        } else if (p == 1 || p == 4 || p == 5 || p == 7 || p == 8) {
-            attributes |= CommonSgrAttribute(p);
-        } else if (p == 22 || p == 24 || p == 25 || p == 27 || p == 28) {
-            attributes &= ~CommonSgrAttribute(p);
-        } else if (p >= 30 && p <= 37) {
-            front = p - 30;
-        } else if (p == 39) {
-            front = -1;
-        } else if (p >= 40 && p <= 47) {
-            back = p - 40;
-        } else if (p == 49) {
-            back = -1;
-        } else if ((p == 38 || p == 48) && i + 2 < count && values[i + 1] == 5) {
-            (p == 38 ? front : back) = values[i + 2];
-            i += 2;
-        } else if ((p == 38 || p == 48) && i + 4 < count && values[i + 1] == 2) {
-            // Every common value is a level of 0-255.
-            (p == 38 ? front : back) =
-                NearestPaletteEntry(values[i + 2], values[i + 3], values[i + 4]);
-            i += 4;
-        } else if ((p >= 90 && p <= 97) || (p >= 100 && p <= 107)) {
-            // The bright colours select nothing in this emulation.
-        } else {
+        if (p >= kSgrTableSize) {
             return false;
+        }
+        const SgrEntry entry = kSgrTable[static_cast<std::size_t>(p)];
+        switch (entry.effect) {
+            case SgrEffect::NotCommon:
+                return false;
+            case SgrEffect::Reset:
+                attributes &= ~kCommonSgrAttributes;
+                if (zeroResets) {
+                    front = back = -1;
+                }
+                break;
+            case SgrEffect::SetAttribute:
+                attributes |= entry.value;
+                break;
+            case SgrEffect::ClearAttribute:
+                attributes &= ~entry.value;
+                break;
+            case SgrEffect::Foreground:
+                front = entry.value;
+                break;
+            case SgrEffect::Background:
+                back = entry.value;
+                break;
+            case SgrEffect::ForegroundByNumbers:
+            case SgrEffect::BackgroundByNumbers: {
+                int& colour = entry.effect == SgrEffect::ForegroundByNumbers ? front : back;
+                if (i + 2 < count && values[i + 1] == 5) {
+                    colour = values[i + 2];
+                    i += 2;
+                } else if (i + 4 < count && values[i + 1] == 2) {
+                    // Every common value is a level of 0-255.
+                    colour = NearestPaletteEntry(values[i + 2], values[i + 3], values[i + 4]);
+                    i += 4;
+                } else {
+                    return false;
+                }
+                break;
+            }
+            case SgrEffect::Nothing:
+                break;
         }
     }
     rendition = attributes;

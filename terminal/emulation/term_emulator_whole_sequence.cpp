@@ -4,15 +4,16 @@
 // final, is what most hosts send most (colours, cursor moves, erases). Such a sequence
 // takes one flush and one dispatch here instead of a step for each of its bytes; the
 // parameters go through the same collection (saturation, slot limits) as byte by byte.
-// Parameters of digits and ';' only, few and small, are read during the search for the
-// final and taken as they are; an SGR of the common forms takes a shorter way still
-// (term_emulator_common_sgr.cpp), and so does a cursor position (which RunCursorPosition
-// takes first where sixteen bytes follow the '[').
+// Parameters of digits and ';' only, few and small, are read by the scan of
+// sequence_parameter_scan.h where its bytes are readable, else during the search for the
+// final, and taken as they are; an SGR of the common forms takes a shorter way still
+// (term_emulator_common_sgr.cpp), and so does a cursor position.
 // Everything else (a sequence split across batches, or holding a control, an
 // intermediate, a private marker or an 8-bit byte) is left to the per-byte step.
 #include <algorithm>
 
 #include "terminal/emulation/control_bytes.h"
+#include "terminal/emulation/sequence_parameter_scan.h"
 #include "terminal/emulation/term_emulator.h"
 
 using platform::BYTE;
@@ -26,13 +27,29 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
 }
 
 bool TermEmulator::FindWholeSequence(std::size_t start, WholeSequenceFound& found) {
-    const EmulationTables& tables = parser_.GetTables();
-    if (state_.wyse || tables.escape == nullptr || tables.csi == nullptr ||
-        tables.ground[control_bytes::ESC] != TERM_ESC) {
+    const std::size_t introducer = start + 1;
+    if (state_.wyse || introducer >= inputSize_ || input_[introducer] != '[') {
         return false;
     }
-    const std::size_t introducer = start + 1;
-    if (introducer >= inputSize_ || input_[introducer] != '[' ||
+    if (inputSize_ - introducer > kParameterScanReadBytes && TablesTakeParameterScan()) {
+        static_assert(kParameterScanNumbers == kCommonSgrParameters);
+        const ParameterScan scan = ScanSequenceParameters(input_ + introducer + 1, found.values);
+        const int action = parameterScanTables_[2][scan.finalByte];
+        if (scan.length != 0 && action != TERM_PARAM && action != TERM_PARAM_SEP &&
+            action != TERM_PARAM_SUB) {
+            found.common = scan.largest <= kCommonSgrLargestValue;
+            found.count = scan.count;
+            found.start = start;
+            found.finalAt = introducer + scan.length;
+            found.finalByte = scan.finalByte;
+            found.action = action;
+            parsedSequenceBytes_ += 2 + scan.length;
+            return true;
+        }
+    }
+    const EmulationTables& tables = parser_.GetTables();
+    if (tables.escape == nullptr || tables.csi == nullptr ||
+        tables.ground[control_bytes::ESC] != TERM_ESC ||
         tables.escape[static_cast<BYTE>('[')] != TERM_CSI) {
         return false;
     }
@@ -144,7 +161,7 @@ TermEmulator::WholeSequence TermEmulator::ApplyWholeSequence(const WholeSequence
     return WholeSequence::Done;
 }
 
-bool TermEmulator::CheckCursorPositionTables() {
+bool TermEmulator::CheckParameterScanTables() {
     const EmulationTables& tables = parser_.GetTables();
     // ESC [ opens a CSI sequence whose digits and ';' are parameters, as the scan reads them.
     if (tables.escape == nullptr || tables.csi == nullptr ||
@@ -158,6 +175,6 @@ bool TermEmulator::CheckCursorPositionTables() {
             return false;
         }
     }
-    cursorPositionTables_ = {tables.ground, tables.escape, tables.csi};
+    parameterScanTables_ = {tables.ground, tables.escape, tables.csi};
     return true;
 }

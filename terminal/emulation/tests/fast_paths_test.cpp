@@ -5,6 +5,7 @@
 // character makes every byte a step of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "terminal/emulation/printable_ascii_scan.h"
+#include "terminal/emulation/sequence_parameter_scan.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/emulator_fixture.h"
 #include "terminal/emulation/testing/receive_only_transformer.h"
@@ -472,6 +474,53 @@ TEST(PrintableAsciiScanTest, FindsAndCopiesTheRunUpToTheFirstByteOutsideSpaceToT
             EXPECT_EQ(std::string(copy.begin(), copy.begin() + (expected - from)),
                       bytes.substr(from, expected - from));
         });
+}
+
+// The scan of a sequence's parameters against its limits: it takes numbers of up to four
+// digits, up to eight of them, and a final within the bytes it classes, and leaves anything
+// else to the byte-by-byte reading (length 0). The bytes are padded to exactly what it may
+// read, so that the sanitizers catch a read past them.
+TEST(SequenceParameterScanTest, TakesSmallNumbersAndLeavesTheRest) {
+    const struct {
+        std::string bytes;  // after the '['
+        std::vector<int> values;
+        char finalByte;  // 0: left to the byte-by-byte reading
+    } cases[] = {
+        {"m", {0}, 'm'},
+        {"1;30m", {1, 30}, 'm'},
+        {";;7m", {0, 0, 7}, 'm'},
+        {"1;m", {1, 0}, 'm'},
+        {"38;2;255;128;0;48;5;17m", {38, 2, 255, 128, 0, 48, 5, 17}, 'm'},
+        {"0045;9999H", {45, 9999}, 'H'},
+        {"10000H", {}, 0},
+        {"1;2;3;4;5;6;7;8;9m", {}, 0},
+        {"1:2m", {}, 0},
+        {"?7h", {}, 0},
+        {"1\x1b"
+         "m",
+         {},
+         0},
+        {"2\xb1m", {}, 0},
+        {"1;2 q", {}, 0},
+        // The final at the last byte classed, then one past it.
+        {"11;22;33;4444;5555;6666;7777;88m", {11, 22, 33, 4444, 5555, 6666, 7777, 88}, 'm'},
+        {"11;22;33;4444;5555;6666;7777;888m", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::vector<platform::BYTE> bytes(kParameterScanReadBytes, '~');
+        std::copy_n(c.bytes.begin(), std::min(c.bytes.size(), bytes.size()), bytes.begin());
+        int values[kParameterScanNumbers] = {};
+        const ParameterScan scan = ScanSequenceParameters(bytes.data(), values);
+        if (c.finalByte == 0) {
+            EXPECT_EQ(scan.length, 0u);
+            continue;
+        }
+        EXPECT_EQ(scan.length, c.bytes.size());
+        EXPECT_EQ(scan.finalByte, c.finalByte);
+        EXPECT_EQ(std::vector<int>(values, values + scan.count), c.values);
+        EXPECT_EQ(scan.largest, *std::max_element(c.values.begin(), c.values.end()));
+    }
 }
 
 }  // namespace
