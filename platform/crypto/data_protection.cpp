@@ -1,14 +1,13 @@
 // Sealing and unsealing: the blob format of data_protection.h over Nettle's AES-256-GCM.
 #include "platform/crypto/data_protection.h"
 
-#include <nettle/gcm.h>
-#include <nettle/memops.h>
 #include <string.h>
 
 #include <cstring>
 #include <limits>
 
 #include "platform/crypto/crypt_random.h"
+#include "platform/crypto/nettle_calls.h"
 #include "platform/crypto/protection_key.h"
 #include "platform/errors.h"
 #include "platform/security_memory.h"
@@ -35,8 +34,8 @@ BOOL FailProtection(DWORD error) {
 // A cipher context that wipes its key schedule when it ends.
 struct SealingContext {
     gcm_aes256_ctx gcm{};
-    explicit SealingContext(const ProtectionKey& key) {
-        gcm_aes256_set_key(&gcm, key.bytes.data());
+    SealingContext(const NettleCalls& nettle, const ProtectionKey& key) {
+        nettle.gcmAes256SetKey(&gcm, key.bytes.data());
     }
     SealingContext(const SealingContext&) = delete;
     SealingContext& operator=(const SealingContext&) = delete;
@@ -114,7 +113,8 @@ BOOL CryptProtectData(const DATA_BLOB* in, const char16_t* description, const DA
         return FailProtection(ERROR_INVALID_PARAMETER);
     }
     ProtectionKey key;
-    if (!LoadProtectionKey(true, key)) {
+    const NettleCalls* nettle = Nettle();
+    if (nettle == nullptr || !LoadProtectionKey(true, key)) {
         return FALSE;
     }
     auto* blob = static_cast<BYTE*>(LocalAlloc(LMEM_FIXED, total));
@@ -141,11 +141,11 @@ BOOL CryptProtectData(const DATA_BLOB* in, const char16_t* description, const DA
         blob[kHeaderSize + 2 * i] = static_cast<BYTE>(description[i] & 0xFF);
         blob[kHeaderSize + 2 * i + 1] = static_cast<BYTE>(description[i] >> 8);
     }
-    SealingContext context(key);
-    gcm_aes256_set_iv(&context.gcm, kNonceSize, blob + kNonceOffset);
-    gcm_aes256_update(&context.gcm, headerBytes, blob);
-    gcm_aes256_encrypt(&context.gcm, in->cbData, blob + headerBytes, in->pbData);
-    gcm_aes256_digest(&context.gcm, kTagSize, blob + headerBytes + in->cbData);
+    SealingContext context(*nettle, key);
+    nettle->gcmAes256SetIv(&context.gcm, kNonceSize, blob + kNonceOffset);
+    nettle->gcmAes256Update(&context.gcm, headerBytes, blob);
+    nettle->gcmAes256Encrypt(&context.gcm, in->cbData, blob + headerBytes, in->pbData);
+    nettle->gcmAes256Digest(&context.gcm, kTagSize, blob + headerBytes + in->cbData);
     out->pbData = blob;
     out->cbData = static_cast<DWORD>(total);
     return TRUE;
@@ -163,7 +163,8 @@ BOOL CryptUnprotectData(const DATA_BLOB* in, char16_t** description, const DATA_
         return FailProtection(ERROR_INVALID_DATA);
     }
     ProtectionKey key;
-    if (!LoadProtectionKey(false, key)) {
+    const NettleCalls* nettle = Nettle();
+    if (nettle == nullptr || !LoadProtectionKey(false, key)) {
         return FALSE;
     }
     // One byte at least, so that an empty secret still has a block to hand out.
@@ -173,13 +174,13 @@ BOOL CryptUnprotectData(const DATA_BLOB* in, char16_t** description, const DATA_
     }
     BYTE tag[kTagSize];
     {
-        SealingContext context(key);
-        gcm_aes256_set_iv(&context.gcm, kNonceSize, layout.nonce);
-        gcm_aes256_update(&context.gcm, layout.headerBytes, in->pbData);
-        gcm_aes256_decrypt(&context.gcm, layout.dataBytes, clear, layout.data);
-        gcm_aes256_digest(&context.gcm, kTagSize, tag);
+        SealingContext context(*nettle, key);
+        nettle->gcmAes256SetIv(&context.gcm, kNonceSize, layout.nonce);
+        nettle->gcmAes256Update(&context.gcm, layout.headerBytes, in->pbData);
+        nettle->gcmAes256Decrypt(&context.gcm, layout.dataBytes, clear, layout.data);
+        nettle->gcmAes256Digest(&context.gcm, kTagSize, tag);
     }
-    if (!memeql_sec(tag, layout.tag, kTagSize)) {
+    if (!nettle->memeqlSec(tag, layout.tag, kTagSize)) {
         explicit_bzero(clear, layout.dataBytes + 1);
         LocalFree(clear);
         return FailProtection(ERROR_INVALID_DATA);

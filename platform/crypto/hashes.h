@@ -19,7 +19,8 @@ inline constexpr std::size_t kUmac64NonceSize = 8;
 
 class HashComputation {
 public:
-    // A computation ready for its first Update; null for UMAC-64 without a key. The key
+    // A computation ready for its first Update; null for UMAC-64 without a key, and when
+    // the library of the digests cannot be opened (the last error says why). The key
     // (kUmac64KeySize bytes) is used by UMAC-64 only.
     static std::unique_ptr<HashComputation> Create(HashAlgorithm algorithm, const BYTE* key);
     virtual ~HashComputation() = default;

@@ -4,8 +4,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -65,6 +67,26 @@ PixelMemoryCount CountPixelMemory() {
                             bytesHeld.load(std::memory_order_relaxed)};
 }
 
+PixelPages CountResidentPixelPages(const void* block, std::size_t from, std::size_t to) {
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + from + page - 1) / page * page;
+    const std::uintptr_t last = (start + to) / page * page;
+    PixelPages pages;
+    if (block == nullptr || last <= first) {
+        return pages;
+    }
+    std::vector<unsigned char> resident((last - first) / page);
+    if (mincore(reinterpret_cast<void*>(first), last - first, resident.data()) != 0) {
+        return pages;
+    }
+    pages.whole = resident.size();
+    for (const unsigned char flags : resident) {
+        pages.resident += flags & 1u;
+    }
+    return pages;
+}
+
 void* AllocatePixelMemory(std::size_t bytes) {
     if (bytes < kHugePixelBlock) {
         void* block = ::operator new(bytes);
@@ -106,15 +128,19 @@ void* AllocatePixelMemory(std::size_t bytes) {
 }
 
 void ReleasePixelTail(void* block, std::size_t used, std::size_t bytes) noexcept {
-    if (block == nullptr || bytes < kHugePixelBlock || used >= bytes) {
+    ReleasePixelRange(block, used, MappedLength(bytes), bytes);
+}
+
+void ReleasePixelRange(void* block, std::size_t from, std::size_t to, std::size_t bytes) noexcept {
+    if (block == nullptr || bytes < kHugePixelBlock || from >= to) {
         return;
     }
     static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t from = (start + used + page - 1) / page * page;
-    const std::uintptr_t to = start + MappedLength(bytes);
-    if (to > from) {
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    const std::uintptr_t first = (start + from + page - 1) / page * page;
+    const std::uintptr_t last = std::min(start + to, start + MappedLength(bytes)) / page * page;
+    if (last > first) {
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
     }
 }
 

@@ -29,6 +29,10 @@ void FreePixelMemory(void* block, std::size_t bytes) noexcept;
 // no memory for the pixels it no longer shows. The block stays whole, and those pages read
 // as zero when written again. Only large blocks, which are mapped, give anything back.
 void ReleasePixelTail(void* block, std::size_t used, std::size_t bytes) noexcept;
+// Gives back the whole pages of a block (AllocatePixelMemory of `bytes`) that lie within
+// its bytes from..to: pixels that nothing reads keep no memory until they are written
+// again, when they read as zero. Only large blocks, which are mapped, give anything back.
+void ReleasePixelRange(void* block, std::size_t from, std::size_t to, std::size_t bytes) noexcept;
 
 // What AllocatePixelMemory gave out in the whole process: the blocks made so far and the
 // bytes held now (so that a piece of drawing can be checked for the pictures it makes).
@@ -37,6 +41,14 @@ struct PixelMemoryCount {
     std::size_t bytesHeld = 0;
 };
 PixelMemoryCount CountPixelMemory();
+
+// The whole pages that lie within bytes from..to of a block: how many of them are in memory,
+// and how many there are (so that a release of pixels nothing reads can be checked).
+struct PixelPages {
+    std::size_t resident = 0;
+    std::size_t whole = 0;
+};
+PixelPages CountResidentPixelPages(const void* block, std::size_t from, std::size_t to);
 
 // The allocator of the pixel vectors.
 template <typename T>

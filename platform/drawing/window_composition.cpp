@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/drawing/pixel_memory.h"
 #include "platform/drawing/rectangles.h"
 #include "platform/drawing/region_set.h"
 #include "platform/window/window.h"
@@ -93,36 +94,50 @@ RegionSet Combined(const RegionSet& first, const RegionSet& second,
     return RegionSet::Combine(first, second, operation);
 }
 
-// The rows of `window`'s client area within `clip` whose kept pixels are all opaque, as
-// bands: nothing beneath them shows.
-RegionSet OpaqueRows(HWND window, POINT origin, const RECT& clip,
-                     const WindowPixelsLookup& pixelsOf) {
+// The rows of `pixels`, whose top-left corner lies at `corner` on the picture, that are all
+// opaque within `clip` (and within `within`), as bands: nothing beneath them shows.
+RegionSet OpaqueRowsOf(const PixelImage& pixels, POINT corner, const RECT& within,
+                       const RECT& clip) {
     RegionSet rows;
-    const auto pixels = pixelsOf(window, false);
-    if (!pixels) {
-        return rows;
-    }
-    const RECT client = ClientAreaOnPicture(window, origin);
-    const RECT kept{client.left, client.top, client.left + pixels->width,
-                    client.top + pixels->height};
+    const RECT kept{corner.x, corner.y, corner.x + pixels.width, corner.y + pixels.height};
     RECT area{};
-    if (IntersectRect(&area, &clip, &client) == FALSE ||
+    if (IntersectRect(&area, &clip, &within) == FALSE ||
         IntersectRect(&area, &area, &kept) == FALSE) {
         return rows;
     }
     LONG bandTop = -1;
     for (LONG y = area.top; y <= area.bottom; ++y) {
-        const bool opaque =
-            y < area.bottom &&
-            RowOpaque(&pixels->pixels[static_cast<std::size_t>((y - client.top) * pixels->width +
-                                                               (area.left - client.left))],
-                      area.right - area.left);
+        const bool opaque = y < area.bottom &&
+                            RowOpaque(&pixels.pixels[static_cast<std::size_t>(
+                                          (y - corner.y) * pixels.width + (area.left - corner.x))],
+                                      area.right - area.left);
         if (opaque && bandTop < 0) {
             bandTop = y;
         } else if (!opaque && bandTop >= 0) {
             rows = Combined(rows, RegionSet(RECT{area.left, bandTop, area.right, y}),
                             RegionSet::Operation::Union);
             bandTop = -1;
+        }
+    }
+    return rows;
+}
+
+// The opaque rows of `window` within `clip`: those of its client area's pixels, and those of
+// its frame's pixels (the strip of a scroll bar beside the client area), so that a view with
+// its scroll bar covers the whole width of what lies beneath.
+RegionSet OpaqueRows(HWND window, POINT origin, const RECT& clip,
+                     const WindowPixelsLookup& pixelsOf) {
+    RegionSet rows;
+    if (const auto pixels = pixelsOf(window, false)) {
+        const RECT client = ClientAreaOnPicture(window, origin);
+        rows = OpaqueRowsOf(*pixels, POINT{client.left, client.top}, client, clip);
+    }
+    if (const auto frame = pixelsOf(window, true)) {
+        const RECT placed = FrameAreaOnPicture(window, origin);
+        const RegionSet frameRows =
+            OpaqueRowsOf(*frame, POINT{placed.left, placed.top}, placed, clip);
+        if (!frameRows.IsEmpty()) {
+            rows = Combined(rows, frameRows, RegionSet::Operation::Union);
         }
     }
     return rows;
@@ -255,6 +270,36 @@ void LayPixelLayers(PixelRows into, const std::vector<PixelLayer>& layers) {
 void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelRows into,
                          const WindowPixelsLookup& pixelsOf) {
     LayPixelLayers(into, PlanWindowPixels(root, origin, area, pixelsOf));
+}
+
+void ReleaseCoveredPixels(HWND root, POINT origin, PixelImage& pixels,
+                          const WindowPixelsLookup& pixelsOf) {
+    const RECT client = ClientAreaOnPicture(root, origin);
+    // The rows of the root's pixels that a composition of its whole client area reads.
+    std::vector<bool> read(static_cast<std::size_t>(std::max(pixels.height, 0)), false);
+    for (const PixelLayer& layer : PlanWindowPixels(root, origin, client, pixelsOf)) {
+        if (layer.pixels.get() != &pixels) {
+            continue;
+        }
+        const LONG top = std::max<LONG>(layer.area.top - layer.origin.y, 0);
+        const LONG bottom = std::min<LONG>(layer.area.bottom - layer.origin.y, pixels.height);
+        for (LONG y = top; y < bottom; ++y) {
+            read[static_cast<std::size_t>(y)] = true;
+        }
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * sizeof(std::uint32_t);
+    const std::size_t bytes = pixels.pixels.capacity() * sizeof(std::uint32_t);
+    for (std::size_t y = 0; y < read.size();) {
+        if (read[y]) {
+            ++y;
+            continue;
+        }
+        const std::size_t first = y;
+        while (y < read.size() && !read[y]) {
+            ++y;
+        }
+        ReleasePixelRange(pixels.pixels.data(), first * rowBytes, y * rowBytes, bytes);
+    }
 }
 
 WindowPixelsContext::WindowPixelsContext(std::shared_ptr<PixelImage> pixels, bool clearPaints)

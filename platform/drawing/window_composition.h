@@ -11,8 +11,9 @@
 // nothing (a label on no background, the inside of a group box) its parent shows.
 //
 // Each pixel of the picture is written once where it can be: what lies under the opaque
-// rows of a window's client area (a terminal view over its frame) is left out, and those
-// rows are copied without looking at their alpha.
+// rows of a window's client area or of its frame's parts (a terminal view and its scroll
+// bar over the frame window) is left out, and the client area's opaque rows are copied
+// without looking at their alpha.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +65,13 @@ void LayPixelLayers(PixelRows into, const std::vector<PixelLayer>& layers);
 // Plans and lays `area` of the picture (PlanWindowPixels, LayPixelLayers).
 void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelRows into,
                          const WindowPixelsLookup& pixelsOf);
+
+// Gives back the memory of the whole pages of `pixels`, the pixels `root` keeps for its own
+// client area, that hold only rows a composition of the whole client area does not read:
+// rows that opaque pixels of its children cover from side to side (a view with its scroll
+// bar) in the layout of the moment. They read as zero until painted again.
+void ReleaseCoveredPixels(HWND root, POINT origin, PixelImage& pixels,
+                          const WindowPixelsLookup& pixelsOf);
 
 // Where a window's client area, or the whole window, lies on a picture whose top-left
 // corner lies at `origin` on the screen.

@@ -21,14 +21,19 @@ constexpr std::uint32_t kScratchFill = 0xFFFFFFFF;
 class WindowPaintContext : public WindowPixelsContext {
 public:
     // `child`: the context draws a child window's client area, whose paints start clear.
+    // `window`: the window whose client area the context draws (null for a frame).
     WindowPaintContext(std::shared_ptr<PixelImage> surface, std::shared_ptr<TopLevel> topLevel,
-                       const RECT& area, bool child)
+                       const RECT& area, bool child, HWND window)
         : WindowPixelsContext(std::move(surface), child),
           topLevel_(std::move(topLevel)),
+          window_(window),
           area_(area),
           painted_{0, 0, area.right - area.left, area.bottom - area.top} {}
 
     ~WindowPaintContext() override {
+        if (window_ != nullptr) {
+            topLevel_->NotePainted(window_);
+        }
         touched_.ClipTo(painted_);
         for (const RECT& changed : touched_.Rectangles()) {
             topLevel_->MarkChanged(RECT{area_.left + changed.left, area_.top + changed.top,
@@ -97,6 +102,7 @@ private:
     }
 
     std::shared_ptr<TopLevel> topLevel_;
+    HWND window_;
     RECT area_;             // where the context's pixels lie in the top-level window's picture
     RECT painted_;          // what drawing may change, in the window's client coordinates
     DamageRegion touched_;  // what drawing reached so far, in the same coordinates
@@ -128,7 +134,7 @@ DeviceContextFactory WindowContextFactory() {
         if (!frame) {
             return std::make_unique<WindowPaintContext>(topLevel->SurfaceOf(window, size), topLevel,
                                                         ClientAreaOnPicture(window, origin),
-                                                        window != top);
+                                                        window != top, window);
         }
         // A frame's pixels hold only the frame's parts (a scroll bar's strip), not the client
         // area they surround; the context still draws in the whole window's coordinates.
@@ -136,7 +142,7 @@ DeviceContextFactory WindowContextFactory() {
         const RECT kept = FrameAreaOnPicture(window, origin);
         auto context = std::make_unique<WindowPaintContext>(
             topLevel->FrameSurfaceOf(window, SIZE{kept.right - kept.left, kept.bottom - kept.top}),
-            topLevel, outer, false);
+            topLevel, outer, false, nullptr);
         context->PlaceSurface(POINT{kept.left - outer.left, kept.top - outer.top});
         return context;
     };

@@ -81,7 +81,19 @@ TopLevel::~TopLevel() {
 
 std::shared_ptr<PixelImage> TopLevel::SurfaceOf(HWND window, SIZE size) {
     std::lock_guard guard(lock_);
-    return KeptSurface(surfaces_[window], size, window == window_ ? kWhite : kClear);
+    auto& surface = surfaces_[window];
+    const bool remade = !surface || surface->width != size.cx || surface->height != size.cy;
+    if (remade) {
+        painted_.erase(window);
+    }
+    return KeptSurface(surface, size, window == window_ ? kWhite : kClear);
+}
+
+void TopLevel::NotePainted(HWND window) {
+    std::lock_guard guard(lock_);
+    if (window == window_ || painted_.insert(window).second) {
+        releasePending_ = true;
+    }
 }
 
 std::shared_ptr<PixelImage> TopLevel::FrameSurfaceOf(HWND window, SIZE size) {
@@ -140,6 +152,7 @@ void TopLevel::ForgetWindow(HWND window) {
     std::lock_guard guard(lock_);
     surfaces_.erase(window);
     frames_.erase(window);
+    painted_.erase(window);
 }
 
 void TopLevel::PresentIfDue(std::chrono::milliseconds interval) {
@@ -197,16 +210,16 @@ void TopLevel::Present() {
         }
         into = RowsOf(*frame_);
     }
+    const auto pixelsOf = [this](HWND window, bool frame) -> std::shared_ptr<const PixelImage> {
+        std::lock_guard guard(lock_);
+        auto& kept = frame ? frames_ : surfaces_;
+        auto found = kept.find(window);
+        return found != kept.end() ? found->second : nullptr;
+    };
     // Each changed rectangle is composed and shown on its own: what lies between them is
     // neither composed nor sent.
     for (const RECT& area : damage.Rectangles()) {
-        ComposeWindowPixels(window_, POINT{shown.left, shown.top}, area, into,
-                            [this](HWND window, bool frame) -> std::shared_ptr<const PixelImage> {
-                                std::lock_guard guard(lock_);
-                                auto& kept = frame ? frames_ : surfaces_;
-                                auto found = kept.find(window);
-                                return found != kept.end() ? found->second : nullptr;
-                            });
+        ComposeWindowPixels(window_, POINT{shown.left, shown.top}, area, into, pixelsOf);
         // Xlib takes the pixels straight where it can: cairo's upload of a large image
         // through shared memory keeps a small record of every window past its end.
         if (shared) {
@@ -218,10 +231,26 @@ void TopLevel::Present() {
         }
     }
     upload_->Finish();
+    ReleaseCoveredIfDue(POINT{shown.left, shown.top}, pixelsOf);
     const auto end = std::chrono::steady_clock::now();
     std::lock_guard guard(lock_);
     presented_ = end;
     presentCost_ = end - start;
+}
+
+void TopLevel::ReleaseCoveredIfDue(POINT origin, const WindowPixelsLookup& pixelsOf) {
+    std::shared_ptr<PixelImage> own;
+    {
+        std::lock_guard guard(lock_);
+        auto found = surfaces_.find(window_);
+        // Not while a context still draws into the pixels: it would write pages that go.
+        if (!releasePending_ || found == surfaces_.end() || found->second.use_count() > 1) {
+            return;
+        }
+        releasePending_ = false;
+        own = found->second;
+    }
+    ReleaseCoveredPixels(window_, origin, *own, pixelsOf);
 }
 
 std::chrono::microseconds TopLevel::PresentCost() {

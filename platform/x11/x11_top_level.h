@@ -20,10 +20,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/drawing/damage_region.h"
 #include "platform/drawing/gdi_object_table.h"
+#include "platform/drawing/window_composition.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
 
@@ -70,6 +72,11 @@ public:
     bool FrameShared();
     // Forgets the pixels of windows that are gone.
     void ForgetWindow(HWND window);
+    // A paint of the client area of `window` (this one or a descendant) ended. Once this
+    // window paints, or a child paints the pixels it was given for the first time, the next
+    // frame gives back the memory of this window's own pixels that its children cover
+    // (ReleaseCoveredPixels).
+    void NotePainted(HWND window);
 
     // A pop-up placed by the program (override-redirect), not managed by the window manager.
     bool popup = false;
@@ -102,6 +109,9 @@ private:
     // A kept surface, made afresh (filled with `fill`) for another size (under the lock).
     static std::shared_ptr<PixelImage> KeptSurface(std::shared_ptr<PixelImage>& surface, SIZE size,
                                                    std::uint32_t fill);
+    // Gives back the covered part of this window's own pixels when a paint asked for it
+    // (NotePainted).
+    void ReleaseCoveredIfDue(POINT origin, const WindowPixelsLookup& pixelsOf);
     // Puts the composed frame's area on the X window through cairo, which converts the
     // pixels for any visual.
     void PutThroughCairo(const RECT& area, SIZE size);
@@ -114,6 +124,9 @@ private:
     bool wakePosted_ = false;  // the owning thread was woken and has not shown the change yet
     std::map<HWND, std::shared_ptr<PixelImage>> surfaces_;
     std::map<HWND, std::shared_ptr<PixelImage>> frames_;
+    // The children whose pixels were painted since they were made.
+    std::set<HWND> painted_;
+    bool releasePending_ = false;  // the covered part of this window's own pixels may go back
     std::shared_ptr<PixelImage> frame_;
     cairo_surface_t* target_ = nullptr;
     Visual* visual_ = nullptr;

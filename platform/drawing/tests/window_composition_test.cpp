@@ -5,9 +5,11 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/drawing/gdi_object_table.h"
+#include "platform/drawing/pixel_memory.h"
 #include "platform/drawing/rectangles.h"
 #include "platform/drawing/window_composition.h"
 #include "platform/window/window.h"
@@ -152,6 +154,88 @@ TEST_F(WindowCompositionPlanTest, AChildShowsOnlyInsideItsParentsClientArea) {
     const std::vector<std::uint32_t> picture = Picture();
     EXPECT_EQ(picture[69 * 100 + 69], kParent);
     EXPECT_EQ(picture[99 * 100 + 99], kChild);
+}
+
+// The whole pages within rows [top, bottom) of the pixels.
+PixelPages RowPages(const PixelImage& pixels, int top, int bottom) {
+    const auto rowBytes = static_cast<std::size_t>(pixels.width) * sizeof(std::uint32_t);
+    return CountResidentPixelPages(pixels.pixels.data(), static_cast<std::size_t>(top) * rowBytes,
+                                   static_cast<std::size_t>(bottom) * rowBytes);
+}
+
+// A top-level window keeps no memory for the rows of its own pixels that its children cover
+// from side to side (a view whose scroll bar fills the rest of the width), and only for
+// those: the picture composed afterwards is the same.
+TEST(ReleaseCoveredPixelsTest, RowsThatChildrenCoverFromSideToSideKeepNoMemory) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &DefWindowProcW;
+    windowClass.lpszClassName = u"Covered Pixels Window";
+    RegisterClassW(&windowClass);
+    // 600 x 700 pixels take a mapped block; the child lies over rows 100..600.
+    constexpr int kWidth = 600;
+    constexpr int kHeight = 700;
+    struct Case {
+        const char* name;
+        DWORD style;
+        RECT placed;
+        std::uint32_t client;  // the colour of the child's client pixels
+        std::uint32_t frame;   // of its frame's (a scroll bar's strip)
+        bool released;
+    };
+    const Case cases[] = {
+        {"opaque child as wide as the window", 0, RECT{0, 100, 600, 600}, kChild, kClear, true},
+        {"opaque view with its scroll bar", WS_VSCROLL, RECT{0, 100, 600, 600}, kChild, kSibling,
+         true},
+        {"scroll bar not painted", WS_VSCROLL, RECT{0, 100, 600, 600}, kChild, kClear, false},
+        {"narrower child", 0, RECT{10, 100, 590, 600}, kChild, kClear, false},
+        {"child that paints nothing", 0, RECT{0, 100, 600, 600}, kClear, kClear, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        HWND top = CreateWindowExW(0, u"Covered Pixels Window", u"", WS_POPUP | WS_VISIBLE, 0, 0,
+                                   kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
+        HWND child =
+            CreateWindowExW(0, u"Covered Pixels Window", u"", WS_CHILD | WS_VISIBLE | test.style,
+                            test.placed.left, test.placed.top, test.placed.right - test.placed.left,
+                            test.placed.bottom - test.placed.top, top, nullptr, nullptr, nullptr);
+        RECT client{};
+        GetClientRect(child, &client);
+        const RECT frameArea = FrameAreaOnPicture(child, POINT{0, 0});
+        auto own = std::make_shared<PixelImage>(kWidth, kHeight, kParent);
+        std::map<std::pair<HWND, bool>, std::shared_ptr<const PixelImage>> kept = {
+            {{top, false}, own},
+            {{child, false},
+             std::make_shared<PixelImage>(client.right, client.bottom, test.client)},
+        };
+        if (!IsRectEmpty(&frameArea)) {
+            kept[{child, true}] = std::make_shared<PixelImage>(
+                frameArea.right - frameArea.left, frameArea.bottom - frameArea.top, test.frame);
+        }
+        const WindowPixelsLookup lookup = [&kept](HWND window,
+                                                  bool frame) -> std::shared_ptr<const PixelImage> {
+            auto found = kept.find({window, frame});
+            return found != kept.end() ? found->second : nullptr;
+        };
+        auto compose = [&] {
+            PixelImage picture(kWidth, kHeight, 0xFFFFFFFF);
+            ComposeWindowPixels(top, POINT{0, 0}, RECT{0, 0, kWidth, kHeight}, RowsOf(picture),
+                                lookup);
+            return picture.pixels;
+        };
+        const auto before = compose();
+        const PixelPages covered = RowPages(*own, 100, 600);
+        ASSERT_GT(covered.whole, 0u);
+        ASSERT_EQ(covered.resident, covered.whole);
+
+        ReleaseCoveredPixels(top, POINT{0, 0}, *own, lookup);
+        EXPECT_EQ(RowPages(*own, 100, 600).resident, test.released ? 0 : covered.whole);
+        for (const auto& [first, last] : {std::pair{0, 100}, std::pair{600, kHeight}}) {
+            const PixelPages band = RowPages(*own, first, last);
+            EXPECT_EQ(band.resident, band.whole) << "rows " << first << ".." << last;
+        }
+        EXPECT_TRUE(compose() == before);
+        DestroyWindow(top);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/drawing/bit_blocks.h"
@@ -17,6 +18,7 @@
 #include "platform/drawing/text_output.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_backend.h"
+#include "platform/x11/x11_top_level.h"
 
 // Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
 #include "platform/x11/testing/x11_test_support.h"
@@ -402,6 +404,56 @@ TEST(X11PaintTest, AFrameTheDesktopDrawsIsPaintedIntoNoPicture) {
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(x11test::PumpUntil(framePainted));
     EXPECT_EQ(CountPixelMemory().blocksMade, made);
+    DestroyWindow(window);
+}
+
+// The whole pages within rows [top, bottom) of the pixels.
+PixelPages RowPages(const PixelImage& pixels, int top, int bottom) {
+    const auto rowBytes = static_cast<std::size_t>(pixels.width) * sizeof(std::uint32_t);
+    return CountResidentPixelPages(pixels.pixels.data(), static_cast<std::size_t>(top) * rowBytes,
+                                   static_cast<std::size_t>(bottom) * rowBytes);
+}
+
+// A window whose middle rows a view with its scroll bar covers from side to side keeps no
+// memory for its own pixels there once both have painted; what shows is unchanged.
+TEST(X11PaintTest, AWindowKeepsNoMemoryForItsPixelsUnderAViewAndItsScrollBar) {
+    ONDREL_REQUIRE_XSERVER();
+    constexpr int kWidth = 600;
+    constexpr int kHeight = 700;
+    HWND window = x11test::MakeRecordingWindow(
+        u"covered", WS_POPUP | WS_VISIBLE, 20, 20, kWidth, kHeight, nullptr, [](HDC dc, HWND) {
+            FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(30, 60, 160));
+        });
+    ASSERT_NE(window, nullptr);
+    HWND view = x11test::MakeRecordingWindow(u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 100,
+                                             kWidth, 500, window, [](HDC dc, HWND shown) {
+                                                 RECT client{};
+                                                 GetClientRect(shown, &client);
+                                                 FillWith(dc, client, RGB(20, 180, 60));
+                                             });
+    ASSERT_NE(view, nullptr);
+    const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 89, 30, 30, 0};
+    SetScrollInfo(view, SB_VERT, &info, TRUE);
+    const unsigned long xid = X11WindowOf(window);
+    const std::shared_ptr<x11::TopLevel> topLevel = x11::TopLevelOf(window);
+    ASSERT_NE(topLevel, nullptr);
+    auto shows = [&] {
+        const std::vector<DWORD> shown = x11test::CaptureWindowPixels(xid, kWidth, kHeight);
+        return shown.size() == static_cast<std::size_t>(kWidth * kHeight) &&
+               (shown[50 * kWidth + 300] & 0xFFFFFF) == 0x1E3CA0 &&
+               (shown[650 * kWidth + 300] & 0xFFFFFF) == 0x1E3CA0 &&
+               (shown[300 * kWidth + 300] & 0xFFFFFF) == 0x14B43C;
+    };
+    auto covered = [&] {
+        const std::shared_ptr<PixelImage> own = topLevel->SurfaceOf(window, SIZE{kWidth, kHeight});
+        return RowPages(*own, 100, 600).resident == 0;
+    };
+    EXPECT_TRUE(x11test::PumpUntil([&] { return shows() && covered(); }));
+    const std::shared_ptr<PixelImage> own = topLevel->SurfaceOf(window, SIZE{kWidth, kHeight});
+    for (const auto& [first, last] : {std::pair{0, 100}, std::pair{600, kHeight}}) {
+        const PixelPages band = RowPages(*own, first, last);
+        EXPECT_EQ(band.resident, band.whole) << "rows " << first << ".." << last;
+    }
     DestroyWindow(window);
 }
 

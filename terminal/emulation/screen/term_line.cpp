@@ -8,58 +8,14 @@
 
 using platform::BYTE;
 
-TermLine::TermLine(int cellCount, bool colorArrays)
-    : cellCount_(std::max(cellCount, 1)),
-      stored_(cellCount_),
-      chars_(new BYTE[2 * static_cast<std::size_t>(cellCount_)]),
-      attrs_(chars_ + cellCount_) {
-    std::memset(chars_, ' ', static_cast<std::size_t>(cellCount_));
-    std::memset(attrs_, 0, static_cast<std::size_t>(cellCount_));
-    if (colorArrays) {
-        SetColorArrays(true);
-    }
-}
-
-TermLine::TermLine(const TermLine& other)
-    : cellCount_(other.cellCount_),
-      stored_(other.stored_),
-      fillLast_(other.fillLast_),
-      fillKey_(other.fillKey_),
-      chars_(new BYTE[2 * static_cast<std::size_t>(stored_)]),
-      attrs_(chars_ + stored_),
-      wrapped_(other.wrapped_),
-      hasBlink_(other.hasBlink_),
-      lastUsed_(other.lastUsed_),
-      lineSize_(other.lineSize_),
-      extent_(other.extent_),
-      tailForeground_(other.tailForeground_),
-      tailBackground_(other.tailBackground_),
-      tailStale_(other.tailStale_),
-      changes_(other.changes_) {
-    std::memcpy(chars_, other.chars_, 2 * static_cast<std::size_t>(stored_));
-    if (other.foreground_) {
-        foreground_ = new std::int16_t[2 * static_cast<std::size_t>(stored_)];
-        background_ = foreground_ + stored_;
-        std::memcpy(foreground_, other.foreground_,
-                    2 * static_cast<std::size_t>(stored_) * sizeof(std::int16_t));
-    }
-    if (other.codePoints_) {
-        codePoints_ = new char32_t[static_cast<std::size_t>(stored_)];
-        std::copy_n(other.codePoints_, stored_, codePoints_);
-    }
-}
-
 namespace {
 
-// The first `keep` cells of each half of a block of two halves of `from` cells, in a new
-// block of two halves of `to` cells (the rest of it unset); the old block is freed.
-template <typename Cell>
-Cell* MoveHalves(Cell* block, int from, int to, int keep) {
-    auto* moved = new Cell[2 * static_cast<std::size_t>(to)];
-    std::copy_n(block, keep, moved);
-    std::copy_n(block + from, keep, moved + to);
-    delete[] block;
-    return moved;
+// The bytes of a block of a line's cells (TermLine's chars_): the characters and the
+// attribute bytes, then with colours the foregrounds and the backgrounds (at an even
+// offset, as they need).
+std::size_t CellBlockBytes(int cells, bool colors) {
+    const auto count = static_cast<std::size_t>(cells);
+    return 2 * count + (colors ? 2 * count * sizeof(std::int16_t) : 0);
 }
 
 // The first `keep` entries of an array in a new one of `to` entries (the rest 0); the old
@@ -73,19 +29,67 @@ char32_t* MoveCodePoints(char32_t* codePoints, int to, int keep) {
 
 }  // namespace
 
+TermLine::TermLine(int cellCount, bool colorArrays)
+    : cellCount_(std::max(cellCount, 1)), stored_(cellCount_) {
+    MoveCells(cellCount_, 0, colorArrays);
+    std::memset(chars_, ' ', static_cast<std::size_t>(cellCount_));
+    std::memset(attrs_, 0, static_cast<std::size_t>(cellCount_));
+    if (colorArrays) {
+        std::fill_n(foreground_, cellCount_, static_cast<std::int16_t>(TERM_DEFAULT_FOREGROUND));
+        std::fill_n(Backgrounds(), cellCount_, static_cast<std::int16_t>(TERM_DEFAULT_BACKGROUND));
+    }
+}
+
+TermLine::TermLine(const TermLine& other)
+    : cellCount_(other.cellCount_),
+      stored_(other.stored_),
+      fillLast_(other.fillLast_),
+      fillKey_(other.fillKey_),
+      changes_(other.changes_),
+      lastUsed_(other.lastUsed_),
+      extent_(other.extent_),
+      tailForeground_(other.tailForeground_),
+      tailBackground_(other.tailBackground_),
+      tailStale_(other.tailStale_),
+      wrapped_(other.wrapped_),
+      hasBlink_(other.hasBlink_),
+      lineSize_(other.lineSize_) {
+    MoveCells(stored_, 0, other.HasColorArrays());
+    std::memcpy(chars_, other.chars_, CellBlockBytes(stored_, other.HasColorArrays()));
+    if (other.codePoints_) {
+        codePoints_ = new char32_t[static_cast<std::size_t>(stored_)];
+        std::copy_n(other.codePoints_, stored_, codePoints_);
+    }
+}
+
+void TermLine::MoveCells(int cells, int keep, bool colors) const {
+    const auto count = static_cast<std::size_t>(cells);
+    auto* block = new platform::BYTE[CellBlockBytes(cells, colors)];
+    auto* colours = colors ? reinterpret_cast<std::int16_t*>(block + 2 * count) : nullptr;
+    if (chars_ != nullptr) {
+        std::copy_n(chars_, keep, block);
+        std::copy_n(attrs_, keep, block + count);
+        if (colours != nullptr && foreground_ != nullptr) {
+            std::copy_n(foreground_, keep, colours);
+            std::copy_n(Backgrounds(), keep, colours + count);
+        }
+        delete[] chars_;
+    }
+    chars_ = block;
+    attrs_ = block + count;
+    foreground_ = colours;
+    stored_ = cells;
+}
+
 void TermLine::Compact() {
     // The one place that decides what a compacted line keeps: the cells up to the extent,
-    // since every cell past it reads as the blank tail whatever the arrays hold.
+    // since every cell past it reads as the blank tail whatever the arrays hold. They stay
+    // in one block.
     const int keep = extent_ + 1;
     if (keep >= stored_) {
         return;
     }
-    chars_ = MoveHalves(chars_, stored_, keep, keep);
-    attrs_ = chars_ + keep;
-    if (foreground_) {
-        foreground_ = MoveHalves(foreground_, stored_, keep, keep);
-        background_ = foreground_ + keep;
-    }
+    MoveCells(keep, keep, HasColorArrays());
     if (codePoints_ &&
         std::all_of(codePoints_, codePoints_ + keep, [](char32_t ch) { return ch == 0; })) {
         delete[] codePoints_;
@@ -93,7 +97,6 @@ void TermLine::Compact() {
     } else if (codePoints_) {
         codePoints_ = MoveCodePoints(codePoints_, keep, keep);
     }
-    stored_ = keep;
     // No array holds an erased cell past the extent any more, nor a fill beyond it.
     tailStale_ = false;
     staleFillLast_ = std::min(staleFillLast_, extent_);
@@ -101,22 +104,15 @@ void TermLine::Compact() {
 
 void TermLine::Grow() const {
     const int kept = stored_;
-    chars_ = MoveHalves(chars_, kept, cellCount_, kept);
-    attrs_ = chars_ + cellCount_;
-    if (foreground_) {
-        foreground_ = MoveHalves(foreground_, kept, cellCount_, kept);
-        background_ = foreground_ + cellCount_;
-    }
+    MoveCells(cellCount_, kept, HasColorArrays());
     if (codePoints_) {
         codePoints_ = MoveCodePoints(codePoints_, cellCount_, kept);
     }
-    stored_ = cellCount_;
     FillBlank(kept, cellCount_ - 1);
 }
 
 TermLine::~TermLine() {
     delete[] chars_;
-    delete[] foreground_;
     delete[] codePoints_;
 }
 
@@ -141,15 +137,12 @@ void TermLine::SetColorArrays(bool on) {
     }
     // Only the stored cells get colours: a compacted scrollback line stays compacted.
     Forget();
+    MoveCells(stored_, stored_, on);
     if (!on) {
-        delete[] foreground_;
-        foreground_ = background_ = nullptr;
         return;
     }
-    foreground_ = new std::int16_t[2 * static_cast<std::size_t>(stored_)];
-    background_ = foreground_ + stored_;
     std::fill_n(foreground_, stored_, static_cast<std::int16_t>(TERM_DEFAULT_FOREGROUND));
-    std::fill_n(background_, stored_, static_cast<std::int16_t>(TERM_DEFAULT_BACKGROUND));
+    std::fill_n(Backgrounds(), stored_, static_cast<std::int16_t>(TERM_DEFAULT_BACKGROUND));
     tailForeground_ = TERM_DEFAULT_FOREGROUND;
     tailBackground_ = TERM_DEFAULT_BACKGROUND;
 }
@@ -181,10 +174,10 @@ int TermLine::GetForeground(int column) const {
 }
 
 int TermLine::GetBackground(int column) const {
-    if (!background_ || !IsCell(column)) {
+    if (!Backgrounds() || !IsCell(column)) {
         return 0;
     }
-    return column <= extent_ ? background_[column] : tailBackground_;
+    return column <= extent_ ? Backgrounds()[column] : tailBackground_;
 }
 
 void TermLine::SetCellColors(int column, int foreground, int background) {
@@ -194,7 +187,7 @@ void TermLine::SetCellColors(int column, int foreground, int background) {
     Touch();
     Reach(column);
     foreground_[column] = static_cast<std::int16_t>(foreground);
-    background_[column] = static_cast<std::int16_t>(background);
+    Backgrounds()[column] = static_cast<std::int16_t>(background);
 }
 
 namespace {
@@ -243,13 +236,13 @@ inline void TermLine::CloseRun(int column, int count, BYTE attributes, int foreg
         FillShortRun(attrs_ + column, attributes, cells);
         if (foreground_) {
             FillShortColorRun(foreground_ + column, static_cast<std::int16_t>(foreground), cells);
-            FillShortColorRun(background_ + column, static_cast<std::int16_t>(background), cells);
+            FillShortColorRun(Backgrounds() + column, static_cast<std::int16_t>(background), cells);
         }
     } else {
         std::memset(attrs_ + column, attributes, cells);
         if (foreground_) {
             std::fill_n(foreground_ + column, count, static_cast<std::int16_t>(foreground));
-            std::fill_n(background_ + column, count, static_cast<std::int16_t>(background));
+            std::fill_n(Backgrounds() + column, count, static_cast<std::int16_t>(background));
         }
     }
     MarkRun(column, column + count - 1, attributes);
@@ -380,8 +373,8 @@ bool TermLine::ReadFill(const CellPattern& pattern, int last) const {
         return colors[0] == color &&
                std::memcmp(colors, colors + 1, (count - 1) * sizeof(std::int16_t)) == 0;
     };
-    if (foreground_ &&
-        (!uniform(foreground_, pattern.foreground) || !uniform(background_, pattern.background))) {
+    if (foreground_ && (!uniform(foreground_, pattern.foreground) ||
+                        !uniform(Backgrounds(), pattern.background))) {
         return false;
     }
     fillLast_ = last;
@@ -400,7 +393,7 @@ void TermLine::FillBlank(int first, int last) const {
     ClearCodePoints(first, last);
     if (foreground_) {
         std::fill_n(foreground_ + first, count, tailForeground_);
-        std::fill_n(background_ + first, count, tailBackground_);
+        std::fill_n(Backgrounds() + first, count, tailBackground_);
     }
 }
 
@@ -472,7 +465,7 @@ void TermLine::Erase(int first, int last, int foreground, int background, bool f
         Reach(colourEnd);
         if (colourEnd >= first) {
             std::fill(foreground_ + first, foreground_ + colourEnd + 1, fg);
-            std::fill(background_ + first, background_ + colourEnd + 1, bg);
+            std::fill(Backgrounds() + first, Backgrounds() + colourEnd + 1, bg);
         }
     }
 }
@@ -497,7 +490,7 @@ void TermLine::InsertCells(int first, int last, int lastColumn, int foreground, 
         if (foreground_) {
             std::memmove(foreground_ + last + 1, foreground_ + first,
                          static_cast<std::size_t>(moved) * sizeof(std::int16_t));
-            std::memmove(background_ + last + 1, background_ + first,
+            std::memmove(Backgrounds() + last + 1, Backgrounds() + first,
                          static_cast<std::size_t>(moved) * sizeof(std::int16_t));
         }
         if (codePoints_) {
@@ -511,7 +504,7 @@ void TermLine::InsertCells(int first, int last, int lastColumn, int foreground, 
     std::memset(attrs_ + first, attribute, static_cast<std::size_t>(width));
     if (foreground_) {
         std::fill_n(foreground_ + first, width, static_cast<std::int16_t>(foreground));
-        std::fill_n(background_ + first, width, static_cast<std::int16_t>(background));
+        std::fill_n(Backgrounds() + first, width, static_cast<std::int16_t>(background));
     }
     lastUsed_ = std::max(lastUsed_, last + moved);
     Reach(last + moved);
@@ -534,7 +527,7 @@ void TermLine::DeleteCells(int first, int last, int columns, int foreground, int
         if (foreground_) {
             std::memmove(foreground_ + first, foreground_ + last + 1,
                          static_cast<std::size_t>(moved) * sizeof(std::int16_t));
-            std::memmove(background_ + first, background_ + last + 1,
+            std::memmove(Backgrounds() + first, Backgrounds() + last + 1,
                          static_cast<std::size_t>(moved) * sizeof(std::int16_t));
         }
         if (codePoints_) {
@@ -551,7 +544,7 @@ void TermLine::DeleteCells(int first, int last, int columns, int foreground, int
     std::memset(attrs_ + freed, attribute, static_cast<std::size_t>(count));
     if (foreground_) {
         std::fill_n(foreground_ + freed, count, static_cast<std::int16_t>(foreground));
-        std::fill_n(background_ + freed, count, static_cast<std::int16_t>(background));
+        std::fill_n(Backgrounds() + freed, count, static_cast<std::int16_t>(background));
     }
     Reach(limit);
 }

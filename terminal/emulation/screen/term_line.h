@@ -137,7 +137,7 @@ public:
         const int stale = staleFillLast_;
         Touch();
         staleFillLast_ = stale;
-        lineSize_ = size;
+        lineSize_ = static_cast<std::int8_t>(size);
     }
 
     // Every change of the line's cells, colour arrays, last used column, blink flag, wrapped
@@ -162,7 +162,7 @@ public:
     }
     const std::int16_t* GetBackgroundArray() const {
         MaterializeTail();
-        return background_;
+        return Backgrounds();
     }
 
     // Cells first..last: with full the attribute becomes 0 and (with colour arrays) the
@@ -274,7 +274,7 @@ public:
         }
         if (foreground_) {
             foreground_[column] = static_cast<std::int16_t>(foreground);
-            background_[column] = static_cast<std::int16_t>(background);
+            foreground_[stored_ + column] = static_cast<std::int16_t>(background);
         }
         if (column > lastUsed_) {
             lastUsed_ = column;
@@ -383,6 +383,12 @@ private:
     // The arrays of a compacted line back to the cell count, the cells past the kept ones
     // blanks of the tail colours.
     void Grow() const;
+    // Moves the arrays into a new block of `cells` cells, with colour arrays when `colors`,
+    // that holds the first `keep` cells of each array the line has (the rest unset), and
+    // frees the old block.
+    void MoveCells(int cells, int keep, bool colors) const;
+    // The background array: the second half of the colour arrays (null without them).
+    std::int16_t* Backgrounds() const { return foreground_ ? foreground_ + stored_ : nullptr; }
     // Writes the blank tail into the arrays when they still hold erased cells there (or
     // hold none there: a compacted line).
     void MaterializeTail() const {
@@ -395,6 +401,8 @@ private:
         }
     }
 
+    // The members are ordered so that no padding lies between them: a scrollback of many
+    // short lines holds one of these records per line.
     int cellCount_;
     // The cells the arrays hold: cellCount_, or fewer while the line is compacted (never
     // fewer than extent_ + 1).
@@ -404,26 +412,23 @@ private:
     // forgets it. Beside the fields IsFilledWith reads with it, so that one cache line
     // answers.
     mutable int fillLast_ = -1;
-    mutable std::uint64_t fillKey_ = 0;
     // While staleFillLast_ >= 0, the arrays hold the pattern of staleFillKey_ repeated from
     // column 0 in cells 0..staleFillLast_, whatever the line shows there: a filled line
     // erased whole writes no cell and keeps them, and a fill of the same pattern over them
     // (a REP over lines that scroll in from a scrollback full of its copies) need write
     // none. Every change forgets it but for those that keep it on purpose.
     mutable int staleFillLast_ = -1;
+    mutable std::uint64_t fillKey_ = 0;
     mutable std::uint64_t staleFillKey_ = 0;
-    // One block: stored_ characters, then stored_ attribute bytes.
-    mutable platform::BYTE* chars_;
-    mutable platform::BYTE* attrs_;
-    // One block when present: stored_ foregrounds, then stored_ backgrounds.
+    // One block (CellBlockBytes): stored_ characters, stored_ attribute bytes, then with
+    // colour arrays stored_ foregrounds and stored_ backgrounds (Backgrounds()).
+    mutable platform::BYTE* chars_ = nullptr;
+    mutable platform::BYTE* attrs_ = nullptr;
     mutable std::int16_t* foreground_ = nullptr;
-    mutable std::int16_t* background_ = nullptr;
     // Present once a cell holds a character beyond the code page: stored_ code points.
     mutable char32_t* codePoints_ = nullptr;
-    bool wrapped_ = false;
-    bool hasBlink_ = false;
+    std::uint64_t* changes_ = nullptr;
     int lastUsed_ = -1;
-    int lineSize_ = 0;
     // Every cell beyond extent_ is a space with attribute 0 and the colours tailForeground_
     // on tailBackground_, whatever the arrays hold there: an erase to the end of the line
     // (and so the reuse of a scrolled-off line) only moves the extent and records the
@@ -433,5 +438,9 @@ private:
     std::int16_t tailForeground_ = TERM_DEFAULT_FOREGROUND;
     std::int16_t tailBackground_ = TERM_DEFAULT_BACKGROUND;
     mutable bool tailStale_ = false;
-    std::uint64_t* changes_ = nullptr;
+    bool wrapped_ = false;
+    bool hasBlink_ = false;
+    // 0 (single width), 1 (double width), 2 and 3 (the top and bottom halves of double
+    // height).
+    std::int8_t lineSize_ = 0;
 };

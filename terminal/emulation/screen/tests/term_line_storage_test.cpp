@@ -2,6 +2,7 @@
 // its extent, read back exactly as before, and grown back whole by any write.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +12,32 @@
 #include "terminal/emulation/screen/term_line.h"
 #include "terminal/emulation/screen/term_screen.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TERM_LINE_STORAGE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TERM_LINE_STORAGE_ASAN 1
+#endif
+#endif
+#if defined(TERM_LINE_STORAGE_ASAN)
+// The address checker's count of the bytes allocated and not yet freed (its run-time library
+// has it; not every compiler ships its header).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace {
+
+// The bytes the process's heap holds for it now: what was asked for under the address
+// checker, the blocks with the allocator's own headers and rounding otherwise.
+std::size_t HeapBytesInUse() {
+#if defined(TERM_LINE_STORAGE_ASAN)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 constexpr int kCapacity = 132;
 constexpr int kLast = kCapacity - 1;
@@ -260,6 +286,28 @@ TEST(TermLineStorage, WritesOnAScrolledLineMatchAWholeLine) {
             ExpectSameLine(line, *scrolled.before, std::string(lineCase.name) + ", " + name);
             ExpectSameArrays(line, *scrolled.before);
         }
+    }
+}
+
+// A scrollback of short lines, as a program that prints numbers leaves it, costs little heap
+// per line: the line's record and one small block that holds all its cells.
+TEST(TermLineStorage, ShortScrollbackLinesTakeLittleHeap) {
+    constexpr int kLines = 2000;
+    constexpr std::size_t kMostBytesPerLine = 128;
+    for (const bool colors : {false, true}) {
+        TermScreen screen(24, 80, kCapacity, kLines, colors, false);
+        const std::size_t before = HeapBytesInUse();
+        for (int number = 1000; number < 1000 + kLines; ++number) {
+            const std::string text = std::to_string(number);
+            Put(*screen.GetLine(23), 0, text);
+            screen.ScrollUp(1);
+        }
+        const std::size_t perLine = (HeapBytesInUse() - before) / kLines;
+        EXPECT_LE(perLine, kMostBytesPerLine) << (colors ? "with colours" : "without colours");
+        // Each number reached the scrollback 24 lines after it was written on the last row.
+        EXPECT_EQ(screen.GetLine(22)->GetText(0, 4), "2999 ");
+        EXPECT_EQ(screen.GetLine(-1)->GetText(0, 4), "2976 ");
+        EXPECT_EQ(screen.GetLine(-1 - (2976 - 1000))->GetText(0, 4), "1000 ");
     }
 }
 
