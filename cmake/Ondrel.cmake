@@ -97,6 +97,20 @@ function(ondrel_fuzz_plain)
   endif()
 endfunction()
 
+# ondrel_pixel_code(TARGET...): the libraries that fill, copy and compose windows' pixels
+# compile optimised (-O1) in the sanitizer build, every check kept: unoptimised, each pixel
+# of a picture made, filled or freed is a chain of calls through the pixel vectors'
+# allocator, a third of the time of the tests that show windows.
+function(ondrel_pixel_code)
+  if(ONDREL_SANITIZE)
+    foreach(_target ${ARGN})
+      target_compile_options(${_target} PRIVATE -O1)
+      # The libraries' precompiled header is unoptimised code's, which g++ refuses here.
+      set_target_properties(${_target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    endforeach()
+  endif()
+endfunction()
+
 # ondrel_build_tool(TARGET...): the build's own tools, run while building, compile without
 # instrumentation and unoptimised in the fuzz and ThreadSanitizer builds, which check neither
 # (the sanitizer build, whose tests run them, keeps them checked).
