@@ -97,12 +97,27 @@ function(ondrel_fuzz_plain)
   endif()
 endfunction()
 
-# ondrel_pixel_code(TARGET...): the libraries that fill, copy and compose windows' pixels
-# compile optimised (-O1) in the sanitizer build, every check kept: unoptimised, each pixel
-# of a picture made, filled or freed is a chain of calls through the pixel vectors'
-# allocator, a third of the time of the tests that show windows.
+# ondrel_fuzz_harness(TARGET...): in the fuzz build, the test support that fuzz targets drive
+# the code under test with (stand-in sessions and hosts, recorders, renderers) compiles
+# without sanitizers and coverage: the fuzzers check the code it drives, whose own
+# instrumentation still catches a fault in the memory the support hands it. It stays
+# optimised like the instrumented code, so that each input runs as fast.
+function(ondrel_fuzz_harness)
+  if(ONDREL_FUZZ)
+    foreach(_target ${ARGN})
+      target_compile_options(${_target} PRIVATE -fno-sanitize=all)
+      set_target_properties(${_target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    endforeach()
+  endif()
+endfunction()
+
+# ondrel_pixel_code(TARGET...): the libraries that fill, copy and compose windows' pixels,
+# and the test support that reads them back from the X server and compares them, compile
+# optimised (-O1) in the sanitizer builds, every check kept: unoptimised, each pixel of a
+# picture made, filled or freed is a chain of calls through the pixel vectors' allocator, a
+# third of the time of the tests that show windows.
 function(ondrel_pixel_code)
-  if(ONDREL_SANITIZE)
+  if(ONDREL_SANITIZE OR ONDREL_SANITIZE_THREAD)
     foreach(_target ${ARGN})
       target_compile_options(${_target} PRIVATE -O1)
       # The libraries' precompiled header is unoptimised code's, which g++ refuses here.
