@@ -83,17 +83,45 @@ if(ONDREL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link -O1)
 endif()
 
+# The targets compile with their own options on top of the build's (optimisation, sanitizers),
+# and therefore without the libraries' precompiled header, made with the build's options
+# (a header precompiled with other options is refused or gives other code).
+function(_ondrel_compile_with_options options)
+  foreach(_target ${ARGN})
+    target_compile_options(${_target} PRIVATE ${options})
+    set_target_properties(${_target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+  endforeach()
+endfunction()
+
 # ondrel_fuzz_plain(TARGET...): in the fuzz build, the targets that no fuzz target feeds its
 # input through (the windowing toolkit's upper layers and the seed writers) compile
 # without instrumentation and unoptimised: instrumented, they would cost
 # the build several times as long and check nothing the fuzzers reach.
 function(ondrel_fuzz_plain)
   if(ONDREL_FUZZ)
-    foreach(_target ${ARGN})
-      target_compile_options(${_target} PRIVATE -fno-sanitize=all -O0)
-      # The libraries' precompiled header has the instrumented targets' options.
-      set_target_properties(${_target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
-    endforeach()
+    _ondrel_compile_with_options("-fno-sanitize=all;-O0" ${ARGN})
+  endif()
+endfunction()
+
+# ondrel_fuzz_harness(TARGET...): in the fuzz build, the test support that fuzz targets drive
+# the code under test with (stand-in sessions and hosts, recorders, renderers) compiles
+# without sanitizers and coverage: the fuzzers check the code it drives, whose own
+# instrumentation still catches a fault in the memory the support hands it. It stays
+# optimised like the instrumented code, so that each input runs as fast.
+function(ondrel_fuzz_harness)
+  if(ONDREL_FUZZ)
+    _ondrel_compile_with_options(-fno-sanitize=all ${ARGN})
+  endif()
+endfunction()
+
+# ondrel_pixel_code(TARGET...): the libraries that fill, copy and compose windows' pixels,
+# and the test support that reads them back from the X server and compares them, compile
+# optimised (-O1) in the sanitizer builds, every check kept: unoptimised, each pixel of a
+# picture made, filled or freed is a chain of calls through the pixel vectors' allocator, a
+# third of the time of the tests that show windows.
+function(ondrel_pixel_code)
+  if(ONDREL_SANITIZE OR ONDREL_SANITIZE_THREAD)
+    _ondrel_compile_with_options(-O1 ${ARGN})
   endif()
 endfunction()
 
@@ -102,10 +130,7 @@ endfunction()
 # (the sanitizer build, whose tests run them, keeps them checked).
 function(ondrel_build_tool)
   if(ONDREL_FUZZ OR ONDREL_SANITIZE_THREAD)
-    foreach(_target ${ARGN})
-      target_compile_options(${_target} PRIVATE -fno-sanitize=all -O0 -g0)
-      set_target_properties(${_target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
-    endforeach()
+    _ondrel_compile_with_options("-fno-sanitize=all;-O0;-g0" ${ARGN})
   endif()
 endfunction()
 

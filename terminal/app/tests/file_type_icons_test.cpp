@@ -46,9 +46,30 @@ int PaintedPixels(HIMAGELIST list, int index) {
     }));
 }
 
-TEST(FileTypeIconsTest, TheProgramsIconsFillBothListsInStep) {
+// One object for the whole suite: its file-type manager reads every association of the
+// registry when it is made (seconds under the sanitizers), and no case needs a fresh one. Each
+// case starts from the program's icon table, which the object reads at every preparation.
+class FileTypeIconsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { icons_ = new FileTypeIcons(table_); }
+    static void TearDownTestSuite() {
+        delete icons_;
+        icons_ = nullptr;
+    }
+    void SetUp() override { UseTheProgramsIcons(); }
+
+    static void UseTheProgramsIcons() {
+        std::copy(std::begin(FileTypeIcons::kFixedImageIcons),
+                  std::end(FileTypeIcons::kFixedImageIcons), table_.begin());
+    }
+
+    static inline std::array<unsigned, 15> table_{};
+    static inline FileTypeIcons* icons_ = nullptr;
+};
+
+TEST_F(FileTypeIconsTest, TheProgramsIconsFillBothListsInStep) {
     ASSERT_NE(GetOndrelModule(), nullptr);
-    FileTypeIcons icons;
+    FileTypeIcons& icons = *icons_;
     ASSERT_TRUE(icons.Prepare());
     const HIMAGELIST small = icons.GetSmallImages();
     const HIMAGELIST large = icons.GetLargeImages();
@@ -82,7 +103,7 @@ TEST(FileTypeIconsTest, TheProgramsIconsFillBothListsInStep) {
     EXPECT_EQ(platform::ImageList_GetImageCount(icons.GetLargeImages()), 14);
 }
 
-TEST(FileTypeIconsTest, AFixedImageWithoutAnIconFailsThePreparation) {
+TEST_F(FileTypeIconsTest, AFixedImageWithoutAnIconFailsThePreparation) {
     struct Case {
         int slot;
         unsigned icon;
@@ -96,12 +117,9 @@ TEST(FileTypeIconsTest, AFixedImageWithoutAnIconFailsThePreparation) {
         {IconManager::IMGINDX_EXECUTABLE, 1, true},
     };
     for (const Case& c : cases) {
-        std::array<unsigned, 15> table{};
-        std::copy(std::begin(FileTypeIcons::kFixedImageIcons),
-                  std::end(FileTypeIcons::kFixedImageIcons), table.begin());
-        table[c.slot] = c.icon;
-        FileTypeIcons icons(table);
-        EXPECT_EQ(icons.Prepare(), c.prepared) << "slot " << c.slot;
+        UseTheProgramsIcons();
+        table_[c.slot] = c.icon;
+        EXPECT_EQ(icons_->Prepare(), c.prepared) << "slot " << c.slot;
     }
 }
 
