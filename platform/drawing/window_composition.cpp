@@ -272,8 +272,8 @@ void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelRows in
     LayPixelLayers(into, PlanWindowPixels(root, origin, area, pixelsOf));
 }
 
-void ReleaseCoveredPixels(HWND root, POINT origin, PixelImage& pixels,
-                          const WindowPixelsLookup& pixelsOf) {
+RegionSet ReleaseCoveredPixels(HWND root, POINT origin, PixelImage& pixels,
+                               const WindowPixelsLookup& pixelsOf) {
     const RECT client = ClientAreaOnPicture(root, origin);
     // The rows of the root's pixels that a composition of its whole client area reads.
     std::vector<bool> read(static_cast<std::size_t>(std::max(pixels.height, 0)), false);
@@ -289,6 +289,7 @@ void ReleaseCoveredPixels(HWND root, POINT origin, PixelImage& pixels,
     }
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * sizeof(std::uint32_t);
     const std::size_t bytes = pixels.pixels.capacity() * sizeof(std::uint32_t);
+    RegionSet released;
     for (std::size_t y = 0; y < read.size();) {
         if (read[y]) {
             ++y;
@@ -299,7 +300,12 @@ void ReleaseCoveredPixels(HWND root, POINT origin, PixelImage& pixels,
             ++y;
         }
         ReleasePixelRange(pixels.pixels.data(), first * rowBytes, y * rowBytes, bytes);
+        released = Combined(
+            released,
+            RegionSet(RECT{0, static_cast<LONG>(first), pixels.width, static_cast<LONG>(y)}),
+            RegionSet::Operation::Union);
     }
+    return released;
 }
 
 WindowPixelsContext::WindowPixelsContext(std::shared_ptr<PixelImage> pixels, bool clearPaints)

@@ -23,6 +23,7 @@
 
 #include "platform/drawing/gdi_object_table.h"
 #include "platform/drawing/raster_context.h"
+#include "platform/drawing/region_set.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
 
@@ -69,9 +70,10 @@ void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelRows in
 // Gives back the memory of the whole pages of `pixels`, the pixels `root` keeps for its own
 // client area, that hold only rows a composition of the whole client area does not read:
 // rows that opaque pixels of its children cover from side to side (a view with its scroll
-// bar) in the layout of the moment. They read as zero until painted again.
-void ReleaseCoveredPixels(HWND root, POINT origin, PixelImage& pixels,
-                          const WindowPixelsLookup& pixelsOf);
+// bar) in the layout of the moment. They read as zero until painted again. Returns the
+// rows given back, as bands across the pixels.
+RegionSet ReleaseCoveredPixels(HWND root, POINT origin, PixelImage& pixels,
+                               const WindowPixelsLookup& pixelsOf);
 
 // Where a window's client area, or the whole window, lies on a picture whose top-left
 // corner lies at `origin` on the screen.

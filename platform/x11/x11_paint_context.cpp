@@ -31,10 +31,10 @@ public:
           painted_{0, 0, area.right - area.left, area.bottom - area.top} {}
 
     ~WindowPaintContext() override {
-        if (window_ != nullptr) {
-            topLevel_->NotePainted(window_);
-        }
         touched_.ClipTo(painted_);
+        if (window_ != nullptr) {
+            topLevel_->NotePainted(window_, touched_.Rectangles());
+        }
         for (const RECT& changed : touched_.Rectangles()) {
             topLevel_->MarkChanged(RECT{area_.left + changed.left, area_.top + changed.top,
                                         area_.left + changed.right, area_.top + changed.bottom});

@@ -85,14 +85,29 @@ std::shared_ptr<PixelImage> TopLevel::SurfaceOf(HWND window, SIZE size) {
     const bool remade = !surface || surface->width != size.cx || surface->height != size.cy;
     if (remade) {
         painted_.erase(window);
+        if (window == window_) {
+            released_ = RegionSet();
+        }
     }
     return KeptSurface(surface, size, window == window_ ? kWhite : kClear);
 }
 
-void TopLevel::NotePainted(HWND window) {
+void TopLevel::NotePainted(HWND window, const std::vector<RECT>& touched) {
     std::lock_guard guard(lock_);
-    if (window == window_ || painted_.insert(window).second) {
+    if (painted_.insert(window).second) {
         releasePending_ = true;
+        return;
+    }
+    // Another paint of this window's own pixels takes memory again only where it drew on
+    // rows given back; a paint elsewhere (a status pane) leaves the release as it was.
+    if (window == window_ && !released_.IsEmpty()) {
+        for (const RECT& area : touched) {
+            if (!RegionSet::Combine(released_, RegionSet(area), RegionSet::Operation::Intersect)
+                     .IsEmpty()) {
+                releasePending_ = true;
+                return;
+            }
+        }
     }
 }
 
@@ -250,7 +265,9 @@ void TopLevel::ReleaseCoveredIfDue(POINT origin, const WindowPixelsLookup& pixel
         releasePending_ = false;
         own = found->second;
     }
-    ReleaseCoveredPixels(window_, origin, *own, pixelsOf);
+    RegionSet released = ReleaseCoveredPixels(window_, origin, *own, pixelsOf);
+    std::lock_guard guard(lock_);
+    released_ = std::move(released);
 }
 
 std::chrono::microseconds TopLevel::PresentCost() {

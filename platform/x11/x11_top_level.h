@@ -25,6 +25,7 @@
 
 #include "platform/drawing/damage_region.h"
 #include "platform/drawing/gdi_object_table.h"
+#include "platform/drawing/region_set.h"
 #include "platform/drawing/window_composition.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
@@ -72,11 +73,11 @@ public:
     bool FrameShared();
     // Forgets the pixels of windows that are gone.
     void ForgetWindow(HWND window);
-    // A paint of the client area of `window` (this one or a descendant) ended. Once this
-    // window paints, or a child paints the pixels it was given for the first time, the next
-    // frame gives back the memory of this window's own pixels that its children cover
-    // (ReleaseCoveredPixels).
-    void NotePainted(HWND window);
+    // A paint of the client area of `window` (this one or a descendant) ended, having drawn
+    // `touched` (in its client coordinates). Once a window paints the pixels it was given
+    // for the first time, or this window paints rows it gave back, the next frame gives back
+    // the memory of this window's own pixels that its children cover (ReleaseCoveredPixels).
+    void NotePainted(HWND window, const std::vector<RECT>& touched);
 
     // A pop-up placed by the program (override-redirect), not managed by the window manager.
     bool popup = false;
@@ -124,8 +125,9 @@ private:
     bool wakePosted_ = false;  // the owning thread was woken and has not shown the change yet
     std::map<HWND, std::shared_ptr<PixelImage>> surfaces_;
     std::map<HWND, std::shared_ptr<PixelImage>> frames_;
-    // The children whose pixels were painted since they were made.
+    // The windows whose pixels were painted since they were made.
     std::set<HWND> painted_;
+    RegionSet released_;           // the rows of this window's own pixels given back
     bool releasePending_ = false;  // the covered part of this window's own pixels may go back
     std::shared_ptr<PixelImage> frame_;
     cairo_surface_t* target_ = nullptr;

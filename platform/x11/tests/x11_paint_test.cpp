@@ -415,15 +415,18 @@ PixelPages RowPages(const PixelImage& pixels, int top, int bottom) {
 }
 
 // A window whose middle rows a view with its scroll bar covers from side to side keeps no
-// memory for its own pixels there once both have painted; what shows is unchanged.
+// memory for its own pixels there once both have painted; what shows is unchanged. A later
+// paint beside the view (a status pane) leaves those rows alone, with no second release
+// (checked through a page written behind its back); one over them gives them back again.
 TEST(X11PaintTest, AWindowKeepsNoMemoryForItsPixelsUnderAViewAndItsScrollBar) {
     ONDREL_REQUIRE_XSERVER();
     constexpr int kWidth = 600;
     constexpr int kHeight = 700;
-    HWND window = x11test::MakeRecordingWindow(
-        u"covered", WS_POPUP | WS_VISIBLE, 20, 20, kWidth, kHeight, nullptr, [](HDC dc, HWND) {
-            FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(30, 60, 160));
-        });
+    COLORREF fill = RGB(30, 60, 160);
+    HWND window = x11test::MakeRecordingWindow(u"covered", WS_POPUP | WS_VISIBLE, 20, 20, kWidth,
+                                               kHeight, nullptr, [&fill](HDC dc, HWND) {
+                                                   FillWith(dc, RECT{0, 0, kWidth, kHeight}, fill);
+                                               });
     ASSERT_NE(window, nullptr);
     HWND view = x11test::MakeRecordingWindow(u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 100,
                                              kWidth, 500, window, [](HDC dc, HWND shown) {
@@ -449,11 +452,33 @@ TEST(X11PaintTest, AWindowKeepsNoMemoryForItsPixelsUnderAViewAndItsScrollBar) {
         return RowPages(*own, 100, 600).resident == 0;
     };
     EXPECT_TRUE(x11test::PumpUntil([&] { return shows() && covered(); }));
-    const std::shared_ptr<PixelImage> own = topLevel->SurfaceOf(window, SIZE{kWidth, kHeight});
+    // The window keeps its pixels: a reference held here does not hold back their release.
+    PixelImage& own = *topLevel->SurfaceOf(window, SIZE{kWidth, kHeight});
     for (const auto& [first, last] : {std::pair{0, 100}, std::pair{600, kHeight}}) {
-        const PixelPages band = RowPages(*own, first, last);
+        const PixelPages band = RowPages(own, first, last);
         EXPECT_EQ(band.resident, band.whole) << "rows " << first << ".." << last;
     }
+
+    // Covered pages in memory again.
+    std::fill_n(&own.pixels[static_cast<std::size_t>(300 * kWidth)], 3 * kWidth, 0u);
+    fill = RGB(160, 60, 30);
+    const RECT pane{0, 0, kWidth, 50};
+    InvalidateRect(window, &pane, FALSE);
+    EXPECT_TRUE(x11test::PumpUntil([&] {
+        const std::vector<DWORD> shown = x11test::CaptureWindowPixels(xid, kWidth, kHeight);
+        return shown.size() == static_cast<std::size_t>(kWidth * kHeight) &&
+               (shown[20 * kWidth + 300] & 0xFFFFFF) == 0xA03C1E;
+    }));
+    const PixelPages written = RowPages(own, 300, 303);
+    EXPECT_GT(written.whole, 0u);
+    EXPECT_EQ(written.resident, written.whole);
+
+    InvalidateRect(window, nullptr, FALSE);
+    EXPECT_TRUE(x11test::PumpUntil([&] {
+        const std::vector<DWORD> shown = x11test::CaptureWindowPixels(xid, kWidth, kHeight);
+        return shown.size() == static_cast<std::size_t>(kWidth * kHeight) &&
+               (shown[650 * kWidth + 300] & 0xFFFFFF) == 0xA03C1E && covered();
+    }));
     DestroyWindow(window);
 }
 
