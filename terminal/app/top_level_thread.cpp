@@ -40,6 +40,16 @@ void EndUnadoptedSession(const YUnknownPointer<TermSession>& session) {
     }
 }
 
+// Input of the user and the commands it gives: the command state it changes is shown at
+// once, even while output streams.
+bool IsUserAction(platform::UINT message) {
+    using namespace platform;
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message > WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCLBUTTONDOWN && message <= WM_NCMBUTTONDBLCLK) ||
+           message == WM_COMMAND || message == WM_SYSCOMMAND;
+}
+
 }  // namespace
 
 const platform::MessageMap* TopLevelThread::ThisMessageMap() {
@@ -242,8 +252,32 @@ bool TopLevelThread::OnIdle(platform::LONG count) {
         platform::KillTimer(nullptr, echoTimer_);
         echoTimer_ = 0;
     }
+    // While output streams, the update follows the frames shown, not each receive pass:
+    // the view's frame timer, which shows the waiting output, starts the next one.
+    if (!userActed_ && UpdatedForShownFrame()) {
+        barUpdateHeld_ = true;
+        return more;
+    }
     barUpdateHeld_ = false;
+    userActed_ = false;
+    if (TermView* view = document_->GetTermView()) {
+        framesAtUpdate_ = view->Surface().OutputFramesShown();
+    }
     return platform::WinThread::OnIdle(0) || more;
+}
+
+bool TopLevelThread::UpdatedForShownFrame() {
+    TermView* view = document_->GetTermView();
+    return view != nullptr && view->Surface().WaitsForFrame() &&
+           view->Surface().OutputFramesShown() == framesAtUpdate_;
+}
+
+bool TopLevelThread::PumpMessage() {
+    const bool going = platform::WinThread::PumpMessage();
+    if (IsUserAction(GetLastMessage().message)) {
+        userActed_ = true;
+    }
+    return going;
 }
 
 int TopLevelThread::ExitInstance() {

@@ -89,6 +89,7 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
     bool OnIdle(platform::LONG count) override;
+    bool PumpMessage() override;
 
     void RouteReport(IReportMessageParams* report) override;
 
@@ -141,6 +142,12 @@ private:
     // thread timer that ends the wait.
     bool barUpdateHeld_ = false;
     platform::UINT_PTR echoTimer_ = 0;
+    // It waits, too, while the shown output waits for its frame and the bars were updated
+    // since the last frame was shown (framesAtUpdate_, the view's frame count then); a user
+    // action since the last update (userActed_) is shown at once.
+    bool UpdatedForShownFrame();
+    unsigned framesAtUpdate_ = 0;
+    bool userActed_ = false;
     WindowPlacement placement_;
     std::u16string title_ = u"Ondrel";
     ReportQueue reports_;

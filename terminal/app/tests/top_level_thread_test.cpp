@@ -29,6 +29,7 @@
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/framework/wnd.h"
 #include "platform/window/message_clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
@@ -39,6 +40,7 @@
 #include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread.h"
 #include "terminal/app/top_level_thread_list.h"
+#include "terminal/emulation/display/x11/window_term_surface.h"
 #include "terminal/frame/main/main_frame.h"
 #include "terminal/session/connection/term_stream.h"
 #include "terminal/session/connection/term_stream_buffer.h"
@@ -603,6 +605,90 @@ TEST_F(WindowStartTest, ATypedKeysCommandUiUpdateWaitsForItsEcho) {
         platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
     }
     ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
+}
+
+// What the frame of the window below saw of streamed output: each feed message appends a
+// line to the session's buffer on the window's own thread, as the connection's notice
+// does, and the probe counts the updates of the toolbars and menus.
+struct StreamProbe {
+    static constexpr platform::UINT kFeedMessage = platform::WM_APP + 4;
+    static inline platform::WNDPROC original = nullptr;
+    static inline TermSession* session = nullptr;
+    static inline std::atomic<int> updates{0};
+
+    static platform::LRESULT Procedure(platform::HWND window, platform::UINT message,
+                                       platform::WPARAM wParam, platform::LPARAM lParam) {
+        if (message == kFeedMessage) {
+            session->GetStream()->GetBuffer().Append("line\r\n", 6);
+            return 0;
+        }
+        if (message == platform::WM_IDLEUPDATECMDUI && wParam != 0) {
+            ++updates;
+        }
+        return platform::CallWindowProcW(original, window, message, wParam, lParam);
+    }
+};
+
+// While output streams, the toolbars and menus are updated once for each frame shown, not
+// for each receive pass: the passes whose output waits for the frame timer add none, the
+// frame they wait for one; a user's command is shown at once all the same.
+TEST_F(WindowStartTest, StreamedOutputUpdatesTheCommandUiOncePerShownFrame) {
+    AddMovedProtocol();
+    YUnknownPointer<TermSession> session = MovingSession();
+    StreamProbe::session = session.Get();
+    // A whole frame, with its view, as the application's class makes it; it closes
+    // without asking.
+    GetGlobalConfig()->Set(opt::global::ShowConfirmDisconnectDialog, 0);
+    platform::UnregisterClassW(MainFrame::kWindowClassName, nullptr);
+    platform::WNDCLASSW frameClass{};
+    frameClass.lpfnWndProc = &platform::Wnd::Procedure;
+    frameClass.cbWndExtra = 4;
+    frameClass.lpszClassName = MainFrame::kWindowClassName;
+    platform::RegisterClassW(&frameClass);
+    const platform::HWND frame = ShowInNewWindow(session);
+    if (frame != nullptr) {
+        const platform::DWORD threadId = platform::GetWindowThreadProcessId(frame, nullptr);
+        platform::VirtualClock clock;
+        SubclassFrame(frame, &StreamProbe::Procedure, StreamProbe::original);
+        const auto settle = [&] {
+            clock.Advance(WindowTermSurface::kOutputFrameLimitMilliseconds);
+            EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+            StreamProbe::updates = 0;
+        };
+
+        // The first pass after a quiet while shows its frame at once; the next ones, with
+        // no time passing, wait for the frame timer.
+        settle();
+        constexpr int kPasses = 8;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            platform::PostMessageW(frame, StreamProbe::kFeedMessage, 0, 0);
+            EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+        }
+        EXPECT_EQ(StreamProbe::updates, 1);
+        EXPECT_TRUE(PumpMessagesUntil(
+            [&] {
+                clock.Advance(WindowTermSurface::kOutputFrameMilliseconds);
+                return StreamProbe::updates == 2;
+            },
+            kEndMilliseconds));
+        EXPECT_EQ(session->GetStream()->GetBuffer().UnreadCount(), 0);
+
+        // A command while the output waits for its frame: its state is shown at once.
+        settle();
+        for (int pass = 0; pass < 3; ++pass) {
+            platform::PostMessageW(frame, StreamProbe::kFeedMessage, 0, 0);
+            EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+        }
+        EXPECT_EQ(StreamProbe::updates, 1);
+        constexpr platform::WPARAM kNoSuchCommand = 0xFFF0;
+        platform::PostMessageW(frame, platform::WM_COMMAND, kNoSuchCommand, 0);
+        EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+        EXPECT_EQ(StreamProbe::updates, 2);
+        platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
+    }
+    ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
+    platform::UnregisterClassW(MainFrame::kWindowClassName, nullptr);
     EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
 }
 

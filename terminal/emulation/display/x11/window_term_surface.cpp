@@ -64,6 +64,7 @@ void WindowTermSurface::Paint(TermEventHandler& handler) {
     platform::EndPaint(window_, &paint);
     --painting_;
     if (showsOutput) {
+        ++outputFrames_;
         outputShown_ = true;
         lastOutputShown_ = platform::GetTickCount();
         // A frame costs its paint and its composition and upload (the last one's, as the

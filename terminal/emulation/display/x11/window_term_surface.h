@@ -60,6 +60,8 @@ public:
     // Received output waits for its frame (kept, or handed to the window and not yet
     // painted): what follows the shown screen waits for that frame's paint too.
     bool WaitsForFrame() const { return !kept_.IsEmpty() || outputInvalid_; }
+    // How many paints have shown received output: a frame is presented when it grows.
+    unsigned OutputFramesShown() const { return outputFrames_; }
 
     TermDC CreateClientDC() override;
     void ReleaseClientDC(TermDC dc) override;
@@ -105,6 +107,7 @@ private:
     bool outputInvalid_ = false;
     bool frameTimer_ = false;
     bool outputShown_ = false;
+    unsigned outputFrames_ = 0;
     // When the last receive pass that drew output ended (after its paint, if it painted).
     bool outputSeen_ = false;
     platform::DWORD lastOutputSeen_ = 0;
