@@ -53,18 +53,20 @@
 
 // What an SGR of the common forms does, worked out once from its parameters: the
 // attribute bits cleared, then those set, and the colours it selects (-1: the default).
+// Left unset until worked out: a whole sequence is found for every ESC of the stream, and
+// most are not SGRs.
 struct CommonSgrChange {
-    int clearAttributes = 0;
-    int setAttributes = 0;
-    bool setsForeground = false;
-    bool setsBackground = false;
+    // A colour that the SGR leaves as it was.
+    static constexpr int kKept = -2;
+    int clearAttributes;
+    int setAttributes;
+    int foreground;
+    int background;
     // Whether SGR 0 reset the colours when the change was worked out.
-    bool zeroResets = false;
-    int foreground = 0;
-    int background = 0;
+    bool zeroResets;
     void ApplyColors(int& front, int& back) const {
-        front = setsForeground ? foreground : front;
-        back = setsBackground ? background : back;
+        front = foreground != kKept ? foreground : front;
+        back = background != kKept ? background : back;
     }
 };
 
@@ -245,6 +247,7 @@ private:
     bool ReadCommonSgr(const int* values, int count, bool zeroResets, CommonSgrChange& change);
     // Carries out a change that ReadCommonSgr worked out.
     void ApplySgrChange(const CommonSgrChange& change);
+    void ApplyChange(const CommonSgrChange& change);
     bool SgrZeroResetsColors() const { return options_.sgrZeroResetsAnsiColor && !state_.scoAnsi; }
     // Skips the C0 controls from the read position on that the table ignores.
     void SkipIgnoredControls(const platform::BYTE* table);

@@ -79,10 +79,8 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
                                            CommonSgrChange& change) {
     int clear = 0;
     int set = 0;
-    bool setsFront = false;
-    bool setsBack = false;
-    int front = 0;
-    int back = 0;
+    int front = CommonSgrChange::kKept;
+    int back = CommonSgrChange::kKept;
     for (int i = 0; i < count; ++i) {
         const int p = values[i];
         if (p >= kSgrTableSize) {
@@ -96,7 +94,6 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
                 clear = kCommonSgrAttributes;
                 set = 0;
                 if (zeroResets) {
-                    setsFront = setsBack = true;
                     front = back = -1;
                 }
                 break;
@@ -108,11 +105,9 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
                 set &= ~entry.value;
                 break;
             case SgrEffect::Foreground:
-                setsFront = true;
                 front = entry.value;
                 break;
             case SgrEffect::Background:
-                setsBack = true;
                 back = entry.value;
                 break;
             case SgrEffect::ForegroundByNumbers:
@@ -129,7 +124,6 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
                 } else {
                     return false;
                 }
-                (foreground ? setsFront : setsBack) = true;
                 (foreground ? front : back) = colour;
                 break;
             }
@@ -139,8 +133,6 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
     }
     change.clearAttributes = clear;
     change.setAttributes = set;
-    change.setsForeground = setsFront;
-    change.setsBackground = setsBack;
     change.foreground = front;
     change.background = back;
     change.zeroResets = zeroResets;
@@ -149,13 +141,25 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
 
 }  // namespace
 
+// Inlined into ApplyCommonSgr.
+[[gnu::always_inline]] inline void TermEmulator::ApplyChange(const CommonSgrChange& change) {
+    FlushPending();
+    state_.rendition = (state_.rendition & ~change.clearAttributes) | change.setAttributes;
+    if (change.foreground != CommonSgrChange::kKept) {
+        screen_.SetForegroundColor(change.foreground);
+    }
+    if (change.background != CommonSgrChange::kKept) {
+        screen_.SetBackgroundColor(change.background);
+    }
+}
+
 bool TermEmulator::ApplyCommonSgr(const int* values, int count) {
     CommonSgrChange change;
     if (!ReadSgr(values, count, SgrZeroResetsColors(), change)) {
         return false;
     }
     ++commonSgrReads_;
-    ApplySgrChange(change);
+    ApplyChange(change);
     return true;
 }
 
@@ -169,12 +173,5 @@ bool TermEmulator::ReadCommonSgr(const int* values, int count, bool zeroResets,
 }
 
 void TermEmulator::ApplySgrChange(const CommonSgrChange& change) {
-    FlushPending();
-    state_.rendition = (state_.rendition & ~change.clearAttributes) | change.setAttributes;
-    if (change.setsForeground) {
-        screen_.SetForegroundColor(change.foreground);
-    }
-    if (change.setsBackground) {
-        screen_.SetBackgroundColor(change.background);
-    }
+    ApplyChange(change);
 }
