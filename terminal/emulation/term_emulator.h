@@ -51,6 +51,25 @@
 #include "terminal/emulation/vt_dispatcher.h"
 #include "terminal/emulation/wyse_dispatcher.h"
 
+// What an SGR of the common forms does, worked out once from its parameters: the
+// attribute bits cleared, then those set, and the colours it selects (-1: the default).
+// Left unset until worked out: a whole sequence is found for every ESC of the stream, and
+// most are not SGRs.
+struct CommonSgrChange {
+    // A colour that the SGR leaves as it was.
+    static constexpr int kKept = -2;
+    int clearAttributes;
+    int setAttributes;
+    int foreground;
+    int background;
+    // Whether SGR 0 reset the colours when the change was worked out.
+    bool zeroResets;
+    void ApplyColors(int& front, int& back) const {
+        front = foreground != kKept ? foreground : front;
+        back = background != kKept ? background : back;
+    }
+};
+
 class TermEmulator final : private IEmulatorCore {
 public:
     // Tab stops, one per column of the widest line the program allows.
@@ -124,6 +143,9 @@ public:
     // The bytes of whole control sequences read so far: a sequence that jump scroll's scan
     // read ahead is not read again when it is carried out, so each counts once.
     std::uint64_t GetParsedSequenceBytes() const { return parsedSequenceBytes_; }
+    // The SGR sequences of the common forms whose parameters were worked out so far: one
+    // that jump scroll's scan read ahead is worked out once for the scan and the run.
+    std::uint64_t GetCommonSgrReads() const { return commonSgrReads_; }
 
     // --- Key sequences --------------------------------------------------------------------
 
@@ -192,6 +214,10 @@ private:
         int values[kCommonSgrParameters];
         int count = 0;
         bool common = false;
+        // Set by jump scroll's scan for an SGR of the common forms: its change, which the
+        // run carries out without reading the parameters again.
+        bool sgrKnown = false;
+        CommonSgrChange sgr;
     };
     // Reads the sequence whose ESC is at `start`; false (nothing read) when the bytes from
     // there are not one that RunWholeSequence takes.
@@ -216,10 +242,13 @@ private:
     // common forms; false (nothing changed) otherwise. Longer sequences and larger values
     // are none of the common forms.
     bool ApplyCommonSgr(const int* values, int count);
-    // The rendition and colours after such an SGR; false (nothing changed) when a parameter
-    // is none of the common forms.
-    static bool FollowCommonSgr(const int* values, int count, bool zeroResets, int& rendition,
-                                int& foreground, int& background);
+    // What such an SGR does; false when a parameter is none of the common forms. Counted
+    // (GetCommonSgrReads).
+    bool ReadCommonSgr(const int* values, int count, bool zeroResets, CommonSgrChange& change);
+    // Carries out a change that ReadCommonSgr worked out.
+    void ApplySgrChange(const CommonSgrChange& change);
+    void ApplyChange(const CommonSgrChange& change);
+    bool SgrZeroResetsColors() const { return options_.sgrZeroResetsAnsiColor && !state_.scoAnsi; }
     // Skips the C0 controls from the read position on that the table ignores.
     void SkipIgnoredControls(const platform::BYTE* table);
     bool OfferToObserver(int action, int b);
@@ -412,6 +441,7 @@ private:
     std::size_t nextJumpSequence_ = 0;
     // Bytes of whole control sequences read so far (GetParsedSequenceBytes).
     std::uint64_t parsedSequenceBytes_ = 0;
+    std::uint64_t commonSgrReads_ = 0;
     int byteMask_ = 0xFF;
     // The transformer's pass-through limit for this batch (PrintFastRun).
     int passThroughLimit_ = -1;

@@ -74,13 +74,13 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
     return table;
 }();
 
-// The rendition and colours after a common SGR (TermEmulator::FollowCommonSgr), inlined
-// into ApplyCommonSgr.
-[[gnu::always_inline]] inline bool FollowSgr(const int* values, int count, bool zeroResets,
-                                             int& rendition, int& foreground, int& background) {
-    int attributes = rendition;
-    int front = foreground;
-    int back = background;
+// What a common SGR does (TermEmulator::ReadCommonSgr), inlined into its callers.
+[[gnu::always_inline]] inline bool ReadSgr(const int* values, int count, bool zeroResets,
+                                           CommonSgrChange& change) {
+    int clear = 0;
+    int set = 0;
+    int front = CommonSgrChange::kKept;
+    int back = CommonSgrChange::kKept;
     for (int i = 0; i < count; ++i) {
         const int p = values[i];
         if (p >= kSgrTableSize) {
@@ -91,16 +91,18 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
             case SgrEffect::NotCommon:
                 return false;
             case SgrEffect::Reset:
-                attributes &= ~kCommonSgrAttributes;
+                clear = kCommonSgrAttributes;
+                set = 0;
                 if (zeroResets) {
                     front = back = -1;
                 }
                 break;
             case SgrEffect::SetAttribute:
-                attributes |= entry.value;
+                set |= entry.value;
                 break;
             case SgrEffect::ClearAttribute:
-                attributes &= ~entry.value;
+                clear |= entry.value;
+                set &= ~entry.value;
                 break;
             case SgrEffect::Foreground:
                 front = entry.value;
@@ -110,7 +112,8 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
                 break;
             case SgrEffect::ForegroundByNumbers:
             case SgrEffect::BackgroundByNumbers: {
-                int& colour = entry.effect == SgrEffect::ForegroundByNumbers ? front : back;
+                const bool foreground = entry.effect == SgrEffect::ForegroundByNumbers;
+                int colour = 0;
                 if (i + 2 < count && values[i + 1] == 5) {
                     colour = values[i + 2];
                     i += 2;
@@ -121,36 +124,54 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
                 } else {
                     return false;
                 }
+                (foreground ? front : back) = colour;
                 break;
             }
             case SgrEffect::Nothing:
                 break;
         }
     }
-    rendition = attributes;
-    foreground = front;
-    background = back;
+    change.clearAttributes = clear;
+    change.setAttributes = set;
+    change.foreground = front;
+    change.background = back;
+    change.zeroResets = zeroResets;
     return true;
 }
 
 }  // namespace
 
+// Inlined into ApplyCommonSgr.
+[[gnu::always_inline]] inline void TermEmulator::ApplyChange(const CommonSgrChange& change) {
+    FlushPending();
+    state_.rendition = (state_.rendition & ~change.clearAttributes) | change.setAttributes;
+    if (change.foreground != CommonSgrChange::kKept) {
+        screen_.SetForegroundColor(change.foreground);
+    }
+    if (change.background != CommonSgrChange::kKept) {
+        screen_.SetBackgroundColor(change.background);
+    }
+}
+
 bool TermEmulator::ApplyCommonSgr(const int* values, int count) {
-    int rendition = state_.rendition;
-    int foreground = screen_.GetForegroundColor();
-    int background = screen_.GetBackgroundColor();
-    if (!FollowSgr(values, count, options_.sgrZeroResetsAnsiColor && !state_.scoAnsi, rendition,
-                   foreground, background)) {
+    CommonSgrChange change;
+    if (!ReadSgr(values, count, SgrZeroResetsColors(), change)) {
         return false;
     }
-    FlushPending();
-    state_.rendition = rendition;
-    screen_.SetForegroundColor(foreground);
-    screen_.SetBackgroundColor(background);
+    ++commonSgrReads_;
+    ApplyChange(change);
     return true;
 }
 
-bool TermEmulator::FollowCommonSgr(const int* values, int count, bool zeroResets, int& rendition,
-                                   int& foreground, int& background) {
-    return FollowSgr(values, count, zeroResets, rendition, foreground, background);
+bool TermEmulator::ReadCommonSgr(const int* values, int count, bool zeroResets,
+                                 CommonSgrChange& change) {
+    if (!ReadSgr(values, count, zeroResets, change)) {
+        return false;
+    }
+    ++commonSgrReads_;
+    return true;
+}
+
+void TermEmulator::ApplySgrChange(const CommonSgrChange& change) {
+    ApplyChange(change);
 }

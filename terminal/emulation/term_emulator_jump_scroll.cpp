@@ -204,16 +204,20 @@ bool TermEmulator::SkipJumpSgr(std::size_t& i, int& foreground, int& background)
     }
     WholeSequenceFound found;
     if ((input_[i] & byteMask_) == control_bytes::ESC && FindWholeSequence(i, found)) {
+        const int action = found.action;
+        const bool sgr =
+            action == TERM_VT100_SGR || action == TERM_VT220_SGR || action == TERM_SCO_SGR;
+        // A common SGR is worked out once: the scan follows its colours and the run carries
+        // out the same change.
+        found.sgrKnown = sgr && found.common && action != TERM_SCO_SGR &&
+                         ReadCommonSgr(found.values, found.count, SgrZeroResetsColors(), found.sgr);
         // Kept whatever it is: the run reaches it next when the scan ends here.
         jumpSequences_.push_back(found);
-        const int action = found.action;
-        if (action != TERM_VT100_SGR && action != TERM_VT220_SGR && action != TERM_SCO_SGR) {
+        if (!sgr) {
             return false;
         }
-        int rendition = 0;
-        if (found.common && action != TERM_SCO_SGR &&
-            FollowCommonSgr(found.values, found.count, vtDispatcher_.SgrZeroResetsColors(),
-                            rendition, foreground, background)) {
+        if (found.sgrKnown) {
+            found.sgr.ApplyColors(foreground, background);
             i = found.finalAt + 1;
             return true;
         }
@@ -266,8 +270,7 @@ void TermEmulator::FollowJumpSgr(const SequenceParameters& params, int action, i
                                  int& background) const {
     SgrColors colors{foreground, background};
     for (int k = 0; k <= params.LastParameter(); ++k) {
-        ApplySgrColor(params, k, action == TERM_SCO_SGR, vtDispatcher_.SgrZeroResetsColors(),
-                      colors);
+        ApplySgrColor(params, k, action == TERM_SCO_SGR, SgrZeroResetsColors(), colors);
     }
     foreground = colors.foreground;
     background = colors.background;

@@ -330,9 +330,15 @@ TEST(JumpScrollTest, TermcapScreenIsTheScreenWithoutJumpScroll) {
     EXPECT_GT(jumps, 20);
 }
 
-// The bytes of control sequences that an interpreter read to carry out the stream, received
-// `chunk` bytes per run (0: all in one run).
-std::uint64_t ParsedSequenceBytes(bool jumpScroll, std::string_view bytes, std::size_t chunk) {
+// What an interpreter read to carry out the stream, received `chunk` bytes per run (0: all
+// in one run): the bytes of control sequences, and the SGR sequences of the common forms
+// whose parameters it worked out.
+struct SequenceReads {
+    std::uint64_t bytes = 0;
+    std::uint64_t commonSgrs = 0;
+};
+
+SequenceReads ReadsOf(bool jumpScroll, std::string_view bytes, std::size_t chunk) {
     FakeSession session;
     session.options.jumpScroll = jumpScroll;
     std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
@@ -341,32 +347,41 @@ std::uint64_t ParsedSequenceBytes(bool jumpScroll, std::string_view bytes, std::
         session.Feed(bytes.substr(at, step));
         emulator->RunReceived(session);
     }
-    return emulator->GetParsedSequenceBytes();
+    return {emulator->GetParsedSequenceBytes(), emulator->GetCommonSgrReads()};
 }
 
 // The scan ahead reads the SGR sequences before the run carries them out; the run takes
-// what the scan read instead of reading them again. Whole in one run, every sequence is
-// read once; in small runs, as often with jump scroll as without.
+// what the scan read, and the change that a common SGR makes, instead of reading and
+// working them out again. Whole in one run, every sequence is read once; in small runs, as
+// often with jump scroll as without.
 TEST(JumpScrollTest, TheScanAndTheRunReadEachSequenceOnce) {
     struct Stream {
         std::string_view name;
         std::string bytes;
         std::size_t sequenceBytes;  // of the CSI sequences after kToBottom
+        std::size_t commonSgrs;
     };
     const Stream streams[] = {
         {"words in colours", Repeat("\x1b[1;31malpha \x1b[32mbeta\x1b[0m\r\n", 60),
-         60 * (7 + 5 + 4)},
+         60 * (7 + 5 + 4), 60 * 3},
         {"true colours and sub-parameters", Repeat("\x1b[38;2;1;2;3mx\x1b[48:5:17my\x1b[m\r\n", 60),
-         60 * (13 + 10 + 3)},
-        {"a cursor move ends each scan", Repeat("\x1b[33ma\r\n\r\n\x1b[24;1H", 60), 60 * (5 + 7)},
+         60 * (13 + 10 + 3), 60 * 2},
+        {"a cursor move ends each scan", Repeat("\x1b[33ma\r\n\r\n\x1b[24;1H", 60), 60 * (5 + 7),
+         60},
     };
     for (const Stream& stream : streams) {
         const std::string bytes = kToBottom + stream.bytes;
         const std::uint64_t whole = stream.sequenceBytes + kToBottom.size();
-        EXPECT_EQ(ParsedSequenceBytes(false, bytes, 0), whole) << stream.name;
-        EXPECT_EQ(ParsedSequenceBytes(true, bytes, 0), whole) << stream.name;
-        EXPECT_EQ(ParsedSequenceBytes(true, bytes, 7), ParsedSequenceBytes(false, bytes, 7))
-            << stream.name;
+        for (const bool jumpScroll : {false, true}) {
+            const SequenceReads reads = ReadsOf(jumpScroll, bytes, 0);
+            EXPECT_EQ(reads.bytes, whole) << stream.name << ", jump scroll " << jumpScroll;
+            EXPECT_EQ(reads.commonSgrs, stream.commonSgrs)
+                << stream.name << ", jump scroll " << jumpScroll;
+        }
+        const SequenceReads jumping = ReadsOf(true, bytes, 7);
+        const SequenceReads plain = ReadsOf(false, bytes, 7);
+        EXPECT_EQ(jumping.bytes, plain.bytes) << stream.name;
+        EXPECT_EQ(jumping.commonSgrs, plain.commonSgrs) << stream.name;
     }
 }
 

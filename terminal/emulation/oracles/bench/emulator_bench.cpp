@@ -45,13 +45,15 @@ bool IsUtf8(const std::string& workload) {
     return workload == "utf8_text" || workload == "utf8_short_runs";
 }
 
-void FeedOurs(benchmark::State& state, const std::string& bytes, Size size, bool utf8) {
+void FeedOurs(benchmark::State& state, const std::string& bytes, Size size, bool utf8,
+              bool jumpScroll = false) {
     FakeSessionSettings settings;
     settings.rows = size.rows;
     settings.columns = size.cols;
     settings.scrollback = kScrollback;
     settings.encoding = utf8 ? TestEncoding::Utf8 : TestEncoding::Ansi;
     FakeSession session(settings);
+    session.options.jumpScroll = jumpScroll;
     std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
     for (auto _ : state) {
         for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
@@ -237,6 +239,13 @@ int main(int argc, char** argv) {
                                          [bytes, size, utf8](benchmark::State& state) {
                                              FeedOurs(state, *bytes, size, utf8);
                                          });
+            if (workload.name == "sgr_coloured") {
+                // Coloured lines that scroll, with jump scroll's scan ahead on.
+                benchmark::RegisterBenchmark(("ours_jump_scroll/" + workload.name + suffix).c_str(),
+                                             [bytes, size, utf8](benchmark::State& state) {
+                                                 FeedOurs(state, *bytes, size, utf8, true);
+                                             });
+            }
             if (workload.compared) {
                 benchmark::RegisterBenchmark(("libvterm/" + workload.name + suffix).c_str(),
                                              [bytes, size, utf8](benchmark::State& state) {
