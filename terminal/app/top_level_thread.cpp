@@ -238,27 +238,10 @@ bool TopLevelThread::OnIdle(platform::LONG count) {
     if (count != 0 && !barUpdateHeld_) {
         return platform::WinThread::OnIdle(count) || more;
     }
-    // Between a typed key and its echo the update waits too: it would keep the echo's bytes
-    // waiting behind it. The echo's arrival ends the wait, or the thread timer when no echo
-    // comes.
-    TermSession* active = document_->GetActiveSession();
-    const platform::DWORD echoWait = active != nullptr ? active->EchoWaitLeft() : 0;
-    if (echoWait > 0) {
-        barUpdateHeld_ = true;
-        echoTimer_ = platform::SetTimer(nullptr, echoTimer_, echoWait, nullptr);
+    barUpdateHeld_ = BarUpdateWaits();
+    if (barUpdateHeld_) {
         return more;
     }
-    if (echoTimer_ != 0) {
-        platform::KillTimer(nullptr, echoTimer_);
-        echoTimer_ = 0;
-    }
-    // While output streams, the update follows the frames shown, not each receive pass:
-    // the view's frame timer, which shows the waiting output, starts the next one.
-    if (!userActed_ && UpdatedForShownFrame()) {
-        barUpdateHeld_ = true;
-        return more;
-    }
-    barUpdateHeld_ = false;
     userActed_ = false;
     if (TermView* view = document_->GetTermView()) {
         framesAtUpdate_ = view->Surface().OutputFramesShown();
@@ -266,9 +249,24 @@ bool TopLevelThread::OnIdle(platform::LONG count) {
     return platform::WinThread::OnIdle(0) || more;
 }
 
-bool TopLevelThread::UpdatedForShownFrame() {
+bool TopLevelThread::BarUpdateWaits() {
+    // Between a typed key and its echo: the update would keep the echo's bytes waiting
+    // behind it. The echo's arrival ends the wait, or the thread timer when no echo comes.
+    TermSession* active = document_->GetActiveSession();
+    const platform::DWORD echoWait = active != nullptr ? active->EchoWaitLeft() : 0;
+    if (echoWait > 0) {
+        echoTimer_ = platform::SetTimer(nullptr, echoTimer_, echoWait, nullptr);
+        return true;
+    }
+    if (echoTimer_ != 0) {
+        platform::KillTimer(nullptr, echoTimer_);
+        echoTimer_ = 0;
+    }
+    // While output streams, the update follows the frames shown, not each receive pass:
+    // the view's frame timer, which shows the waiting output, starts the next one. A user
+    // action since the last update is shown at once.
     TermView* view = document_->GetTermView();
-    return view != nullptr && view->Surface().WaitsForFrame() &&
+    return !userActed_ && view != nullptr && view->Surface().WaitsForFrame() &&
            view->Surface().OutputFramesShown() == framesAtUpdate_;
 }
 

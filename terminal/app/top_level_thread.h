@@ -138,14 +138,13 @@ private:
     std::vector<QueuedSessionDescriptor> queued_;
     bool showStartupDialogs_ = true;
     bool givenUp_ = false;  // Discard: the thread runs only to end
-    // The idle update of the bars waits for the echo of a typed key (OnIdle), with the
-    // thread timer that ends the wait.
+    // Whether the idle update of the bars waits: for the echo of a typed key (with the
+    // thread timer that ends the wait, echoTimer_), or while the shown output waits for its
+    // frame and the bars were updated since the last frame was shown (framesAtUpdate_, the
+    // view's frame count then) and the user did nothing since (userActed_).
+    bool BarUpdateWaits();
     bool barUpdateHeld_ = false;
     platform::UINT_PTR echoTimer_ = 0;
-    // It waits, too, while the shown output waits for its frame and the bars were updated
-    // since the last frame was shown (framesAtUpdate_, the view's frame count then); a user
-    // action since the last update (userActed_) is shown at once.
-    bool UpdatedForShownFrame();
     unsigned framesAtUpdate_ = 0;
     bool userActed_ = false;
     WindowPlacement placement_;
