@@ -113,6 +113,10 @@ public:
     // array of code points is made on the first one. Any later store into the cell forgets
     // it.
     void SetCodePoint(int column, char32_t ch);
+    // The `count` cells from column on hold repetitions of one character of `length` cells
+    // (1 or 2) that keeps its code point: the first cell of each keeps ch, the second of two
+    // TERM_WIDE_TRAIL, as SetCodePoint for each cell would.
+    void SetRepeatedCodePoint(int column, int count, int length, char32_t ch);
     bool HasCodePoints() const { return codePoints_ != nullptr; }
 
     int GetLastUsedColumn() const { return lastUsed_; }

@@ -175,9 +175,10 @@ public:
     bool MakePattern(const platform::BYTE* bytes, int length, int flags, Charset left,
                      Charset right, CellPattern& pattern) const;
     // Stores the pattern `repeats` times at the cursor column + pending run length and grows
-    // the run: what PutChar does for each byte, with insert opening the cells first. What
+    // the run: what PutChar does for each byte, with insert opening the cells first, and
+    // with a code point `kept` (not 0) what KeepCodePoint does after each repetition. What
     // does not fit before the column count is dropped; returns the count of cells stored.
-    int PutRepeated(const CellPattern& pattern, int repeats, bool insert);
+    int PutRepeated(const CellPattern& pattern, int repeats, bool insert, char32_t kept);
     // The scrolling region shows one run of the pattern: each of its rows holds the pattern
     // in its columns and nothing else (TermLine::IsFilledWith up to the last column), and
     // each but the bottom one is wrapped.
@@ -192,6 +193,9 @@ public:
     // line's last used column), moves the cursor column past it and returns its length.
     int FlushRun(bool toEndOfLine = false) { return runLength_ > 0 ? ReportRun(toEndOfLine) : 0; }
     int GetPendingRunLength() const { return runLength_; }
+    // How many changes the lines have seen (TermLine::CountChangesIn): a run of cells
+    // stored at once counts once.
+    std::uint64_t GetChangeCount() const { return changes_; }
 
     // --- Cursor -------------------------------------------------------------------------
 
