@@ -274,6 +274,7 @@ bool TermEmulator::RunBatch() {
         return false;
     }
     passThroughLimit_ = session_.settings.GetEncodingTransformer().GetPassThroughLimit();
+    decodesUtf8_ = session_.settings.GetEncodingTransformer().DecodesUtf8();
     if (RunningText()) {
         passThroughLimit_ = std::min(passThroughLimit_, 0x7F);
     }

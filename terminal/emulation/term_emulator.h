@@ -299,18 +299,16 @@ private:
     // The cells of a converted run before they are stored: one byte each, and the code
     // points that the cells of characters beyond the display code page keep.
     struct ConvertedCells {
-        struct Kept {
-            int index;
-            char32_t ch;
-        };
         platform::BYTE bytes[kConvertedRunRoom];
         int count = 0;
-        Kept kept[kConvertedRunRoom];
+        KeptCodePoint kept[kConvertedRunRoom];
         int keptCount = 0;
     };
     bool PrintConvertedRun(IEncodingTransformer& transformer, int columns, CharacterCells& last);
     bool StoreConvertedCharacters(IEncodingTransformer& transformer, std::size_t& at,
                                   std::size_t end, int room, ConvertedCells& run);
+    bool StoreUtf8Characters(IEncodingTransformer& transformer, std::size_t& at, std::size_t end,
+                             int room, ConvertedCells& run);
     bool TakeEncodedByte(IEncodingTransformer& transformer, int b, CharacterCells& cells);
     // The cells of a complete character from the run's cache, computed on a miss.
     const CharacterCells& CachedCellsOf(char32_t ch, const char* bytes, int count);
@@ -445,6 +443,8 @@ private:
     int byteMask_ = 0xFF;
     // The transformer's pass-through limit for this batch (PrintFastRun).
     int passThroughLimit_ = -1;
+    // The transformer reads well-formed UTF-8 as its code points (DecodesUtf8).
+    bool decodesUtf8_ = false;
     // The received bytes that PrintFastRun copies to the screen (masked, within the
     // pass-through limit, printing in the ground table), and what they were made for.
     std::array<bool, 256> printable_{};

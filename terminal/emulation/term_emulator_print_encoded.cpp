@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "terminal/emulation/term_emulator.h"
+#include "terminal/emulation/utf8_well_formed.h"
 
 using platform::BYTE;
 
@@ -46,48 +47,112 @@ inline bool TermEmulator::TakeEncodedByte(IEncodingTransformer& transformer, int
     return true;
 }
 
+namespace {
+
+// Appends the cell of a character whose first received byte is `first` (its cells, for a
+// byte beyond the pass-through limit) to the run, a character beyond the display code page
+// keeping its code point beside its cell; false when the character must end the run (it
+// does not print in the ground table, or takes no cells, two or a line-drawing one). The
+// tables and the limit come as locals, since the run's stores may alias any member.
+template <typename Run>
+inline bool StoreCell(const BYTE* ground, int limit, BYTE first, const CharacterCells& cells,
+                      Run& run) {
+    if (ground[first] != TERM_PRINT) {
+        return false;
+    }
+    BYTE byte = first;
+    if (first > limit) {
+        if (cells.count != 1 || cells.lineDrawing) {
+            return false;
+        }
+        if (cells.character != 0) {
+            run.kept[run.keptCount++] = {run.count, cells.character};
+        }
+        byte = static_cast<BYTE>(cells.bytes[0]);
+    }
+    run.bytes[run.count++] = byte;
+    return true;
+}
+
+}  // namespace
+
 // The converted characters of input bytes [at, end), at most room - run.count of them,
-// appended to the run while each takes one cell (a character beyond the display code page
-// keeps its code point beside its cell); `at` moves past those stored. False when the run
-// must end before a character (one that does not print in the ground table, or of no
-// cells, of two or of line drawing).
+// appended to the run (StoreCell); `at` moves past those stored. False when the run must
+// end before a character (StoreCell). Well-formed UTF-8 is decoded here first where the
+// transformer reads it so (StoreUtf8Characters).
 bool TermEmulator::StoreConvertedCharacters(IEncodingTransformer& transformer, std::size_t& at,
                                             std::size_t end, int room, ConvertedCells& run) {
+    if (decodesUtf8_) {
+        if (!StoreUtf8Characters(transformer, at, end, room, run)) {
+            return false;
+        }
+        if (at == end || run.count == room) {
+            return true;
+        }
+    }
     ConvertedChar converted[kConvertedRunRoom];
     const std::size_t count = transformer.ConvertRun(input_ + at, end - at, converted,
                                                      static_cast<std::size_t>(room - run.count));
-    // Locals, since the stores below may alias any member.
     const BYTE* const ground = parser_.GetTables().ground;
     const BYTE* const input = input_;
     const int limit = passThroughLimit_;
     std::size_t next = at;
-    int storedNext = run.count;
     bool whole = true;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && whole; ++i) {
         const ConvertedChar& character = converted[i];
         const BYTE first = input[next];
-        if (ground[first] != TERM_PRINT) {
-            whole = false;
-            break;
-        }
-        BYTE byte = first;
-        if (first > limit) {
-            const CharacterCells& cells =
-                CachedCellsOf(character.ch, character.bytes, character.count);
-            if (cells.count != 1 || cells.lineDrawing) {
-                whole = false;
-                break;
-            }
-            if (cells.character != 0) {
-                run.kept[run.keptCount++] = {storedNext, cells.character};
-            }
-            byte = static_cast<BYTE>(cells.bytes[0]);
-        }
-        run.bytes[storedNext++] = byte;
-        next += character.length;
+        whole =
+            StoreCell(ground, limit, first,
+                      first > limit ? CachedCellsOf(character.ch, character.bytes, character.count)
+                                    : CharacterCells{},
+                      run);
+        next += whole ? character.length : 0;
     }
     at = next;
-    run.count = storedNext;
+    return whole;
+}
+
+// The well-formed UTF-8 characters (WellFormedUtf8At) at the front of input bytes
+// [at, end), at most room - run.count of them, decoded here and appended to the run
+// (StoreCell); the transformer is asked only for the display bytes of a character that the
+// run's cache lacks, as ConvertRun gives them. Stops at a byte that starts no such
+// character; false as StoreCell.
+bool TermEmulator::StoreUtf8Characters(IEncodingTransformer& transformer, std::size_t& at,
+                                       std::size_t end, int room, ConvertedCells& run) {
+    const BYTE* const ground = parser_.GetTables().ground;
+    const BYTE* const input = input_;
+    const int limit = passThroughLimit_;
+    std::size_t next = at;
+    bool whole = true;
+    while (run.count < room && next < end && whole) {
+        const BYTE* const bytes = input + next;
+        char32_t ch = 0;
+        const int length = WellFormedUtf8At(bytes, end - next, ch);
+        if (length == 0) {
+            break;
+        }
+        CharacterCells cells;
+        if (bytes[0] > limit) {
+            const CachedCells& cached = cellsCache_[ch % cellsCache_.size()];
+            if (cached.ch == ch) {
+                cells = cached.cells;
+            } else {
+                for (int i = 0; i < length; ++i) {
+                    transformer.PushByte(bytes[i]);
+                }
+                char display[4] = {};
+                int count = 0;
+                if (!transformer.GetDisplayBytes(display, count)) {
+                    count = 0;
+                }
+                transformer.ResetInput();
+                cells = CachedCellsOf(ch, display, std::min(count, 2));
+            }
+        }
+        whole = StoreCell(ground, limit, bytes[0], cells, run);
+        next += whole ? static_cast<std::size_t>(length) : 0;
+    }
+    at = next;
     return whole;
 }
 
@@ -153,9 +218,7 @@ bool TermEmulator::PrintConvertedRun(IEncodingTransformer& transformer, int colu
     }
     const int first = screen_.GetCursorColumn();
     screen_.PutRun(run.bytes, run.count, state_.rendition, sizeof run.bytes);
-    for (int i = 0; i < run.keptCount; ++i) {
-        screen_.KeepCodePointAt(first + run.kept[i].index, run.kept[i].ch);
-    }
+    screen_.KeepCodePointsAt(first, run.kept, run.keptCount);
     position_ = at;
     const BYTE lastByte = run.bytes[run.count - 1];
     last = CharacterCells{{static_cast<char>(lastByte), 0}, 1, false};

@@ -146,6 +146,23 @@ void TermLine::SetRepeatedCodePoint(int column, int count, int length, char32_t 
     }
 }
 
+void TermLine::SetCodePoints(int first, const KeptCodePoint* kept, int count) {
+    while (count > 0 && !IsCell(first + kept[count - 1].index)) {
+        --count;
+    }
+    if (count == 0 || !IsCell(first + kept[0].index)) {
+        return;
+    }
+    Touch();
+    Reach(first + kept[count - 1].index);
+    if (codePoints_ == nullptr) {
+        codePoints_ = new char32_t[static_cast<std::size_t>(cellCount_)]();
+    }
+    for (int i = 0; i < count; ++i) {
+        codePoints_[first + kept[i].index] = kept[i].ch;
+    }
+}
+
 void TermLine::SetColorArrays(bool on) {
     if (on == HasColorArrays()) {
         return;

@@ -162,13 +162,18 @@ public:
             line->SetCodePoint(column + i, TERM_WIDE_TRAIL);
         }
     }
-    // The cell of the pending run at `column` holds a one-cell character that its byte
-    // cannot: it keeps its code point, as KeepCodePoint does for the last cells.
-    void KeepCodePointAt(int column, char32_t ch) {
-        if (column < cursorColumn_ || column >= cursorColumn_ + runLength_ || column >= columns_) {
+    // Cells of the pending run from `column` on hold one-cell characters that their bytes
+    // cannot: they keep their code points (TermLine::SetCodePoints), as KeepCodePoint does
+    // for the last cells. Cells outside the pending run keep nothing.
+    void KeepCodePointsAt(int column, const KeptCodePoint* kept, int count) {
+        const int end = std::min(cursorColumn_ + runLength_, columns_);
+        while (count > 0 && column + kept[count - 1].index >= end) {
+            --count;
+        }
+        if (count == 0 || column + kept[0].index < cursorColumn_) {
             return;
         }
-        ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->SetCodePoint(column, ch);
+        ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->SetCodePoints(column, kept, count);
     }
     // The cells that PutChar stores for the bytes of one character (1 or 2), with the
     // current colours; false when its bytes would not share one attribute byte.
