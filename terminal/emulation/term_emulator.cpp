@@ -332,8 +332,9 @@ bool TermEmulator::RunBatch() {
                     }
                 }
                 const bool prints = table[b] == TERM_PRINT;
-                if (prints && !multiByteContinuation_ && !state_.singleShift2 &&
-                    !state_.singleShift3) {
+                // A byte beyond the pass-through limit starts no plain run.
+                if (prints && b <= passThroughLimit_ && !multiByteContinuation_ &&
+                    !state_.singleShift2 && !state_.singleShift3) {
                     PrintFastRun();
                     if (position_ != stepStart) {
                         committed_ = position_;

@@ -402,13 +402,16 @@ private:
     CharacterCells lastPrinted_;
     // The cells of the encoded characters met in this run, by code point (direct-mapped),
     // so that a repeated character costs one transformer call; emptied at the start of
-    // each run, since the display code page may change between runs.
+    // each run, since the display code page may change between runs. 256 entries keep the
+    // lowercase letters of Latin-1, Greek and Cyrillic apart.
     struct CachedCells {
         char32_t ch = kNoCharacter;
         CharacterCells cells;
     };
     static constexpr char32_t kNoCharacter = 0xFFFFFFFF;
-    std::array<CachedCells, 64> cellsCache_{};
+    std::array<CachedCells, 256> cellsCache_{};
+    // The cache entry that holds a character's cells when it holds them.
+    CachedCells& CacheEntryOf(char32_t ch) { return cellsCache_[ch % cellsCache_.size()]; }
     bool stop_ = false;
     bool observerIgnoresControls_ = false;
 

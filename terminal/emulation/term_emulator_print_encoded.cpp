@@ -11,7 +11,7 @@ using platform::BYTE;
 
 inline const CharacterCells& TermEmulator::CachedCellsOf(char32_t ch, const char* bytes,
                                                          int count) {
-    CachedCells& cached = cellsCache_[ch % cellsCache_.size()];
+    CachedCells& cached = CacheEntryOf(ch);
     if (cached.ch != ch) {
         cached.ch = ch;
         // A character without display bytes shows as '?'.
@@ -49,37 +49,64 @@ inline bool TermEmulator::TakeEncodedByte(IEncodingTransformer& transformer, int
 
 namespace {
 
-// Appends the cell of a character whose first received byte is `first` (its cells, for a
-// byte beyond the pass-through limit) to the run, a character beyond the display code page
-// keeping its code point beside its cell; false when the character must end the run (it
-// does not print in the ground table, or takes no cells, two or a line-drawing one). The
-// tables and the limit come as locals, since the run's stores may alias any member.
+// Appends cells to a converted run (its bytes and kept code points, from its counts on),
+// with the counts, the ground table and the pass-through limit held here: the run's byte
+// stores may alias any member, which would reload them for every cell. The counts go back
+// to the run at the end of the appender's scope.
 template <typename Run>
-inline bool StoreCell(const BYTE* ground, int limit, BYTE first, const CharacterCells& cells,
-                      Run& run) {
-    if (ground[first] != TERM_PRINT) {
-        return false;
+struct CellAppender {
+    CellAppender(const BYTE* groundTable, int passThroughLimit, Run& converted)
+        : ground(groundTable),
+          limit(passThroughLimit),
+          bytes(converted.bytes),
+          kept(converted.kept),
+          count(converted.count),
+          keptCount(converted.keptCount),
+          run(converted) {}
+    CellAppender(const CellAppender&) = delete;
+    CellAppender& operator=(const CellAppender&) = delete;
+    ~CellAppender() {
+        run.count = count;
+        run.keptCount = keptCount;
     }
-    BYTE byte = first;
-    if (first > limit) {
-        if (cells.count != 1 || cells.lineDrawing) {
+
+    const BYTE* const ground;
+    const int limit;
+    BYTE* const bytes;
+    KeptCodePoint* const kept;
+    int count;
+    int keptCount;
+    Run& run;
+
+    // Appends the cell of a character whose first received byte is `first` (its cells, for
+    // a byte beyond the pass-through limit), a character beyond the display code page
+    // keeping its code point beside its cell; false when the character must end the run
+    // (it does not print in the ground table, or takes no cells, two or a line-drawing one).
+    bool Append(BYTE first, const CharacterCells* cells) {
+        if (ground[first] != TERM_PRINT) {
             return false;
         }
-        if (cells.character != 0) {
-            run.kept[run.keptCount++] = {run.count, cells.character};
+        BYTE byte = first;
+        if (first > limit) {
+            if (cells->count != 1 || cells->lineDrawing) {
+                return false;
+            }
+            if (cells->character != 0) {
+                kept[keptCount++] = {count, cells->character};
+            }
+            byte = static_cast<BYTE>(cells->bytes[0]);
         }
-        byte = static_cast<BYTE>(cells.bytes[0]);
+        bytes[count++] = byte;
+        return true;
     }
-    run.bytes[run.count++] = byte;
-    return true;
-}
+};
 
 }  // namespace
 
 // The converted characters of input bytes [at, end), at most room - run.count of them,
-// appended to the run (StoreCell); `at` moves past those stored. False when the run must
-// end before a character (StoreCell). Well-formed UTF-8 is decoded here first where the
-// transformer reads it so (StoreUtf8Characters).
+// appended to the run (CellAppender); `at` moves past those stored. False when the run
+// must end before a character (CellAppender::Append). Well-formed UTF-8 is decoded here
+// first where the transformer reads it so (StoreUtf8Characters).
 bool TermEmulator::StoreConvertedCharacters(IEncodingTransformer& transformer, std::size_t& at,
                                             std::size_t end, int room, ConvertedCells& run) {
     if (decodesUtf8_) {
@@ -93,19 +120,17 @@ bool TermEmulator::StoreConvertedCharacters(IEncodingTransformer& transformer, s
     ConvertedChar converted[kConvertedRunRoom];
     const std::size_t count = transformer.ConvertRun(input_ + at, end - at, converted,
                                                      static_cast<std::size_t>(room - run.count));
-    const BYTE* const ground = parser_.GetTables().ground;
+    CellAppender cells(parser_.GetTables().ground, passThroughLimit_, run);
     const BYTE* const input = input_;
-    const int limit = passThroughLimit_;
     std::size_t next = at;
     bool whole = true;
     for (std::size_t i = 0; i < count && whole; ++i) {
         const ConvertedChar& character = converted[i];
         const BYTE first = input[next];
-        whole =
-            StoreCell(ground, limit, first,
-                      first > limit ? CachedCellsOf(character.ch, character.bytes, character.count)
-                                    : CharacterCells{},
-                      run);
+        const CharacterCells* const ofCharacter =
+            first > cells.limit ? &CachedCellsOf(character.ch, character.bytes, character.count)
+                                : nullptr;
+        whole = cells.Append(first, ofCharacter);
         next += whole ? character.length : 0;
     }
     at = next;
@@ -114,28 +139,27 @@ bool TermEmulator::StoreConvertedCharacters(IEncodingTransformer& transformer, s
 
 // The well-formed UTF-8 characters (WellFormedUtf8At) at the front of input bytes
 // [at, end), at most room - run.count of them, decoded here and appended to the run
-// (StoreCell); the transformer is asked only for the display bytes of a character that the
-// run's cache lacks, as ConvertRun gives them. Stops at a byte that starts no such
-// character; false as StoreCell.
+// (CellAppender); the transformer is asked only for the display bytes of a character that
+// the run's cache lacks, as ConvertRun gives them. Stops at a byte that starts no such
+// character; false as CellAppender::Append.
 bool TermEmulator::StoreUtf8Characters(IEncodingTransformer& transformer, std::size_t& at,
                                        std::size_t end, int room, ConvertedCells& run) {
-    const BYTE* const ground = parser_.GetTables().ground;
+    CellAppender cells(parser_.GetTables().ground, passThroughLimit_, run);
     const BYTE* const input = input_;
-    const int limit = passThroughLimit_;
     std::size_t next = at;
     bool whole = true;
-    while (run.count < room && next < end && whole) {
+    while (cells.count < room && next < end && whole) {
         const BYTE* const bytes = input + next;
         char32_t ch = 0;
         const int length = WellFormedUtf8At(bytes, end - next, ch);
         if (length == 0) {
             break;
         }
-        CharacterCells cells;
-        if (bytes[0] > limit) {
-            const CachedCells& cached = cellsCache_[ch % cellsCache_.size()];
+        const CharacterCells* ofCharacter = nullptr;
+        if (bytes[0] > cells.limit) {
+            const CachedCells& cached = CacheEntryOf(ch);
             if (cached.ch == ch) {
-                cells = cached.cells;
+                ofCharacter = &cached.cells;
             } else {
                 for (int i = 0; i < length; ++i) {
                     transformer.PushByte(bytes[i]);
@@ -146,10 +170,10 @@ bool TermEmulator::StoreUtf8Characters(IEncodingTransformer& transformer, std::s
                     count = 0;
                 }
                 transformer.ResetInput();
-                cells = CachedCellsOf(ch, display, std::min(count, 2));
+                ofCharacter = &CachedCellsOf(ch, display, std::min(count, 2));
             }
         }
-        whole = StoreCell(ground, limit, bytes[0], cells, run);
+        whole = cells.Append(bytes[0], ofCharacter);
         next += whole ? static_cast<std::size_t>(length) : 0;
     }
     at = next;

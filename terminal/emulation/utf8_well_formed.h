@@ -15,14 +15,20 @@ inline int WellFormedUtf8At(const platform::BYTE* bytes, std::size_t size, char3
         ch = lead;
         return lead < 0x20 || lead == 0x7F ? 0 : 1;
     }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        // Two bytes, the most common form beyond ASCII: no overlong form reaches here.
+        if (size < 2 || (bytes[1] & 0xC0) != 0x80) {
+            return 0;
+        }
+        ch = static_cast<char32_t>((lead & 0x1F) << 6 | (bytes[1] & 0x3F));
+        return 2;
+    }
     // The length and the range of the second byte that excludes overlong forms,
     // surrogates and code points past U+10FFFF.
     int length = 0;
     platform::BYTE low = 0x80;
     platform::BYTE high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
+    if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
         low = lead == 0xE0 ? 0xA0 : 0x80;
         high = lead == 0xED ? 0x9F : 0xBF;
