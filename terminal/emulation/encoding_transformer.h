@@ -47,6 +47,10 @@ public:
     // UTF-8 and multi-byte pages, -1 when no byte passes through unchanged. The interpreter
     // copies such bytes to the screen without calling the transformer.
     virtual int GetPassThroughLimit() const = 0;
+    // True when every well-formed UTF-8 character (WellFormedUtf8At) is read as its own
+    // code point, one byte at a time and by ConvertRun: the interpreter may then decode such
+    // characters itself and ask only for the display bytes of those it has not met.
+    virtual bool DecodesUtf8() const { return false; }
     // Converts the whole characters at the front of the size bytes into out (room for
     // `room`) exactly as PushByte, GetChar and GetDisplayBytes would one at a time, and returns how
     // many. Stops before a character that holds a control byte (below 0x20, or 0x7F), that

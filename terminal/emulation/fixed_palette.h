@@ -40,6 +40,32 @@ constexpr int Square(int value) {
     return value * value;
 }
 
+// For each component value 0-255: its nearest cube level, the squared distance to that
+// level, and its square; looked up, so that a colour costs a few loads.
+struct ComponentEntry {
+    unsigned char level;
+    unsigned short cubeDistance;
+    unsigned short square;
+};
+
+struct ComponentTable {
+    ComponentEntry entries[256];
+};
+
+constexpr ComponentTable MakeComponentTable() {
+    constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
+    ComponentTable table{};
+    for (int value = 0; value < 256; ++value) {
+        const int level = NearestCubeLevel(value);
+        table.entries[value] = {static_cast<unsigned char>(level),
+                                static_cast<unsigned short>(Square(kCubeLevels[level] - value)),
+                                static_cast<unsigned short>(Square(value))};
+    }
+    return table;
+}
+
+inline constexpr ComponentTable kComponents = MakeComponentTable();
+
 }  // namespace fixed_palette_detail
 
 // The fixed entry (16-255) nearest to a colour whose components are 0-255, by the squared
@@ -47,37 +73,30 @@ constexpr int Square(int value) {
 // from the two ranges' shapes, without a scan of the 240 entries: the distance to a cube
 // entry is a sum of one term per component, so the nearest level of each component gives
 // the nearest cube entry (the lower level on a tie gives the lowest index); the distance to
-// grey v is 3v^2 - 2v(r+g+b) + const, smallest for the grey nearest to the mean, so only
-// the two greys around it are candidates. A grey wins only when strictly nearer, since every
-// grey's index is above every cube entry's.
+// grey v is 3v^2 - 2vS + Q (S the sum of the components, Q the sum of their squares),
+// smallest for the grey nearest to the mean, so only the two greys around it are
+// candidates, and the upper one (v + 10) is strictly nearer exactly when S > 3v + 15. A
+// grey wins only when strictly nearer, since every grey's index is above every cube
+// entry's.
 constexpr int NearestPaletteEntry(int red, int green, int blue) {
-    using namespace fixed_palette_detail;
-    constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
+    using fixed_palette_detail::kComponents;
     constexpr int kFirstGrey = 232;
     constexpr int kGreys = 24;
-    const int redLevel = NearestCubeLevel(red);
-    const int greenLevel = NearestCubeLevel(green);
-    const int blueLevel = NearestCubeLevel(blue);
-    const int cubeDistance = Square(kCubeLevels[redLevel] - red) +
-                             Square(kCubeLevels[greenLevel] - green) +
-                             Square(kCubeLevels[blueLevel] - blue);
-    // Grey k is 8 + 10k; the mean (r+g+b)/3 lies at k = (r+g+b-24)/30.
+    const auto& r = kComponents.entries[red];
+    const auto& g = kComponents.entries[green];
+    const auto& b = kComponents.entries[blue];
+    const int cubeDistance = r.cubeDistance + g.cubeDistance + b.cubeDistance;
+    // Grey k is 8 + 10k; the mean S/3 lies at k = (S-24)/30.
     const int sum = red + green + blue;
     int below = sum < 24 ? 0 : (sum - 24) / 30;
     below = below < kGreys - 1 ? below : kGreys - 1;
-    const int grey = 8 + 10 * below;
-    int greyIndex = kFirstGrey + below;
-    int greyDistance = Square(grey - red) + Square(grey - green) + Square(grey - blue);
-    if (below + 1 < kGreys) {
-        const int above = grey + 10;
-        const int aboveDistance =
-            Square(above - red) + Square(above - green) + Square(above - blue);
-        if (aboveDistance < greyDistance) {
-            ++greyIndex;
-            greyDistance = aboveDistance;
-        }
+    int grey = 8 + 10 * below;
+    if (below + 1 < kGreys && sum > 3 * grey + 15) {
+        ++below;
+        grey += 10;
     }
+    const int greyDistance = 3 * grey * grey - 2 * grey * sum + r.square + g.square + b.square;
     return greyDistance < cubeDistance
-               ? greyIndex
-               : kFirstFixedPaletteEntry + 36 * redLevel + 6 * greenLevel + blueLevel;
+               ? kFirstGrey + below
+               : kFirstFixedPaletteEntry + 36 * r.level + 6 * g.level + b.level;
 }

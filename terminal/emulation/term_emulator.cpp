@@ -274,6 +274,7 @@ bool TermEmulator::RunBatch() {
         return false;
     }
     passThroughLimit_ = session_.settings.GetEncodingTransformer().GetPassThroughLimit();
+    decodesUtf8_ = session_.settings.GetEncodingTransformer().DecodesUtf8();
     if (RunningText()) {
         passThroughLimit_ = std::min(passThroughLimit_, 0x7F);
     }
@@ -331,8 +332,9 @@ bool TermEmulator::RunBatch() {
                     }
                 }
                 const bool prints = table[b] == TERM_PRINT;
-                if (prints && !multiByteContinuation_ && !state_.singleShift2 &&
-                    !state_.singleShift3) {
+                // A byte beyond the pass-through limit starts no plain run.
+                if (prints && b <= passThroughLimit_ && !multiByteContinuation_ &&
+                    !state_.singleShift2 && !state_.singleShift3) {
                     PrintFastRun();
                     if (position_ != stepStart) {
                         committed_ = position_;

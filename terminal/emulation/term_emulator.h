@@ -299,18 +299,16 @@ private:
     // The cells of a converted run before they are stored: one byte each, and the code
     // points that the cells of characters beyond the display code page keep.
     struct ConvertedCells {
-        struct Kept {
-            int index;
-            char32_t ch;
-        };
         platform::BYTE bytes[kConvertedRunRoom];
         int count = 0;
-        Kept kept[kConvertedRunRoom];
+        KeptCodePoint kept[kConvertedRunRoom];
         int keptCount = 0;
     };
     bool PrintConvertedRun(IEncodingTransformer& transformer, int columns, CharacterCells& last);
     bool StoreConvertedCharacters(IEncodingTransformer& transformer, std::size_t& at,
                                   std::size_t end, int room, ConvertedCells& run);
+    bool StoreUtf8Characters(IEncodingTransformer& transformer, std::size_t& at, std::size_t end,
+                             int room, ConvertedCells& run);
     bool TakeEncodedByte(IEncodingTransformer& transformer, int b, CharacterCells& cells);
     // The cells of a complete character from the run's cache, computed on a miss.
     const CharacterCells& CachedCellsOf(char32_t ch, const char* bytes, int count);
@@ -404,13 +402,16 @@ private:
     CharacterCells lastPrinted_;
     // The cells of the encoded characters met in this run, by code point (direct-mapped),
     // so that a repeated character costs one transformer call; emptied at the start of
-    // each run, since the display code page may change between runs.
+    // each run, since the display code page may change between runs. 256 entries keep the
+    // lowercase letters of Latin-1, Greek and Cyrillic apart.
     struct CachedCells {
         char32_t ch = kNoCharacter;
         CharacterCells cells;
     };
     static constexpr char32_t kNoCharacter = 0xFFFFFFFF;
-    std::array<CachedCells, 64> cellsCache_{};
+    std::array<CachedCells, 256> cellsCache_{};
+    // The cache entry that holds a character's cells when it holds them.
+    CachedCells& CacheEntryOf(char32_t ch) { return cellsCache_[ch % cellsCache_.size()]; }
     bool stop_ = false;
     bool observerIgnoresControls_ = false;
 
@@ -445,6 +446,8 @@ private:
     int byteMask_ = 0xFF;
     // The transformer's pass-through limit for this batch (PrintFastRun).
     int passThroughLimit_ = -1;
+    // The transformer reads well-formed UTF-8 as its code points (DecodesUtf8).
+    bool decodesUtf8_ = false;
     // The received bytes that PrintFastRun copies to the screen (masked, within the
     // pass-through limit, printing in the ground table), and what they were made for.
     std::array<bool, 256> printable_{};

@@ -160,10 +160,12 @@ void TermEmulator::PrintCells(const CharacterCells& cells, int rendition, bool i
 }
 
 // REP: the character again, `count` times, each as if it were received (wrapping as it
-// would), stored a line's worth at a time. Where the cursor stays at the end of the line
-// (insert mode, no automatic wrap) every further repetition stores the same cells there,
-// and once the repetitions can only scroll copies of what the scrolling region already
-// shows (LeaveOutRepeatedLines) those lines are left out: the screen ends as it would have.
+// would), stored a line's worth at a time (a character kept by its code point too). Where
+// the cursor stays at the end of the line (insert mode, no automatic wrap) every further
+// repetition stores the same cells there, and once the repetitions can only scroll copies
+// of what the scrolling region already shows (LeaveOutRepeatedLines, which compares the
+// cells' bytes only, so not for a kept code point) those lines are left out: the screen
+// ends as it would have.
 void TermEmulator::RepeatLastCharacter(int count) {
     const CharacterCells cells = lastPrinted_;
     if (cells.count == 0) {
@@ -179,9 +181,16 @@ void TermEmulator::RepeatLastCharacter(int count) {
     CellPattern pattern;
     const bool inRuns = screen_.MakePattern(reinterpret_cast<const BYTE*>(cells.bytes), cells.count,
                                             state_.rendition, left, RightCharset(), pattern);
+    // Wraps after a full line, leaving out the lines that only scroll copies.
+    const auto wrap = [&] {
+        if (cells.character == 0) {
+            count = LeaveOutRepeatedLines(pattern, count);
+        }
+        WrapLine();
+    };
     while (count > 0) {
         const int width = LineWidth();
-        if (!inRuns || width < cells.count || cells.character != 0) {
+        if (!inRuns || width < cells.count) {
             PrintCells(cells, state_.rendition, insert);
             --count;
             // Pinned to the end of the line, the cell is only written again.
@@ -204,16 +213,14 @@ void TermEmulator::RepeatLastCharacter(int count) {
                 --count;
                 continue;
             }
-            count = LeaveOutRepeatedLines(pattern, count);
-            WrapLine();
+            wrap();
             continue;
         }
         const int run = std::min((width - screen_.GetCursorColumn()) / cells.count, count);
-        screen_.PutRepeated(pattern, run, insert);
+        screen_.PutRepeated(pattern, run, insert, cells.character);
         count -= run;
         if (EagerWrap(insert) && state_.autoWrap && screen_.GetCursorColumn() >= width) {
-            count = LeaveOutRepeatedLines(pattern, count);
-            WrapLine();
+            wrap();
         }
     }
 }

@@ -5,12 +5,13 @@
 #include <algorithm>
 
 #include "terminal/emulation/term_emulator.h"
+#include "terminal/emulation/utf8_well_formed.h"
 
 using platform::BYTE;
 
 inline const CharacterCells& TermEmulator::CachedCellsOf(char32_t ch, const char* bytes,
                                                          int count) {
-    CachedCells& cached = cellsCache_[ch % cellsCache_.size()];
+    CachedCells& cached = CacheEntryOf(ch);
     if (cached.ch != ch) {
         cached.ch = ch;
         // A character without display bytes shows as '?'.
@@ -46,48 +47,136 @@ inline bool TermEmulator::TakeEncodedByte(IEncodingTransformer& transformer, int
     return true;
 }
 
-// The converted characters of input bytes [at, end), at most room - run.count of them,
-// appended to the run while each takes one cell (a character beyond the display code page
-// keeps its code point beside its cell); `at` moves past those stored. False when the run
-// must end before a character (one that does not print in the ground table, or of no
-// cells, of two or of line drawing).
-bool TermEmulator::StoreConvertedCharacters(IEncodingTransformer& transformer, std::size_t& at,
-                                            std::size_t end, int room, ConvertedCells& run) {
-    ConvertedChar converted[kConvertedRunRoom];
-    const std::size_t count = transformer.ConvertRun(input_ + at, end - at, converted,
-                                                     static_cast<std::size_t>(room - run.count));
-    // Locals, since the stores below may alias any member.
-    const BYTE* const ground = parser_.GetTables().ground;
-    const BYTE* const input = input_;
-    const int limit = passThroughLimit_;
-    std::size_t next = at;
-    int storedNext = run.count;
-    bool whole = true;
-    for (std::size_t i = 0; i < count; ++i) {
-        const ConvertedChar& character = converted[i];
-        const BYTE first = input[next];
+namespace {
+
+// Appends cells to a converted run (its bytes and kept code points, from its counts on),
+// with the counts, the ground table and the pass-through limit held here: the run's byte
+// stores may alias any member, which would reload them for every cell. The counts go back
+// to the run at the end of the appender's scope.
+template <typename Run>
+struct CellAppender {
+    CellAppender(const BYTE* groundTable, int passThroughLimit, Run& converted)
+        : ground(groundTable),
+          limit(passThroughLimit),
+          bytes(converted.bytes),
+          kept(converted.kept),
+          count(converted.count),
+          keptCount(converted.keptCount),
+          run(converted) {}
+    CellAppender(const CellAppender&) = delete;
+    CellAppender& operator=(const CellAppender&) = delete;
+    ~CellAppender() {
+        run.count = count;
+        run.keptCount = keptCount;
+    }
+
+    const BYTE* const ground;
+    const int limit;
+    BYTE* const bytes;
+    KeptCodePoint* const kept;
+    int count;
+    int keptCount;
+    Run& run;
+
+    // Appends the cell of a character whose first received byte is `first` (its cells, for
+    // a byte beyond the pass-through limit), a character beyond the display code page
+    // keeping its code point beside its cell; false when the character must end the run
+    // (it does not print in the ground table, or takes no cells, two or a line-drawing one).
+    bool Append(BYTE first, const CharacterCells* cells) {
         if (ground[first] != TERM_PRINT) {
-            whole = false;
-            break;
+            return false;
         }
         BYTE byte = first;
         if (first > limit) {
-            const CharacterCells& cells =
-                CachedCellsOf(character.ch, character.bytes, character.count);
-            if (cells.count != 1 || cells.lineDrawing) {
-                whole = false;
-                break;
+            if (cells->count != 1 || cells->lineDrawing) {
+                return false;
             }
-            if (cells.character != 0) {
-                run.kept[run.keptCount++] = {storedNext, cells.character};
+            if (cells->character != 0) {
+                kept[keptCount++] = {count, cells->character};
             }
-            byte = static_cast<BYTE>(cells.bytes[0]);
+            byte = static_cast<BYTE>(cells->bytes[0]);
         }
-        run.bytes[storedNext++] = byte;
-        next += character.length;
+        bytes[count++] = byte;
+        return true;
+    }
+};
+
+}  // namespace
+
+// The converted characters of input bytes [at, end), at most room - run.count of them,
+// appended to the run (CellAppender); `at` moves past those stored. False when the run
+// must end before a character (CellAppender::Append). Well-formed UTF-8 is decoded here
+// first where the transformer reads it so (StoreUtf8Characters).
+bool TermEmulator::StoreConvertedCharacters(IEncodingTransformer& transformer, std::size_t& at,
+                                            std::size_t end, int room, ConvertedCells& run) {
+    if (decodesUtf8_) {
+        if (!StoreUtf8Characters(transformer, at, end, room, run)) {
+            return false;
+        }
+        if (at == end || run.count == room) {
+            return true;
+        }
+    }
+    ConvertedChar converted[kConvertedRunRoom];
+    const std::size_t count = transformer.ConvertRun(input_ + at, end - at, converted,
+                                                     static_cast<std::size_t>(room - run.count));
+    CellAppender cells(parser_.GetTables().ground, passThroughLimit_, run);
+    const BYTE* const input = input_;
+    std::size_t next = at;
+    bool whole = true;
+    for (std::size_t i = 0; i < count && whole; ++i) {
+        const ConvertedChar& character = converted[i];
+        const BYTE first = input[next];
+        const CharacterCells* const ofCharacter =
+            first > cells.limit ? &CachedCellsOf(character.ch, character.bytes, character.count)
+                                : nullptr;
+        whole = cells.Append(first, ofCharacter);
+        next += whole ? character.length : 0;
     }
     at = next;
-    run.count = storedNext;
+    return whole;
+}
+
+// The well-formed UTF-8 characters (WellFormedUtf8At) at the front of input bytes
+// [at, end), at most room - run.count of them, decoded here and appended to the run
+// (CellAppender); the transformer is asked only for the display bytes of a character that
+// the run's cache lacks, as ConvertRun gives them. Stops at a byte that starts no such
+// character; false as CellAppender::Append.
+bool TermEmulator::StoreUtf8Characters(IEncodingTransformer& transformer, std::size_t& at,
+                                       std::size_t end, int room, ConvertedCells& run) {
+    CellAppender cells(parser_.GetTables().ground, passThroughLimit_, run);
+    const BYTE* const input = input_;
+    std::size_t next = at;
+    bool whole = true;
+    while (cells.count < room && next < end && whole) {
+        const BYTE* const bytes = input + next;
+        char32_t ch = 0;
+        const int length = WellFormedUtf8At(bytes, end - next, ch);
+        if (length == 0) {
+            break;
+        }
+        const CharacterCells* ofCharacter = nullptr;
+        if (bytes[0] > cells.limit) {
+            const CachedCells& cached = CacheEntryOf(ch);
+            if (cached.ch == ch) {
+                ofCharacter = &cached.cells;
+            } else {
+                for (int i = 0; i < length; ++i) {
+                    transformer.PushByte(bytes[i]);
+                }
+                char display[4] = {};
+                int count = 0;
+                if (!transformer.GetDisplayBytes(display, count)) {
+                    count = 0;
+                }
+                transformer.ResetInput();
+                ofCharacter = &CachedCellsOf(ch, display, std::min(count, 2));
+            }
+        }
+        whole = cells.Append(bytes[0], ofCharacter);
+        next += whole ? static_cast<std::size_t>(length) : 0;
+    }
+    at = next;
     return whole;
 }
 
@@ -153,9 +242,7 @@ bool TermEmulator::PrintConvertedRun(IEncodingTransformer& transformer, int colu
     }
     const int first = screen_.GetCursorColumn();
     screen_.PutRun(run.bytes, run.count, state_.rendition, sizeof run.bytes);
-    for (int i = 0; i < run.keptCount; ++i) {
-        screen_.KeepCodePointAt(first + run.kept[i].index, run.kept[i].ch);
-    }
+    screen_.KeepCodePointsAt(first, run.kept, run.keptCount);
     position_ = at;
     const BYTE lastByte = run.bytes[run.count - 1];
     last = CharacterCells{{static_cast<char>(lastByte), 0}, 1, false};

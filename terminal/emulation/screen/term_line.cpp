@@ -131,6 +131,38 @@ void TermLine::SetCodePoint(int column, char32_t ch) {
     codePoints_[column] = ch;
 }
 
+void TermLine::SetRepeatedCodePoint(int column, int count, int length, char32_t ch) {
+    if (!IsCell(column) || count <= 0 || ch == 0) {
+        return;
+    }
+    count = std::min(count, cellCount_ - column);
+    Touch();
+    Reach(column + count - 1);
+    if (codePoints_ == nullptr) {
+        codePoints_ = new char32_t[static_cast<std::size_t>(cellCount_)]();
+    }
+    for (int i = 0; i < count; ++i) {
+        codePoints_[column + i] = i % length == 0 ? ch : TERM_WIDE_TRAIL;
+    }
+}
+
+void TermLine::SetCodePoints(int first, const KeptCodePoint* kept, int count) {
+    while (count > 0 && !IsCell(first + kept[count - 1].index)) {
+        --count;
+    }
+    if (count == 0 || !IsCell(first + kept[0].index)) {
+        return;
+    }
+    Touch();
+    Reach(first + kept[count - 1].index);
+    if (codePoints_ == nullptr) {
+        codePoints_ = new char32_t[static_cast<std::size_t>(cellCount_)]();
+    }
+    for (int i = 0; i < count; ++i) {
+        codePoints_[first + kept[i].index] = kept[i].ch;
+    }
+}
+
 void TermLine::SetColorArrays(bool on) {
     if (on == HasColorArrays()) {
         return;

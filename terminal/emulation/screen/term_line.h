@@ -44,6 +44,13 @@ constexpr platform::DWORD TERM_FIND_MATCH_CASE = 0x04;
 constexpr int TERM_DEFAULT_FOREGROUND = 7;
 constexpr int TERM_DEFAULT_BACKGROUND = 0;
 
+// A character that a cell keeps beyond its code page (TermLine::SetCodePoints): the cell's
+// offset from the first column of a run, and the character.
+struct KeptCodePoint {
+    int index;
+    char32_t ch;
+};
+
 // Cells that repeat one or two bytes, all with one attribute byte and one pair of colours
 // (which count only on a line with colour arrays).
 struct CellPattern {
@@ -113,6 +120,13 @@ public:
     // array of code points is made on the first one. Any later store into the cell forgets
     // it.
     void SetCodePoint(int column, char32_t ch);
+    // The `count` cells from column on hold repetitions of one character of `length` cells
+    // (1 or 2) that keeps its code point: the first cell of each keeps ch, the second of two
+    // TERM_WIDE_TRAIL, as SetCodePoint for each cell would.
+    void SetRepeatedCodePoint(int column, int count, int length, char32_t ch);
+    // The cells at first + kept[i].index (in rising order) keep kept[i].ch, as SetCodePoint
+    // for each would; those past the last cell keep nothing.
+    void SetCodePoints(int first, const KeptCodePoint* kept, int count);
     bool HasCodePoints() const { return codePoints_ != nullptr; }
 
     int GetLastUsedColumn() const { return lastUsed_; }

@@ -146,7 +146,7 @@ bool TermScreen::MakePattern(const BYTE* bytes, int length, int flags, Charset l
     return true;
 }
 
-int TermScreen::PutRepeated(const CellPattern& pattern, int repeats, bool insert) {
+int TermScreen::PutRepeated(const CellPattern& pattern, int repeats, bool insert, char32_t kept) {
     const int column = cursorColumn_ + runLength_;
     const std::int64_t wanted = std::int64_t{std::max(repeats, 0)} * pattern.length;
     const int count = static_cast<int>(std::clamp<std::int64_t>(columns_ - column, 0, wanted));
@@ -162,6 +162,7 @@ int TermScreen::PutRepeated(const CellPattern& pattern, int repeats, bool insert
         line.InsertCells(column, column + count - 1, columns_ - 1, foreground_, background_);
     }
     line.FillCells(column, count, pattern);
+    line.SetRepeatedCodePoint(column, count, pattern.length, kept);
     runLength_ += count;
     // A REP asks about the region before its run is reported.
     AccountRun();

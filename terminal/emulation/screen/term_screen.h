@@ -162,22 +162,28 @@ public:
             line->SetCodePoint(column + i, TERM_WIDE_TRAIL);
         }
     }
-    // The cell of the pending run at `column` holds a one-cell character that its byte
-    // cannot: it keeps its code point, as KeepCodePoint does for the last cells.
-    void KeepCodePointAt(int column, char32_t ch) {
-        if (column < cursorColumn_ || column >= cursorColumn_ + runLength_ || column >= columns_) {
+    // Cells of the pending run from `column` on hold one-cell characters that their bytes
+    // cannot: they keep their code points (TermLine::SetCodePoints), as KeepCodePoint does
+    // for the last cells. Cells outside the pending run keep nothing.
+    void KeepCodePointsAt(int column, const KeptCodePoint* kept, int count) {
+        const int end = std::min(cursorColumn_ + runLength_, columns_);
+        while (count > 0 && column + kept[count - 1].index >= end) {
+            --count;
+        }
+        if (count == 0 || column + kept[0].index < cursorColumn_) {
             return;
         }
-        ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->SetCodePoint(column, ch);
+        ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->SetCodePoints(column, kept, count);
     }
     // The cells that PutChar stores for the bytes of one character (1 or 2), with the
     // current colours; false when its bytes would not share one attribute byte.
     bool MakePattern(const platform::BYTE* bytes, int length, int flags, Charset left,
                      Charset right, CellPattern& pattern) const;
     // Stores the pattern `repeats` times at the cursor column + pending run length and grows
-    // the run: what PutChar does for each byte, with insert opening the cells first. What
+    // the run: what PutChar does for each byte, with insert opening the cells first, and
+    // with a code point `kept` (not 0) what KeepCodePoint does after each repetition. What
     // does not fit before the column count is dropped; returns the count of cells stored.
-    int PutRepeated(const CellPattern& pattern, int repeats, bool insert);
+    int PutRepeated(const CellPattern& pattern, int repeats, bool insert, char32_t kept);
     // The scrolling region shows one run of the pattern: each of its rows holds the pattern
     // in its columns and nothing else (TermLine::IsFilledWith up to the last column), and
     // each but the bottom one is wrapped.
@@ -192,6 +198,9 @@ public:
     // line's last used column), moves the cursor column past it and returns its length.
     int FlushRun(bool toEndOfLine = false) { return runLength_ > 0 ? ReportRun(toEndOfLine) : 0; }
     int GetPendingRunLength() const { return runLength_; }
+    // How many changes the lines have seen (TermLine::CountChangesIn): a run of cells
+    // stored at once counts once.
+    std::uint64_t GetChangeCount() const { return changes_; }
 
     // --- Cursor -------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "foundation/utf8.h"
 #include "platform/text.h"
 #include "terminal/emulation/testing/receive_only_transformer.h"
+#include "terminal/emulation/utf8_well_formed.h"
 
 using platform::BYTE;
 
@@ -101,6 +102,7 @@ public:
         decoded_ = kNotDecoded;
     }
     int GetPassThroughLimit() const override { return 0x7F; }
+    bool DecodesUtf8() const override { return true; }
 
     // Well-formed characters decoded here; a control, a malformed or a partial character
     // ends the run and is left to PushByte, which decides what it becomes.
@@ -120,7 +122,7 @@ public:
                 continue;
             }
             char32_t ch = 0;
-            const int length = WellFormedAt(bytes + at, size - at, ch);
+            const int length = WellFormedUtf8At(bytes + at, size - at, ch);
             if (length == 0) {
                 break;
             }
@@ -136,46 +138,6 @@ public:
     }
 
 private:
-    // The length of the well-formed character that is not a control at the front of the
-    // bytes (its code point in ch), or 0.
-    static int WellFormedAt(const BYTE* bytes, std::size_t size, char32_t& ch) {
-        const BYTE lead = bytes[0];
-        if (lead < 0x80) {
-            ch = lead;
-            return lead < 0x20 || lead == 0x7F ? 0 : 1;
-        }
-        // The length and the range of the second byte that excludes overlong forms,
-        // surrogates and code points past U+10FFFF.
-        int length = 0;
-        BYTE low = 0x80;
-        BYTE high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return 0;
-        }
-        if (size < static_cast<std::size_t>(length) || bytes[1] < low || bytes[1] > high) {
-            return 0;
-        }
-        char32_t value = lead & (0xFF >> (length + 1));
-        for (int i = 1; i < length; ++i) {
-            if ((bytes[i] & 0xC0) != 0x80) {
-                return 0;
-            }
-            value = (value << 6) | (bytes[i] & 0x3F);
-        }
-        ch = value;
-        return length;
-    }
-
     // The bytes of a character in the display code page ('?' where it has none).
     void DisplayBytes(char32_t ch, char* bytes, int& count) {
         count = 1;

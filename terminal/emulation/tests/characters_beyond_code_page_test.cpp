@@ -4,6 +4,7 @@
 // resize.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -84,3 +85,16 @@ TEST(CharactersBeyondCodePageTest, ScrollbackAndResizeKeepThem) {
 }
 
 }  // namespace
+
+// A run of one-cell characters beyond the code page keeps all its code points in one change
+// of its line, not one change for each character.
+TEST(CharactersBeyondCodePageTest, ARunKeepsItsCodePointsInOneChange) {
+    FakeSession session(FakeSessionSettings{.encoding = TestEncoding::Utf8});
+    std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
+    const std::uint64_t before = session.GetScreen().GetChangeCount();
+    session.Feed(Cat({kOmega, kOmega, kOmega, kOmega}));
+    emulator->RunReceived(session);
+
+    // The cells, then their code points.
+    EXPECT_LE(session.GetScreen().GetChangeCount() - before, 2u);
+}

@@ -382,30 +382,56 @@ INSTANTIATE_TEST_SUITE_P(EncodedRuns, FastPathTest, ::testing::ValuesIn(EncodedR
                                     (info.index % 2 == 0 ? "" : "ThroughPerByteCalls");
                          });
 
-// A UTF-8 transformer that counts the bytes given to it one at a time; its run conversion
-// is the UTF-8 transformer's own.
+// What a UTF-8 transformer was asked: bytes given one at a time, and characters whose
+// display bytes it gave (by GetDisplayBytes or converted by ConvertRun).
+struct TransformerCalls {
+    int pushed = 0;
+    int displayed = 0;
+};
+
+// A UTF-8 transformer that counts its calls; its conversions are the UTF-8 transformer's
+// own, and it says that it reads UTF-8 as code points (DecodesUtf8) or not.
 class CountingUtf8 final : public ReceiveOnlyTransformer {
 public:
-    explicit CountingUtf8(int& pushed) : pushed_(pushed) {}
+    CountingUtf8(TransformerCalls& calls, bool decodesUtf8)
+        : calls_(calls), decodesUtf8_(decodesUtf8) {}
     bool PushByte(platform::BYTE byte) override {
-        ++pushed_;
+        ++calls_.pushed;
         return inner_->PushByte(byte);
     }
     bool GetChar(char32_t& ch) override { return inner_->GetChar(ch); }
     bool GetDisplayBytes(char* bytes, int& count) override {
+        ++calls_.displayed;
         return inner_->GetDisplayBytes(bytes, count);
     }
     void ResetInput() override { inner_->ResetInput(); }
     int GetPassThroughLimit() const override { return inner_->GetPassThroughLimit(); }
+    bool DecodesUtf8() const override { return decodesUtf8_; }
     std::size_t ConvertRun(const platform::BYTE* bytes, std::size_t size, ConvertedChar* out,
                            std::size_t room) override {
-        return inner_->ConvertRun(bytes, size, out, room);
+        const std::size_t converted = inner_->ConvertRun(bytes, size, out, room);
+        calls_.displayed += static_cast<int>(converted);
+        return converted;
     }
 
 private:
-    int& pushed_;
+    TransformerCalls& calls_;
+    const bool decodesUtf8_;
     std::unique_ptr<IEncodingTransformer> inner_ = MakeTestTransformer(TestEncoding::Utf8);
 };
+
+// Eight lines of the text through a CountingUtf8 on a screen of 5 rows and 40 columns; every
+// byte is consumed.
+TransformerCalls CallsForLines(const std::string& line, bool decodesUtf8) {
+    FakeSession session(FakeSessionSettings{.rows = 5, .columns = 40});
+    TransformerCalls calls;
+    session.SetTransformer(std::make_unique<CountingUtf8>(calls, decodesUtf8));
+    std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
+    session.Feed(Repeat(line + "\r\n", 8));
+    emulator->RunReceived(session);
+    EXPECT_EQ(session.Unconsumed(), "");
+    return calls;
+}
 
 // Lines of one-cell characters go to the screen a run at a time, those that the display
 // code page lacks (kept as code points) as much as the others: no byte of them takes the
@@ -422,15 +448,16 @@ TEST(EncodedRunTest, OneCellCharactersBeyondTheCodePageAreConvertedByRuns) {
         {"arrows and signs", "\xE2\x86\x92\xE2\x88\x91\xE2\x89\xA0 1"},
     };
     for (const auto& line : lines) {
-        FakeSession session(FakeSessionSettings{.rows = 5, .columns = 40});
-        int pushed = 0;
-        session.SetTransformer(std::make_unique<CountingUtf8>(pushed));
-        std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
-        session.Feed(Repeat(line.line + "\r\n", 8));
-        emulator->RunReceived(session);
-        EXPECT_EQ(pushed, 0) << line.name;
-        EXPECT_EQ(session.Unconsumed(), "") << line.name;
+        EXPECT_EQ(CallsForLines(line.line, false).pushed, 0) << line.name;
     }
+}
+
+// Where the transformer reads UTF-8 as code points, the interpreter decodes it itself and
+// asks for the display bytes of each character once per run of input, not at each
+// occurrence: the eight lines of nine distinct Greek letters ask nine times, not eighty.
+TEST(EncodedRunTest, DisplayBytesOfAUtf8CharacterAreAskedOnce) {
+    constexpr int kDistinctLetters = 9;
+    EXPECT_EQ(CallsForLines(kGreekWords, true).displayed, kDistinctLetters);
 }
 
 // Calls check(bytes, from, to, expected) for the text with one stopping byte at every place

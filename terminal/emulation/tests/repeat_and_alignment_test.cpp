@@ -4,6 +4,7 @@
 // must fill every cell again after anything changed the screen since the last one.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -70,6 +71,9 @@ const std::string kWide = "\xE4\xB8\xAD";        // a two-cell character
 const std::string kBeyondCodePage = "\xCE\xB1";  // one cell, kept by its code point
 const Screenful kUtf8{.encoding = TestEncoding::Utf8};
 const Screenful kUtf8OddWidth{.cols = 7, .encoding = TestEncoding::Utf8};
+const Screenful kUtf8WithScrollback{.scrollback = 10, .encoding = TestEncoding::Utf8};
+const Screenful kUtf8SixRows{.rows = 6, .encoding = TestEncoding::Utf8};
+const Screenful kScoAnsiUtf8{.emulation = "SCOANSI", .encoding = TestEncoding::Utf8};
 
 const RepeatCase kRepeatCases[] = {
     {"WrapsOverLines", {}, "ab", "x", 20},
@@ -87,17 +91,46 @@ const RepeatCase kRepeatCases[] = {
     {"AWideCharacter", kUtf8, "a", kWide, 9},
     {"AWideCharacterOnAnOddWidth", kUtf8OddWidth, "a", kWide, 9},
     {"AWideCharacterOverAScreenOfIt", kUtf8, Times(kWide, 20), kWide, 19},
+    {"AWideCharacterIntoTheScrollback", kUtf8WithScrollback, "a", kWide, 39},
+    {"AWideCharacterInTheScrollRegion", kUtf8SixRows, "top\x1b[2;4r\x1b[4;1H", kWide, 30},
+    {"AWideCharacterFromTheMargin", kUtf8, "abcdef", kWide, 9},
+    {"AWideCharacterWithoutAutomaticWrap", kUtf8, "\x1b[?7lab", kWide, 20},
+    {"AWideCharacterInInsertMode", kUtf8, "abcdef\r\x1b[4h", kWide, 2},
+    {"AWideCharacterInInsertModePastTheEnd", kUtf8, "abcdef\r\x1b[4h", kWide, 20},
+    {"AWideCharacterWithAnEagerWrap", kScoAnsiUtf8, "ab", kWide, 20},
+    {"AWideCharacterWithAnEagerWrapFromTheMargin", kScoAnsiUtf8, "abcdef", kWide, 9},
     {"ALineDrawingCharacter", {}, "\x1b(0", "q", 20},
     {"ACharacterBeyondTheCodePage", kUtf8, "ab", kBeyondCodePage, 20},
     {"ACharacterBeyondTheCodePageWithoutAutomaticWrap", kUtf8, "\x1b[?7lab", kBeyondCodePage, 20},
     {"ACharacterBeyondTheCodePageInInsertModePastTheEnd", kUtf8, "abcdef\r\x1b[4h", kBeyondCodePage,
      20},
+    {"ACharacterBeyondTheCodePageInTheScrollRegion", kUtf8SixRows, "top\x1b[2;4r\x1b[4;1H",
+     kBeyondCodePage, 30},
+    {"ACharacterBeyondTheCodePageWithAnEagerWrap", kScoAnsiUtf8, "ab", kBeyondCodePage, 20},
     {"OnADoubleWidthLine", {}, "\x1b#6", "x", 10},
     {"WithRenditionAndColours", {}, "\x1b[1;31;44m", "x", 12},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RepeatTest, ::testing::ValuesIn(kRepeatCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A character that keeps its code point (a wide one here) is repeated a line at a time too:
+// the screen's lines change a few times for each line the repetitions fill, not once or
+// twice for every cell.
+TEST(RepeatLineAtATimeTest, StoresACharacterKeptByItsCodePointALineAtATime) {
+    FakeSession session(FakeSessionSettings{.encoding = TestEncoding::Utf8});
+    std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
+    session.Feed(kWide);
+    emulator->RunReceived(session);
+    const std::uint64_t before = session.GetScreen().GetChangeCount();
+    constexpr int kRepeats = 1000;
+    session.Feed("\x1b[" + std::to_string(kRepeats) + "b");
+    emulator->RunReceived(session);
+
+    const int lines = kRepeats * 2 / session.GetScreen().GetColumns() + 1;
+    constexpr std::uint64_t kChangesPerLine = 8;
+    EXPECT_LE(session.GetScreen().GetChangeCount() - before, lines * kChangesPerLine);
+}
 
 // What changes the screen between two alignment tests.
 struct AlignmentChange {

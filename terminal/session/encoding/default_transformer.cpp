@@ -98,6 +98,10 @@ int DefaultTransformer::GetPassThroughLimit() const {
     return doubleByte_ ? 0x7F : 0xFF;
 }
 
+bool DefaultTransformer::DecodesUtf8() const {
+    return utf8_ && utf8_->DecodesUtf8();
+}
+
 std::size_t DefaultTransformer::ConvertRun(const BYTE* bytes, std::size_t size, ConvertedChar* out,
                                            std::size_t room) {
     if (utf8_) {

@@ -29,6 +29,7 @@ public:
     bool GetDisplayBytes(char* bytes, int& count) override;
     void ResetInput() override;
     int GetPassThroughLimit() const override;
+    bool DecodesUtf8() const override;
     std::size_t ConvertRun(const platform::BYTE* bytes, std::size_t size, ConvertedChar* out,
                            std::size_t room) override;
 

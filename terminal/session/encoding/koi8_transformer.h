@@ -12,6 +12,8 @@ public:
     bool PushByte(platform::BYTE byte) override;
     bool GetChar(char32_t& ch) override;
     bool GetDisplayBytes(char* bytes, int& count) override;
+    // Its bytes are not UTF-8.
+    bool DecodesUtf8() const override { return false; }
     std::size_t ConvertRun(const platform::BYTE* bytes, std::size_t size, ConvertedChar* out,
                            std::size_t room) override;
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "terminal/emulation/utf8_well_formed.h"
 #include "terminal/session/encoding/tests/decode_paths.h"
 #include "terminal/session/encoding/transformer_by_name.h"
 
@@ -89,5 +90,52 @@ TEST(ConvertRun, StopsBeforeControlsAndUnfinishedCharacters) {
         // Nothing is left pending.
         char32_t ch = 0;
         EXPECT_FALSE(transformer->GetChar(ch));
+    }
+}
+
+// A transformer that says it reads UTF-8 as code points (which lets the interpreter decode
+// well-formed UTF-8 itself) reads every well-formed character so, one byte at a time and by
+// runs; the others say no.
+TEST(ConvertRun, DecodesUtf8OnlyWhereWellFormedUtf8IsItsCodePoints) {
+    const struct {
+        RunKind kind;
+        bool decodesUtf8;
+    } kinds[] = {
+        {{"UTF-8", 0}, true},   {{"UTF-8", 932}, true}, {{"", 65001}, true},
+        {{"KOI8-R", 0}, false}, {{"EUC-JP", 0}, false}, {{"", 932}, false},
+        {{"None", 0}, false},
+    };
+    const std::string wellFormed =
+        "a~\xC2\xA0\xC3\xA9\xDF\xBF\xE0\xA0\x80\xE2\x82\xAC\xED\x9F\xBF"
+        "\xEF\xBF\xBD\xF0\x90\x80\x80\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF";
+    std::vector<DecodedCharacter> expected;
+    const auto* bytes = reinterpret_cast<const platform::BYTE*>(wellFormed.data());
+    for (std::size_t at = 0; at < wellFormed.size();) {
+        char32_t ch = 0;
+        const int length = WellFormedUtf8At(bytes + at, wellFormed.size() - at, ch);
+        ASSERT_GT(length, 0) << at;
+        expected.push_back({ch, {}, length});
+        at += static_cast<std::size_t>(length);
+    }
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(std::string(kind.kind.name) + " " + std::to_string(kind.kind.codePage));
+        auto transformer = RunTransformer(kind.kind);
+        EXPECT_EQ(transformer->DecodesUtf8(), kind.decodesUtf8);
+        if (!kind.decodesUtf8) {
+            continue;
+        }
+        for (std::size_t room : {std::size_t{1}, std::size_t{128}}) {
+            std::vector<DecodedCharacter> read = RunByteByByte(kind.kind, wellFormed);
+            auto runs = RunTransformer(kind.kind);
+            DecodingDriver driver(*runs);
+            driver.PushPiece(wellFormed, room);
+            for (const std::vector<DecodedCharacter>& characters : {read, driver.Characters()}) {
+                ASSERT_EQ(characters.size(), expected.size());
+                for (std::size_t i = 0; i < expected.size(); ++i) {
+                    EXPECT_EQ(characters[i].ch, expected[i].ch) << i;
+                    EXPECT_EQ(characters[i].length, expected[i].length) << i;
+                }
+            }
+        }
     }
 }
