@@ -25,7 +25,9 @@ TermEventHandler::~TermEventHandler() {
 }
 
 void TermEventHandler::ReleaseScreen() {
+    // A batch of that screen's output ends here for this handler.
     HandOverMarkedCells();
+    inBatch_ = false;
     // The screen must not report to a handler that no longer shows it.
     if (TermScreen* screen = viewport_.Screen()) {
         screen->SetDisplay(nullptr);
