@@ -37,6 +37,11 @@ void TermEventHandler::ReleaseScreen() {
 // --- ITermDisplay -------------------------------------------------------------------------
 
 void TermEventHandler::RedrawCells(int row, int firstColumn, int lastColumn) {
+    // A further run on the row marked in this batch only widens the mark: the batch's first
+    // run there dropped the row's selection and brought the view to the bottom.
+    if (WidenMarkedCells(row, firstColumn, lastColumn)) {
+        return;
+    }
     const TermScreen* screen = viewport_.Screen();
     if (screen == nullptr) {
         return;
@@ -59,16 +64,22 @@ void TermEventHandler::RedrawCells(int row, int firstColumn, int lastColumn) {
 }
 
 void TermEventHandler::MarkCells(int row, int firstColumn, int lastColumn) {
-    if (firstColumn > lastColumn) {
-        return;
-    }
-    if (marked_.has_value() && marked_->row == row) {
-        marked_->firstColumn = std::min(marked_->firstColumn, firstColumn);
-        marked_->lastColumn = std::max(marked_->lastColumn, lastColumn);
+    if (firstColumn > lastColumn || WidenMarkedCells(row, firstColumn, lastColumn)) {
         return;
     }
     HandOverMarkedCells();
     marked_ = MarkedCells{row, firstColumn, lastColumn};
+}
+
+bool TermEventHandler::WidenMarkedCells(int row, int firstColumn, int lastColumn) {
+    if (!marked_.has_value() || marked_->row != row) {
+        return false;
+    }
+    if (firstColumn <= lastColumn) {
+        marked_->firstColumn = std::min(marked_->firstColumn, firstColumn);
+        marked_->lastColumn = std::max(marked_->lastColumn, lastColumn);
+    }
+    return true;
 }
 
 void TermEventHandler::HandOverMarkedCells() {

@@ -164,6 +164,9 @@ private:
     // many runs to a row, and the frame paints the rows they touched: one mark per row
     // serves it as well as one per run.
     void MarkCells(int row, int firstColumn, int lastColumn);
+    // Widens the span marked on the row with a run's cells; false when no span is marked on
+    // that row.
+    bool WidenMarkedCells(int row, int firstColumn, int lastColumn);
     // Invalidates the marked span, if any. Every change other than a printed run, and the
     // batch's end, hands it over first, so that the span is placed with the geometry of
     // the moment it was printed and reaches the surface before the batch ends.

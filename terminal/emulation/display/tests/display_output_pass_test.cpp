@@ -103,6 +103,24 @@ TEST_F(DisplayOutputPassTest, ABatchMarksTheRunsOfARowOnce) {
     }
 }
 
+// The runs that follow the first on a row of a batch only widen its mark: a flood prints
+// many runs to each row, and they ask the session nothing more.
+TEST_F(DisplayOutputPassTest, FurtherRunsOnTheMarkedRowAskTheSessionNothing) {
+    view.deferringPass = 1;
+    handler->BeginBatch();
+    session->screenReads = 0;
+    for (int column = 0; column < 40; column += 4) {
+        handler->RedrawCells(3, column, column + 2);
+    }
+    const int reads = session->screenReads;
+    view.invalid.clear();
+    handler->EndBatch();
+    view.deferringPass = 0;
+    EXPECT_LE(reads, 1) << "the session's screen was looked up for each run";
+    ASSERT_FALSE(view.invalid.empty());
+    EXPECT_EQ(view.invalid.front(), CellsOf(3, 0, 38));
+}
+
 // What else changes in a batch comes after the cells marked before it: a scroll moves the
 // rows, and the marked cells are placed where they were printed, before the scroll.
 TEST_F(DisplayOutputPassTest, AScrollInABatchComesAfterTheCellsMarkedBeforeIt) {
