@@ -344,8 +344,19 @@ void WindowPixelsContext::ClearWithin(const RegionSet& reach) {
 }
 
 void WindowPixelsContext::ClearReach() {
-    if (!toClear_.IsEmpty()) {
-        ClearWithin(Clip());
+    if (toClear_.IsEmpty()) {
+        return;
+    }
+    // Most primitives (a text run over the cells its fill just painted) reach nothing left
+    // to clear: a look at the rectangles spares the combination of regions.
+    const RegionSet reach = Clip();
+    const RECT box = reach.Box();
+    const auto& rects = toClear_.Rects();
+    if (std::any_of(rects.begin(), rects.end(), [&box](const RECT& rect) {
+            RECT common{};
+            return IntersectRect(&common, &rect, &box) != FALSE;
+        })) {
+        ClearWithin(reach);
     }
 }
 
