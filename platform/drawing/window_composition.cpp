@@ -311,20 +311,104 @@ RegionSet ReleaseCoveredPixels(HWND root, POINT origin, PixelImage& pixels,
 WindowPixelsContext::WindowPixelsContext(std::shared_ptr<PixelImage> pixels, bool clearPaints)
     : RasterContext(pixels, false), pixels_(std::move(pixels)), clearPaints_(clearPaints) {}
 
+WindowPixelsContext::~WindowPixelsContext() {
+    ClearRest();
+}
+
 void WindowPixelsContext::SetPaintClip(const RECT& paint) {
+    ClearRest();
     RasterContext::SetPaintClip(paint);
     if (!clearPaints_) {
         return;
     }
     const RECT surface{0, 0, pixels_->width, pixels_->height};
     RECT area{};
-    if (IntersectRect(&area, &paint, &surface) == FALSE) {
+    if (IntersectRect(&area, &paint, &surface) != FALSE) {
+        toClear_ = RegionSet(area);
+    }
+}
+
+void WindowPixelsContext::ClearWithin(const RegionSet& reach) {
+    if (toClear_.IsEmpty() || reach.IsEmpty()) {
         return;
     }
-    for (LONG y = area.top; y < area.bottom; ++y) {
-        auto* row = &pixels_->pixels[static_cast<std::size_t>(y * pixels_->width)];
-        std::fill(row + area.left, row + area.right, 0u);
+    const RegionSet part = Combined(toClear_, reach, RegionSet::Operation::Intersect);
+    for (const RECT& rect : part.Rects()) {
+        for (LONG y = rect.top; y < rect.bottom; ++y) {
+            auto* row = &pixels_->pixels[static_cast<std::size_t>(y * pixels_->width)];
+            std::fill(row + rect.left, row + rect.right, 0u);
+        }
+        cleared_ += static_cast<std::size_t>(rect.right - rect.left) * (rect.bottom - rect.top);
     }
+    toClear_ = Combined(toClear_, part, RegionSet::Operation::Difference);
+}
+
+void WindowPixelsContext::ClearReach() {
+    if (toClear_.IsEmpty()) {
+        return;
+    }
+    // Most primitives (a text run over the cells its fill just painted) reach nothing left
+    // to clear: a look at the rectangles spares the combination of regions.
+    const RegionSet reach = Clip();
+    const RECT box = reach.Box();
+    const auto& rects = toClear_.Rects();
+    if (std::any_of(rects.begin(), rects.end(), [&box](const RECT& rect) {
+            RECT common{};
+            return IntersectRect(&common, &rect, &box) != FALSE;
+        })) {
+        ClearWithin(reach);
+    }
+}
+
+void WindowPixelsContext::PaintFill(const RECT& rect, COLORREF color) {
+    // The fill is opaque: nothing beneath it needs clearing.
+    if (!toClear_.IsEmpty()) {
+        toClear_ =
+            Combined(toClear_, Combined(Clip(), RegionSet(rect), RegionSet::Operation::Intersect),
+                     RegionSet::Operation::Difference);
+    }
+    RasterContext::PaintFill(rect, color);
+}
+
+void WindowPixelsContext::PaintInvert(const RECT& rect) {
+    ClearReach();
+    RasterContext::PaintInvert(rect);
+}
+
+void WindowPixelsContext::PaintLines(const std::vector<POINT>& points, const PenObject& pen) {
+    ClearReach();
+    RasterContext::PaintLines(points, pen);
+}
+
+void WindowPixelsContext::PaintPolygon(const std::vector<POINT>& points, const PenObject& pen,
+                                       const BrushObject& brush) {
+    ClearReach();
+    RasterContext::PaintPolygon(points, pen, brush);
+}
+
+void WindowPixelsContext::PaintEllipse(const RECT& bounds, const PenObject& pen,
+                                       const BrushObject& brush) {
+    ClearReach();
+    RasterContext::PaintEllipse(bounds, pen, brush);
+}
+
+void WindowPixelsContext::PaintText(POINT origin, std::u16string_view text, const LOGFONTW& font,
+                                    COLORREF color, const std::vector<int>& advances) {
+    ClearReach();
+    RasterContext::PaintText(origin, text, font, color, advances);
+}
+
+void WindowPixelsContext::PaintBlock(const RECT& dest, DrawingContext* source,
+                                     const RECT& sourceRect, DWORD rop, COLORREF pattern) {
+    // The source may be these very pixels, read anywhere.
+    ClearRest();
+    RasterContext::PaintBlock(dest, source, sourceRect, rop, pattern);
+}
+
+void WindowPixelsContext::PaintImage(POINT dest, const PixelImage& image, const RECT& part,
+                                     COLORREF blend, int percent) {
+    ClearReach();
+    RasterContext::PaintImage(dest, image, part, blend, percent);
 }
 
 }  // namespace platform

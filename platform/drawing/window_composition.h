@@ -16,9 +16,11 @@
 // without looking at their alpha.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/drawing/gdi_object_table.h"
@@ -86,16 +88,47 @@ RECT WindowAreaOnPicture(HWND window, POINT origin);
 RECT FrameAreaOnPicture(HWND window, POINT origin);
 
 // A raster context over the pixels a window keeps; for a child's client area
-// (`clearPaints`), each paint (BeginPaint, which sets the paint clip) starts by making what
-// it paints clear.
+// (`clearPaints`), what each paint (BeginPaint, which sets the paint clip) leaves unpainted
+// is clear at its end. The pixels are made clear only where needed, as the paint goes: an
+// opaque fill covers what lay beneath, and every other primitive first clears what it may
+// reach; what no primitive reached is cleared when the paint ends (the next paint clip, or
+// the end of the context). A view that fills all it paints clears nothing.
 class WindowPixelsContext : public RasterContext {
 public:
     WindowPixelsContext(std::shared_ptr<PixelImage> pixels, bool clearPaints);
+    ~WindowPixelsContext() override;
     void SetPaintClip(const RECT& paint) override;
 
+    void PaintFill(const RECT& rect, COLORREF color) override;
+    void PaintInvert(const RECT& rect) override;
+    void PaintLines(const std::vector<POINT>& points, const PenObject& pen) override;
+    void PaintPolygon(const std::vector<POINT>& points, const PenObject& pen,
+                      const BrushObject& brush) override;
+    void PaintEllipse(const RECT& bounds, const PenObject& pen, const BrushObject& brush) override;
+    void PaintText(POINT origin, std::u16string_view text, const LOGFONTW& font, COLORREF color,
+                   const std::vector<int>& advances) override;
+    void PaintBlock(const RECT& dest, DrawingContext* source, const RECT& sourceRect, DWORD rop,
+                    COLORREF pattern) override;
+    void PaintImage(POINT dest, const PixelImage& image, const RECT& part, COLORREF blend,
+                    int percent) override;
+
+    // The pixels made clear so far.
+    std::size_t ClearedPixels() const { return cleared_; }
+
 private:
+    // Makes clear what of the paint is still to be cleared within `reach`.
+    void ClearWithin(const RegionSet& reach);
+    // Makes clear what of the paint is still to be cleared within the clip: what a primitive
+    // other than a fill may reach.
+    void ClearReach();
+    // Makes clear everything of the paint still to be cleared.
+    void ClearRest() { ClearWithin(toClear_); }
+
     std::shared_ptr<PixelImage> pixels_;
     bool clearPaints_;
+    // The part of the paint that is to be clear and that no primitive has reached yet.
+    RegionSet toClear_;
+    std::size_t cleared_ = 0;
 };
 
 }  // namespace platform

@@ -238,5 +238,56 @@ TEST(ReleaseCoveredPixelsTest, RowsThatChildrenCoverFromSideToSideKeepNoMemory) 
     }
 }
 
+// A child's paint leaves clear what it does not paint, and makes clear only that: a fill
+// covers what lay beneath it, so a view that fills all it paints clears nothing; what
+// another primitive draws over lies over clear pixels, never over the last paint's.
+TEST(WindowPixelsContextTest, APaintClearsOnlyWhatItsFillsLeaveUncovered) {
+    constexpr std::uint32_t kStale = 0xFF123456;
+    constexpr COLORREF kFill = 0x00332211;
+    struct Case {
+        const char* name;
+        RECT filled;    // filled first (empty: nothing)
+        RECT inverted;  // then inverted (empty: nothing)
+        std::size_t cleared;
+        std::uint32_t left;   // the pixel at (5, 5) after the paint
+        std::uint32_t right;  // the pixel at (15, 5)
+    };
+    const Case cases[] = {
+        {"a fill of the whole paint",
+         {0, 0, 20, 10},
+         {},
+         0,
+         OpaquePixel(kFill),
+         OpaquePixel(kFill)},
+        {"a fill of its left half", {0, 0, 10, 10}, {}, 100, OpaquePixel(kFill), 0},
+        {"an inversion of its unfilled half",
+         {0, 0, 10, 10},
+         {10, 0, 20, 10},
+         100,
+         OpaquePixel(kFill),
+         0xFFFFFFFF},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto pixels = std::make_shared<PixelImage>(20, 10, kStale);
+        std::size_t cleared = 0;
+        {
+            WindowPixelsContext context(pixels, true);
+            context.SetPaintClip(RECT{0, 0, 20, 10});
+            if (!IsRectEmpty(&test.filled)) {
+                context.PaintFill(test.filled, kFill);
+            }
+            if (!IsRectEmpty(&test.inverted)) {
+                context.PaintInvert(test.inverted);
+            }
+            context.SetPaintClip(RECT{0, 0, 0, 0});
+            cleared = context.ClearedPixels();
+        }
+        EXPECT_EQ(cleared, test.cleared);
+        EXPECT_EQ(pixels->pixels[5 * 20 + 5], test.left);
+        EXPECT_EQ(pixels->pixels[5 * 20 + 15], test.right);
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -25,6 +25,9 @@ TermEventHandler::~TermEventHandler() {
 }
 
 void TermEventHandler::ReleaseScreen() {
+    // A batch of that screen's output ends here for this handler.
+    HandOverMarkedCells();
+    inBatch_ = false;
     // The screen must not report to a handler that no longer shows it.
     if (TermScreen* screen = viewport_.Screen()) {
         screen->SetDisplay(nullptr);
@@ -34,6 +37,11 @@ void TermEventHandler::ReleaseScreen() {
 // --- ITermDisplay -------------------------------------------------------------------------
 
 void TermEventHandler::RedrawCells(int row, int firstColumn, int lastColumn) {
+    // A further run on the row marked in this batch only widens the mark: the batch's first
+    // run there dropped the row's selection and brought the view to the bottom.
+    if (WidenMarkedCells(row, firstColumn, lastColumn)) {
+        return;
+    }
     const TermScreen* screen = viewport_.Screen();
     if (screen == nullptr) {
         return;
@@ -43,7 +51,11 @@ void TermEventHandler::RedrawCells(int row, int firstColumn, int lastColumn) {
     if (viewport_.Surface().DrawsLater()) {
         // Received output is painted from the screen with the next frame: its cells are
         // only marked, not composed into runs that would be thrown away.
-        viewport_.InvalidateCells(row, firstColumn, lastColumn);
+        if (inBatch_) {
+            MarkCells(row, firstColumn, lastColumn);
+        } else {
+            viewport_.InvalidateCells(row, firstColumn, lastColumn);
+        }
         return;
     }
     ScopedClientDC dc(viewport_.Surface());
@@ -51,7 +63,48 @@ void TermEventHandler::RedrawCells(int row, int firstColumn, int lastColumn) {
                        lastColumn, 0);
 }
 
+void TermEventHandler::MarkCells(int row, int firstColumn, int lastColumn) {
+    if (firstColumn > lastColumn || WidenMarkedCells(row, firstColumn, lastColumn)) {
+        return;
+    }
+    HandOverMarkedCells();
+    marked_ = MarkedCells{row, firstColumn, lastColumn};
+}
+
+bool TermEventHandler::WidenMarkedCells(int row, int firstColumn, int lastColumn) {
+    if (!marked_.has_value() || marked_->row != row) {
+        return false;
+    }
+    if (firstColumn <= lastColumn) {
+        marked_->firstColumn = std::min(marked_->firstColumn, firstColumn);
+        marked_->lastColumn = std::max(marked_->lastColumn, lastColumn);
+    }
+    return true;
+}
+
+void TermEventHandler::HandOverMarkedCells() {
+    if (!marked_.has_value()) {
+        return;
+    }
+    const MarkedCells cells = *marked_;
+    marked_.reset();
+    viewport_.InvalidateCells(cells.row, cells.firstColumn, cells.lastColumn);
+}
+
+void TermEventHandler::BeginBatch() {
+    HandOverMarkedCells();
+    inBatch_ = true;
+    UpdateCursor(false);
+}
+
+void TermEventHandler::EndBatch() {
+    HandOverMarkedCells();
+    inBatch_ = false;
+    UpdateCursor(true);
+}
+
 void TermEventHandler::RedrawRange(int firstRow, int firstColumn, int lastRow, int lastColumn) {
+    HandOverMarkedCells();
     const TermScreen* screen = viewport_.Screen();
     if (screen == nullptr) {
         return;
@@ -72,6 +125,7 @@ void TermEventHandler::RedrawRange(int firstRow, int firstColumn, int lastRow, i
 }
 
 void TermEventHandler::UpdateCursor(bool show) {
+    HandOverMarkedCells();
     const TermScreen* screen = viewport_.Screen();
     if (screen == nullptr) {
         return;
@@ -86,6 +140,7 @@ void TermEventHandler::UpdateCursor(bool show) {
 }
 
 void TermEventHandler::ScrolledUp(int count) {
+    HandOverMarkedCells();
     const TermScreen* screen = viewport_.Screen();
     if (screen == nullptr || count <= 0) {
         return;
@@ -125,6 +180,7 @@ void TermEventHandler::ScrolledUp(int count) {
 }
 
 void TermEventHandler::ScrolledDown() {
+    HandOverMarkedCells();
     const TermScreen* screen = viewport_.Screen();
     if (screen == nullptr) {
         return;
@@ -144,6 +200,7 @@ void TermEventHandler::ScrolledDown() {
 }
 
 void TermEventHandler::ScrollbackChanged() {
+    HandOverMarkedCells();
     const TermScreen* screen = viewport_.Screen();
     if (screen == nullptr) {
         return;
@@ -167,6 +224,7 @@ void TermEventHandler::LinesDeleted(int row, int count) {
 }
 
 void TermEventHandler::MoveRegionLines(int row, int count, bool inserted) {
+    HandOverMarkedCells();
     const TermScreen* screen = viewport_.Screen();
     if (screen == nullptr || count <= 0) {
         return;
@@ -193,6 +251,7 @@ void TermEventHandler::MoveRegionLines(int row, int count, bool inserted) {
 }
 
 void TermEventHandler::RedrawRows(int firstRow, int lastRow) {
+    HandOverMarkedCells();
     if (viewport_.Screen() == nullptr) {
         return;
     }
@@ -207,6 +266,7 @@ void TermEventHandler::RedrawRows(int firstRow, int lastRow) {
 }
 
 void TermEventHandler::RedrawAll() {
+    HandOverMarkedCells();
     if (viewport_.Screen() == nullptr) {
         return;
     }

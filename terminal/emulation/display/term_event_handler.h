@@ -15,6 +15,8 @@
 // Used only on the user-interface thread of the view's window.
 #pragma once
 
+#include <optional>
+
 #include "foundation/strings.h"
 #include "platform/types.h"
 #include "terminal/emulation/display/display_services.h"
@@ -89,9 +91,11 @@ public:
     void LinesDeleted(int row, int count) override;
     void RedrawRows(int firstRow, int lastRow) override;
     void RedrawAll() override;
-    // A batch of received data takes the cursor off and draws it again at its end.
-    void BeginBatch() override { UpdateCursor(false); }
-    void EndBatch() override { UpdateCursor(true); }
+    // A batch of received data takes the cursor off and draws it again at its end. While a
+    // batch runs on a surface that draws later, the runs printed on one row are marked as
+    // one span of cells (MarkCells).
+    void BeginBatch() override;
+    void EndBatch() override;
 
     // --- The window's messages -------------------------------------------------------------
 
@@ -155,6 +159,25 @@ private:
     void PageColumns(int direction);
     // The session's "Rows" x "Cols" in client pixels.
     void ConfiguredClientSize(int& width, int& height);
+    // Adds a run's cells to the span marked on its row; a run on another row first hands
+    // the span over to the viewport (HandOverMarkedCells). A flood of coloured text prints
+    // many runs to a row, and the frame paints the rows they touched: one mark per row
+    // serves it as well as one per run.
+    void MarkCells(int row, int firstColumn, int lastColumn);
+    // Widens the span marked on the row with a run's cells; false when no span is marked on
+    // that row.
+    bool WidenMarkedCells(int row, int firstColumn, int lastColumn);
+    // Invalidates the marked span, if any. Every change other than a printed run, and the
+    // batch's end, hands it over first, so that the span is placed with the geometry of
+    // the moment it was printed and reaches the surface before the batch ends.
+    void HandOverMarkedCells();
+
+    // The span of cells marked on one row during a batch.
+    struct MarkedCells {
+        int row = 0;
+        int firstColumn = 0;
+        int lastColumn = 0;
+    };
 
     TermViewport viewport_;
     TermPainter painter_;
@@ -162,4 +185,6 @@ private:
     TermMouse mouse_;
     TermKeyState keyState_;
     int wheelScrollLines_ = kDefaultWheelScrollLines;
+    bool inBatch_ = false;
+    std::optional<MarkedCells> marked_;
 };

@@ -34,7 +34,11 @@ public:
         return 0x00A00000u | static_cast<COLORREF>(index & 0xFF);
     }
 
-    TermScreen& GetScreen() override { return screen_; }
+    // Counts the lookups in screenReads.
+    TermScreen& GetScreen() override {
+        ++screenReads;
+        return screen_;
+    }
     SessionViewState& GetViewState() override { return viewState_; }
     bool HasConnection() override { return hasConnection; }
     bool IsConnected() override { return connected; }
@@ -86,6 +90,7 @@ public:
     int fontMapLoads = 0;
     int paletteCopies = 0;
     int optionReads = 0;
+    int screenReads = 0;
 
 private:
     explicit FakeDisplaySession(const FakeDisplaySessionSettings& settings);

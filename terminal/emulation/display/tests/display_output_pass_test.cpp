@@ -1,7 +1,9 @@
 // Output that arrives while the surface draws later (a pass over received output) marks the
 // cells it changed and composes no runs; the paint of the next frame draws those cells from
 // the screen.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "terminal/emulation/display/tests/display_fixture.h"
 
@@ -57,6 +59,89 @@ TEST_F(DisplayOutputPassTest, OutsideAPassCellsAreDrawnAtOnce) {
     EXPECT_TRUE(view.invalid.empty());
     ASSERT_EQ(view.runs.size(), 1u);
     EXPECT_EQ(view.Cell(1, 5).glyph, u'y');
+}
+
+// The cells of row `row`, columns first..last, on the recording view.
+TermRect CellsOf(int row, int first, int last) {
+    const int left = RecordingView::kLeftMargin;
+    return TermRect{left + first * RecordingView::kCellWidth, row * RecordingView::kCellHeight,
+                    left + (last + 1) * RecordingView::kCellWidth,
+                    (row + 1) * RecordingView::kCellHeight};
+}
+
+// A batch of received output prints many runs to a row (a coloured line is a run per
+// colour): the row's cells are marked once, as one span, when the batch moves to another
+// row or ends, not once for each run.
+TEST_F(DisplayOutputPassTest, ABatchMarksTheRunsOfARowOnce) {
+    struct Run {
+        int row;
+        int first;
+        int last;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Run> runs;
+        std::vector<TermRect> marked;
+    };
+    const Case cases[] = {
+        {"runs on one row", {{3, 0, 1}, {3, 4, 6}, {3, 2, 3}}, {CellsOf(3, 0, 6)}},
+        {"runs on two rows in turn",
+         {{3, 0, 1}, {4, 2, 2}, {4, 7, 9}, {3, 5, 5}},
+         {CellsOf(3, 0, 1), CellsOf(4, 2, 9), CellsOf(3, 5, 5)}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        view.deferringPass = 1;
+        handler->BeginBatch();
+        view.invalid.clear();
+        for (const Run& run : test.runs) {
+            handler->RedrawCells(run.row, run.first, run.last);
+        }
+        handler->EndBatch();
+        view.deferringPass = 0;
+        EXPECT_EQ(view.invalid, test.marked);
+    }
+}
+
+// The runs that follow the first on a row of a batch only widen its mark: a flood prints
+// many runs to each row, and they ask the session nothing more.
+TEST_F(DisplayOutputPassTest, FurtherRunsOnTheMarkedRowAskTheSessionNothing) {
+    view.deferringPass = 1;
+    handler->BeginBatch();
+    session->screenReads = 0;
+    for (int column = 0; column < 40; column += 4) {
+        handler->RedrawCells(3, column, column + 2);
+    }
+    const int reads = session->screenReads;
+    view.invalid.clear();
+    handler->EndBatch();
+    view.deferringPass = 0;
+    EXPECT_LE(reads, 1) << "the session's screen was looked up for each run";
+    ASSERT_FALSE(view.invalid.empty());
+    EXPECT_EQ(view.invalid.front(), CellsOf(3, 0, 38));
+}
+
+// What else changes in a batch comes after the cells marked before it: a scroll moves the
+// rows, and the marked cells are placed where they were printed, before the scroll.
+TEST_F(DisplayOutputPassTest, AScrollInABatchComesAfterTheCellsMarkedBeforeIt) {
+    view.deferringPass = 1;
+    handler->BeginBatch();
+    view.ClearLog();
+    handler->RedrawCells(3, 0, 1);
+    handler->ScrolledUp(1);
+    handler->EndBatch();
+    view.deferringPass = 0;
+    const auto first = [this](const std::string& prefix) {
+        return std::find_if(
+                   view.calls.begin(), view.calls.end(),
+                   [&prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; }) -
+               view.calls.begin();
+    };
+    const TermRect cells = CellsOf(3, 0, 1);
+    const std::string marked = "InvalidateRect " + std::to_string(cells.left) + "," +
+                               std::to_string(cells.top) + "," + std::to_string(cells.right) + "," +
+                               std::to_string(cells.bottom);
+    EXPECT_LT(first(marked), first("ScrollWindow"));
 }
 
 // A flood of output changes many runs in one pass: the session's options (which the window's
