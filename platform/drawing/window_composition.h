@@ -115,14 +115,17 @@ public:
     // The pixels made clear so far.
     std::size_t ClearedPixels() const { return cleared_; }
 
+protected:
+    // Makes clear everything of the paint still to be cleared: a paint's pixels are final
+    // once this has run.
+    void ClearRest() { ClearWithin(toClear_); }
+
 private:
     // Makes clear what of the paint is still to be cleared within `reach`.
     void ClearWithin(const RegionSet& reach);
     // Makes clear what of the paint is still to be cleared within the clip: what a primitive
     // other than a fill may reach.
     void ClearReach();
-    // Makes clear everything of the paint still to be cleared.
-    void ClearRest() { ClearWithin(toClear_); }
 
     std::shared_ptr<PixelImage> pixels_;
     bool clearPaints_;

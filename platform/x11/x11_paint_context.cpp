@@ -30,7 +30,9 @@ public:
           area_(area),
           painted_{0, 0, area.right - area.left, area.bottom - area.top} {}
 
+    // The paint's pixels are final before anyone learns they changed.
     ~WindowPaintContext() override {
+        ClearRest();
         touched_.ClipTo(painted_);
         if (window_ != nullptr) {
             topLevel_->NotePainted(window_, touched_.Rectangles());
