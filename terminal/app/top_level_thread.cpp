@@ -10,6 +10,7 @@
 #include "platform/framework/message_map.h"
 #include "platform/framework/runtime_class.h"
 #include "platform/synch.h"
+#include "platform/window/message_clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
@@ -253,9 +254,36 @@ bool TopLevelThread::BarUpdateWaits() {
     // Between a typed key and its echo: the update would keep the echo's bytes waiting
     // behind it. The echo's arrival ends the wait, or the thread timer when no echo comes.
     TermSession* active = document_->GetActiveSession();
-    const platform::DWORD echoWait = active != nullptr ? active->EchoWaitLeft() : 0;
-    if (echoWait > 0) {
-        echoTimer_ = platform::SetTimer(nullptr, echoTimer_, echoWait, nullptr);
+    TermView* view = document_->GetTermView();
+    const unsigned framesShown = view != nullptr ? view->Surface().OutputFramesShown() : 0;
+    const platform::DWORD now = platform::GetTickCount();
+    platform::DWORD wait = active != nullptr ? active->EchoWaitLeft() : 0;
+    if (wait > 0) {
+        if (!echoAwaited_) {
+            echoAwaited_ = true;
+            framesAtKey_ = framesShown;
+            // A key typed while the update waited after the last echo: the update follows
+            // this key's echo at once, so that the bars keep up with keys typed faster
+            // than frames.
+            holdAfterNextEcho_ = !holdAfterEcho_;
+            holdAfterEcho_ = false;
+        }
+        echoWaitEnd_ = now + wait;
+    } else if (echoAwaited_) {
+        echoAwaited_ = false;
+        // An echo just shown (it came before the wait's end, and the view showed output
+        // since the key): the server takes its frame while the update waits a frame's time.
+        echoShownAt_ = now;
+        const bool echoCame = static_cast<platform::LONG>(echoWaitEnd_ - now) > 0;
+        holdAfterEcho_ = holdAfterNextEcho_ && echoCame && framesShown != framesAtKey_;
+    }
+    if (wait == 0 && holdAfterEcho_) {
+        const platform::DWORD since = now - echoShownAt_;
+        holdAfterEcho_ = since < WindowTermSurface::kOutputFrameMilliseconds;
+        wait = holdAfterEcho_ ? WindowTermSurface::kOutputFrameMilliseconds - since : 0;
+    }
+    if (wait > 0) {
+        echoTimer_ = platform::SetTimer(nullptr, echoTimer_, wait, nullptr);
         return true;
     }
     if (echoTimer_ != 0) {
@@ -265,9 +293,8 @@ bool TopLevelThread::BarUpdateWaits() {
     // While output streams, the update follows the frames shown, not each receive pass:
     // the view's frame timer, which shows the waiting output, starts the next one. A user
     // action since the last update is shown at once.
-    TermView* view = document_->GetTermView();
     return !userActed_ && view != nullptr && view->Surface().WaitsForFrame() &&
-           view->Surface().OutputFramesShown() == framesAtUpdate_;
+           framesShown == framesAtUpdate_;
 }
 
 bool TopLevelThread::PumpMessage() {

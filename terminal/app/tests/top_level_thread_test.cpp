@@ -407,6 +407,20 @@ protected:
         frameClass.lpszClassName = MainFrame::kWindowClassName;
         platform::RegisterClassW(&frameClass);  // a class made earlier serves as well
     }
+    // A whole frame, with its view that paints, as the application's class makes it; it
+    // closes without asking. Undone by the test's end (UnregisterWholeFrameClass).
+    static void RegisterWholeFrameClass() {
+        GetGlobalConfig()->Set(opt::global::ShowConfirmDisconnectDialog, 0);
+        platform::UnregisterClassW(MainFrame::kWindowClassName, nullptr);
+        platform::WNDCLASSW frameClass{};
+        frameClass.lpfnWndProc = &platform::Wnd::Procedure;
+        frameClass.cbWndExtra = 4;
+        frameClass.lpszClassName = MainFrame::kWindowClassName;
+        platform::RegisterClassW(&frameClass);
+    }
+    static void UnregisterWholeFrameClass() {
+        platform::UnregisterClassW(MainFrame::kWindowClassName, nullptr);
+    }
 
     QuietApp app_;
     TopLevelThreadList list_{platform::GetCurrentThreadId()};
@@ -572,26 +586,48 @@ struct EchoWaitProbe {
 };
 
 // A typed key's echo is not kept waiting behind the toolbars and menus: their update waits
-// until the echo has come (and is shown), or, when none comes, until the wait's time is up.
+// until the echo has come and a frame's time has passed since it was shown (the server
+// takes the echo's frame meanwhile), or, when none comes, until the wait's time is up.
 TEST_F(WindowStartTest, ATypedKeysCommandUiUpdateWaitsForItsEcho) {
     AddMovedProtocol();
     YUnknownPointer<TermSession> session = MovingSession();
     EchoWaitProbe::session = session.Get();
+    RegisterWholeFrameClass();
     const platform::HWND frame = ShowInNewWindow(session);
     if (frame != nullptr) {
         const platform::DWORD threadId = platform::GetWindowThreadProcessId(frame, nullptr);
         platform::VirtualClock clock;
         SubclassFrame(frame, &EchoWaitProbe::Procedure, EchoWaitProbe::original);
 
-        // The echo comes: the update follows it, once.
+        // The echo comes and is shown at once; the update follows it a frame later, once.
         platform::PostMessageW(frame, EchoWaitProbe::kTypeMessage, 0, 0);
         EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
         EXPECT_EQ(EchoWaitProbe::updates, 0);
         platform::PostMessageW(frame, EchoWaitProbe::kFeedMessage, 0, 0);
         EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+        EXPECT_EQ(session->GetStream()->GetBuffer().UnreadCount(), 0);
+        clock.Advance(WindowTermSurface::kOutputFrameMilliseconds - 1);
+        EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+        EXPECT_EQ(EchoWaitProbe::updates, 0);
+        clock.Advance(1);
+        EXPECT_TRUE(PumpMessagesUntil([] { return EchoWaitProbe::updates > 0; }, kEndMilliseconds));
+        EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
         EXPECT_EQ(EchoWaitProbe::updates, 1);
         EXPECT_TRUE(EchoWaitProbe::fedAtFirstUpdate);
-        EXPECT_EQ(session->GetStream()->GetBuffer().UnreadCount(), 0);
+
+        // A key typed while the update waits after an echo: the update follows that key's
+        // echo at once, so that the bars keep up with fast typing.
+        for (int key = 0; key < 2; ++key) {
+            platform::PostMessageW(frame, EchoWaitProbe::kTypeMessage, 0, 0);
+            EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+            platform::PostMessageW(frame, EchoWaitProbe::kFeedMessage, 0, 0);
+            EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+            EXPECT_EQ(EchoWaitProbe::updates, key);
+        }
+        EXPECT_TRUE(EchoWaitProbe::fedAtFirstUpdate);
+        // The second echo came too soon after the first to show at once: its frame is shown.
+        clock.Advance(WindowTermSurface::kOutputFrameLimitMilliseconds);
+        EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
 
         // No echo comes: the update waits for the wait's time and no longer.
         platform::PostMessageW(frame, EchoWaitProbe::kTypeMessage, 0, 0);
@@ -605,6 +641,7 @@ TEST_F(WindowStartTest, ATypedKeysCommandUiUpdateWaitsForItsEcho) {
         platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
     }
     ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
+    UnregisterWholeFrameClass();
     EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
 }
 
@@ -637,15 +674,7 @@ TEST_F(WindowStartTest, StreamedOutputUpdatesTheCommandUiOncePerShownFrame) {
     AddMovedProtocol();
     YUnknownPointer<TermSession> session = MovingSession();
     StreamProbe::session = session.Get();
-    // A whole frame, with its view, as the application's class makes it; it closes
-    // without asking.
-    GetGlobalConfig()->Set(opt::global::ShowConfirmDisconnectDialog, 0);
-    platform::UnregisterClassW(MainFrame::kWindowClassName, nullptr);
-    platform::WNDCLASSW frameClass{};
-    frameClass.lpfnWndProc = &platform::Wnd::Procedure;
-    frameClass.cbWndExtra = 4;
-    frameClass.lpszClassName = MainFrame::kWindowClassName;
-    platform::RegisterClassW(&frameClass);
+    RegisterWholeFrameClass();
     const platform::HWND frame = ShowInNewWindow(session);
     if (frame != nullptr) {
         const platform::DWORD threadId = platform::GetWindowThreadProcessId(frame, nullptr);
@@ -688,7 +717,7 @@ TEST_F(WindowStartTest, StreamedOutputUpdatesTheCommandUiOncePerShownFrame) {
         platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
     }
     ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
-    platform::UnregisterClassW(MainFrame::kWindowClassName, nullptr);
+    UnregisterWholeFrameClass();
     EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
 }
 
