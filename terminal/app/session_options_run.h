@@ -10,7 +10,7 @@
 // it is connected, goes to the protocol plug-ins' pages (none otherwise).
 #pragma once
 
-#include "platform/types.h"
+#include "platform/window/window_types.h"
 
 class ISessionConfig;
 class TermDoc;

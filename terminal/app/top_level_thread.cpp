@@ -68,7 +68,8 @@ TopLevelThread::TopLevelThread(TopLevelThreadList& list, NewWindowStarter startN
       startNewWindow_(std::move(startNewWindow)),
       app_(app),
       applicationHost_(app),
-      document_(std::make_unique<TermDoc>()) {
+      document_(std::make_unique<TermDoc>()),
+      echoHold_(TermView::kOutputFrameMilliseconds) {
     document_->SetServices(this);
     document_->SetWindowHost(&applicationHost_);
 }
@@ -251,37 +252,11 @@ bool TopLevelThread::OnIdle(platform::LONG count) {
 }
 
 bool TopLevelThread::BarUpdateWaits() {
-    // Between a typed key and its echo: the update would keep the echo's bytes waiting
-    // behind it. The echo's arrival ends the wait, or the thread timer when no echo comes.
     TermSession* active = document_->GetActiveSession();
     TermView* view = document_->GetTermView();
     const unsigned framesShown = view != nullptr ? view->Surface().OutputFramesShown() : 0;
-    const platform::DWORD now = platform::GetTickCount();
-    platform::DWORD wait = active != nullptr ? active->EchoWaitLeft() : 0;
-    if (wait > 0) {
-        if (!echoAwaited_) {
-            echoAwaited_ = true;
-            framesAtKey_ = framesShown;
-            // A key typed while the update waited after the last echo: the update follows
-            // this key's echo at once, so that the bars keep up with keys typed faster
-            // than frames.
-            holdAfterNextEcho_ = !holdAfterEcho_;
-            holdAfterEcho_ = false;
-        }
-        echoWaitEnd_ = now + wait;
-    } else if (echoAwaited_) {
-        echoAwaited_ = false;
-        // An echo just shown (it came before the wait's end, and the view showed output
-        // since the key): the server takes its frame while the update waits a frame's time.
-        echoShownAt_ = now;
-        const bool echoCame = static_cast<platform::LONG>(echoWaitEnd_ - now) > 0;
-        holdAfterEcho_ = holdAfterNextEcho_ && echoCame && framesShown != framesAtKey_;
-    }
-    if (wait == 0 && holdAfterEcho_) {
-        const platform::DWORD since = now - echoShownAt_;
-        holdAfterEcho_ = since < WindowTermSurface::kOutputFrameMilliseconds;
-        wait = holdAfterEcho_ ? WindowTermSurface::kOutputFrameMilliseconds - since : 0;
-    }
+    const platform::DWORD wait = echoHold_.WaitLeft(
+        platform::GetTickCount(), active != nullptr ? active->EchoWaitLeft() : 0, framesShown);
     if (wait > 0) {
         echoTimer_ = platform::SetTimer(nullptr, echoTimer_, wait, nullptr);
         return true;

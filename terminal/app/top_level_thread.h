@@ -28,6 +28,7 @@
 #include "linkdesk/config/session_config_interface.h"
 #include "platform/framework/win_thread.h"
 #include "terminal/app/application_session_host.h"
+#include "terminal/app/echo_bar_hold.h"
 #include "terminal/app/report_routing.h"
 #include "terminal/document/document_services.h"
 #include "terminal/document/frame_view_window.h"
@@ -138,20 +139,14 @@ private:
     std::vector<QueuedSessionDescriptor> queued_;
     bool showStartupDialogs_ = true;
     bool givenUp_ = false;  // Discard: the thread runs only to end
-    // Whether the idle update of the bars waits: for the echo of a typed key, then for a
-    // frame's time after the echo was shown (with the thread timer that ends either wait,
-    // echoTimer_), or while the shown output waits for its frame and the bars were updated
-    // since the last frame was shown (framesAtUpdate_, the view's frame count then) and the
-    // user did nothing since (userActed_).
+    // Whether the idle update of the bars waits: around a typed key's echo (echoHold_, with
+    // the thread timer that ends the wait, echoTimer_), or while the shown output waits for
+    // its frame and the bars were updated since the last frame was shown (framesAtUpdate_,
+    // the view's frame count then) and the user did nothing since (userActed_).
     bool BarUpdateWaits();
     bool barUpdateHeld_ = false;
+    EchoBarHold echoHold_;
     platform::UINT_PTR echoTimer_ = 0;
-    bool echoAwaited_ = false;
-    unsigned framesAtKey_ = 0;  // the view's frame count when the echo wait began
-    platform::DWORD echoWaitEnd_ = 0;
-    bool holdAfterNextEcho_ = true;
-    bool holdAfterEcho_ = false;
-    platform::DWORD echoShownAt_ = 0;
     unsigned framesAtUpdate_ = 0;
     bool userActed_ = false;
     WindowPlacement placement_;
