@@ -82,7 +82,8 @@ void TermEmulator::MoveToNextLine() {
 // An SGR sequence (CSI, parameter bytes, the SGR final) at `i`: true with `i` past it; false
 // for any other bytes, or a sequence that the batch cuts. `parameterScan`: the bytes are not
 // masked and the tables read digits and ';' as the parameter scan does.
-inline bool TermEmulator::SkipJumpSgr(std::size_t& i, bool parameterScan) const {
+[[gnu::always_inline]] inline bool TermEmulator::SkipJumpSgr(std::size_t& i,
+                                                             bool parameterScan) const {
     const EmulationTables& tables = parser_.GetTables();
     const auto isSgr = [](BYTE action) {
         return action == TERM_VT100_SGR || action == TERM_VT220_SGR || action == TERM_SCO_SGR;
