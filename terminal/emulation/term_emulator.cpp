@@ -144,7 +144,7 @@ void TermEmulator::BeginRun(IReceiveObserver* observer) {
     session_.settings.GetEmulationOptions(options_);
     bellBudget_ = kBellsPerRun;
     stop_ = false;
-    jumpCount_ = 0;
+    jumpRows_ = 0;
     observer_ = observer;
     byteMask_ = options_.strip8thBit ? 0x7F : 0xFF;
     // The options may have changed since the last run. Only the characters mark entries:
@@ -158,7 +158,7 @@ void TermEmulator::BeginRun(IReceiveObserver* observer) {
 void TermEmulator::EndRun() {
     input_ = nullptr;
     inputSize_ = position_ = committed_ = 0;
-    ForgetJumpScan();
+    jumpScanEnd_ = 0;
     observer_ = nullptr;
     source_ = nullptr;
     screen_.FlushRun(state_.insertMode);
@@ -173,7 +173,7 @@ void TermEmulator::Run(const char* text) {
     input_ = reinterpret_cast<const BYTE*>(text);
     inputSize_ = std::strlen(text);
     position_ = committed_ = 0;
-    ForgetJumpScan();
+    jumpScanEnd_ = 0;
     RunBatch();
     EndRun();
 }
@@ -197,7 +197,7 @@ void TermEmulator::RunReceived(IReceiveSource& received, IReceiveObserver* obser
         input_ = bytes.data();
         inputSize_ = bytes.size();
         position_ = committed_ = 0;
-        ForgetJumpScan();
+        jumpScanEnd_ = 0;
         const bool finished = RunBatch();
         if (committed_ > 0) {
             received.Consume(committed_);
@@ -219,10 +219,7 @@ void TermEmulator::CommitInput() {
     source_->Consume(committed_);
     const std::span<const BYTE> received = source_->Read();
     position_ -= committed_;
-    // The sequences that the scan kept are read again: they lay at the old positions.
-    const std::size_t scanEnd = jumpScanEnd_ - std::min(jumpScanEnd_, committed_);
-    ForgetJumpScan();
-    jumpScanEnd_ = scanEnd;
+    jumpScanEnd_ -= std::min(jumpScanEnd_, committed_);
     committed_ = 0;
     input_ = received.data();
     inputSize_ = received.size();
@@ -289,7 +286,7 @@ bool TermEmulator::RunBatch() {
             CommitInput();
             const bool controllerEnded = printer_.FeedController(*source_);
             position_ = committed_ = 0;
-            ForgetJumpScan();
+            jumpScanEnd_ = 0;
             const std::span<const BYTE> received = source_->Read();
             input_ = received.data();
             inputSize_ = received.size();
@@ -310,17 +307,13 @@ bool TermEmulator::RunBatch() {
             }
             if (parser_.IsGround()) {
                 if (b == control_bytes::ESC) {
-                    // A sequence that jump scroll's scan read ahead is carried out as read.
-                    WholeSequenceFound found;
-                    const bool kept = TakeJumpSequence(found);
-                    if (!kept && RunScannedSequence()) {
+                    if (RunScannedSequence()) {
                         // A cursor move or a rendition leaves the front ends and the printer
                         // as they were.
                         committed_ = position_;
                         continue;
                     }
-                    const WholeSequence whole =
-                        kept ? ApplyWholeSequence(found) : RunWholeSequence();
+                    const WholeSequence whole = RunWholeSequence();
                     if (whole == WholeSequence::Incomplete) {
                         return false;
                     }

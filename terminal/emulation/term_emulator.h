@@ -30,7 +30,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/types.h"
 #include "terminal/emulation/character_cells.h"
@@ -50,25 +49,6 @@
 #include "terminal/emulation/user_defined_keys.h"
 #include "terminal/emulation/vt_dispatcher.h"
 #include "terminal/emulation/wyse_dispatcher.h"
-
-// What an SGR of the common forms does, worked out once from its parameters: the
-// attribute bits cleared, then those set, and the colours it selects (-1: the default).
-// Left unset until worked out: a whole sequence is found for every ESC of the stream, and
-// most are not SGRs.
-struct CommonSgrChange {
-    // A colour that the SGR leaves as it was.
-    static constexpr int kKept = -2;
-    int clearAttributes;
-    int setAttributes;
-    int foreground;
-    int background;
-    // Whether SGR 0 reset the colours when the change was worked out.
-    bool zeroResets;
-    void ApplyColors(int& front, int& back) const {
-        front = foreground != kKept ? foreground : front;
-        back = background != kKept ? background : back;
-    }
-};
 
 class TermEmulator final : private IEmulatorCore {
 public:
@@ -140,11 +120,10 @@ public:
 
     int GetRendition() const { return state_.rendition; }
 
-    // The bytes of whole control sequences read so far: a sequence that jump scroll's scan
-    // read ahead is not read again when it is carried out, so each counts once.
+    // The bytes of whole control sequences read so far: jump scroll's scan ahead reads an
+    // SGR only as far as its final byte, so each counts once.
     std::uint64_t GetParsedSequenceBytes() const { return parsedSequenceBytes_; }
-    // The SGR sequences of the common forms whose parameters were worked out so far: one
-    // that jump scroll's scan read ahead is worked out once for the scan and the run.
+    // The SGR sequences of the common forms whose parameters were worked out so far.
     std::uint64_t GetCommonSgrReads() const { return commonSgrReads_; }
 
     // --- Key sequences --------------------------------------------------------------------
@@ -214,10 +193,6 @@ private:
         int values[kCommonSgrParameters];
         int count = 0;
         bool common = false;
-        // Set by jump scroll's scan for an SGR of the common forms: its change, which the
-        // run carries out without reading the parameters again.
-        bool sgrKnown = false;
-        CommonSgrChange sgr;
     };
     // Reads the sequence whose ESC is at `start`; false (nothing read) when the bytes from
     // there are not one that RunWholeSequence takes.
@@ -240,14 +215,8 @@ private:
     // term_emulator_common_sgr.cpp: an SGR with the given parameters (digits and ';' only
     // in the sequence, read while its final was sought) applied when each is one of the
     // common forms; false (nothing changed) otherwise. Longer sequences and larger values
-    // are none of the common forms.
+    // are none of the common forms. Counted (GetCommonSgrReads).
     bool ApplyCommonSgr(const int* values, int count);
-    // What such an SGR does; false when a parameter is none of the common forms. Counted
-    // (GetCommonSgrReads).
-    bool ReadCommonSgr(const int* values, int count, bool zeroResets, CommonSgrChange& change);
-    // Carries out a change that ReadCommonSgr worked out.
-    void ApplySgrChange(const CommonSgrChange& change);
-    void ApplyChange(const CommonSgrChange& change);
     bool SgrZeroResetsColors() const { return options_.sgrZeroResetsAnsiColor && !state_.scoAnsi; }
     // Skips the C0 controls from the read position on that the table ignores.
     void SkipIgnoredControls(const platform::BYTE* table);
@@ -333,15 +302,11 @@ private:
     Step LineFeed(platform::BYTE terminator) override;
     // term_emulator_jump_scroll.cpp
     void JumpScroll();
+    // The cursor down a line (a line feed or a wrap), a row that jump scroll freed blanked
+    // again when the colours changed since.
+    void MoveToNextLine();
     int CountJumpLineFeeds(std::size_t& at, int limit);
-    bool SkipJumpSgr(std::size_t& i, int& foreground, int& background);
-    // The colours that an SGR's collected parameters set.
-    void FollowJumpSgr(const SequenceParameters& params, int action, int& foreground,
-                       int& background) const;
-    // The SGR sequences that the last scan read whole, in order, so that the run carries
-    // them out without reading them again; the next of them to take.
-    void ForgetJumpScan();
-    bool TakeJumpSequence(WholeSequenceFound& found);
+    bool SkipJumpSgr(std::size_t& i, bool parameterScan) const;
     int CountTermcapJumpLineFeeds(std::size_t& at, int limit) const;
     void Bell() override;
     void HorizontalTab() override;
@@ -434,12 +399,14 @@ private:
     TermcapDispatcher termcapDispatcher_;
     IReceiveObserver* observer_ = nullptr;
     int bellBudget_ = 0;
-    int jumpCount_ = 0;
+    // The rows that the last jump freed below the cursor and the cursor has not entered yet
+    // in this run, and the colours in which they were freed.
+    int jumpRows_ = 0;
+    int jumpForeground_ = -1;
+    int jumpBackground_ = -1;
     // Where the last jump-scroll scan of the batch stopped reading: no scan reads a byte
     // of the batch twice.
     std::size_t jumpScanEnd_ = 0;
-    std::vector<WholeSequenceFound> jumpSequences_;
-    std::size_t nextJumpSequence_ = 0;
     // Bytes of whole control sequences read so far (GetParsedSequenceBytes).
     std::uint64_t parsedSequenceBytes_ = 0;
     std::uint64_t commonSgrReads_ = 0;

@@ -34,6 +34,17 @@ enum class SgrEffect : unsigned char {
     Nothing,
 };
 
+// What an SGR of the common forms does, worked out from its parameters: the attribute bits
+// cleared, then those set, and the colours it selects (-1: the default).
+struct CommonSgrChange {
+    // A colour that the SGR leaves as it was.
+    static constexpr int kKept = -2;
+    int clearAttributes;
+    int setAttributes;
+    int foreground;
+    int background;
+};
+
 struct SgrEntry {
     SgrEffect effect = SgrEffect::NotCommon;
     // The attribute set or cleared, or the colour selected (-1: the default).
@@ -74,7 +85,7 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
     return table;
 }();
 
-// What a common SGR does (TermEmulator::ReadCommonSgr), inlined into its callers.
+// What a common SGR does; false when a parameter is none of the common forms.
 [[gnu::always_inline]] inline bool ReadSgr(const int* values, int count, bool zeroResets,
                                            CommonSgrChange& change) {
     int clear = 0;
@@ -135,14 +146,17 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
     change.setAttributes = set;
     change.foreground = front;
     change.background = back;
-    change.zeroResets = zeroResets;
     return true;
 }
 
 }  // namespace
 
-// Inlined into ApplyCommonSgr.
-[[gnu::always_inline]] inline void TermEmulator::ApplyChange(const CommonSgrChange& change) {
+bool TermEmulator::ApplyCommonSgr(const int* values, int count) {
+    CommonSgrChange change;
+    if (!ReadSgr(values, count, SgrZeroResetsColors(), change)) {
+        return false;
+    }
+    ++commonSgrReads_;
     FlushPending();
     state_.rendition = (state_.rendition & ~change.clearAttributes) | change.setAttributes;
     if (change.foreground != CommonSgrChange::kKept) {
@@ -151,27 +165,5 @@ constexpr std::array<SgrEntry, kSgrTableSize> kSgrTable = [] {
     if (change.background != CommonSgrChange::kKept) {
         screen_.SetBackgroundColor(change.background);
     }
-}
-
-bool TermEmulator::ApplyCommonSgr(const int* values, int count) {
-    CommonSgrChange change;
-    if (!ReadSgr(values, count, SgrZeroResetsColors(), change)) {
-        return false;
-    }
-    ++commonSgrReads_;
-    ApplyChange(change);
     return true;
-}
-
-bool TermEmulator::ReadCommonSgr(const int* values, int count, bool zeroResets,
-                                 CommonSgrChange& change) {
-    if (!ReadSgr(values, count, zeroResets, change)) {
-        return false;
-    }
-    ++commonSgrReads_;
-    return true;
-}
-
-void TermEmulator::ApplySgrChange(const CommonSgrChange& change) {
-    ApplyChange(change);
 }

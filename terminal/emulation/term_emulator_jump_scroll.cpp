@@ -8,45 +8,27 @@
 // their number at once and the cursor then walks down over the freed rows. So that the
 // screen ends as it would have without the jump, the scan passes only over text, the
 // controls that keep the row (BEL, BS, CR, HT, SO, SI, ENQ and the ignored ones) and SGR
-// sequences, and it follows the colours that SGR sets: a scrolled-in line takes the
-// colours of the moment it scrolls in, so a line feed, or text that may wrap, under other
-// colours than the jump's ends the scan. More line feeds than the cursor row cannot
-// matter, so the scan stops there.
+// sequences, which change nothing but the rendition and the colours. A line that scrolls
+// in takes the colours of its moment: the freed rows take the colours of the jump, and a
+// freed row that the cursor enters (by a line feed or a wrap) under other colours is
+// blanked again in them (MoveToNextLine), so the scan need not follow the colours at all.
+// More line feeds than the cursor row cannot matter, so the scan stops there.
 //
 // Each scan ends where the bytes that it counted end, so the next one starts after it:
 // every byte of a batch is read by one scan at most, whatever the host sends (a line feed
 // that comes before the end of the last scan, which the scan could not foresee, is not
-// scanned from). What the scan reads it reads once for the run as well: runs of text are
-// passed over by the vector scan that the printing uses, and the SGR sequences that it
-// reads whole are kept, in order, for the run to carry out without reading them again.
-#include <algorithm>
-#include <climits>
+// scanned from). Runs of text are passed over by the vector scan that the printing uses,
+// and an SGR sequence only as far as its final byte: the run reads its parameters once.
+#include <bit>
 #include <string>
 
 #include "terminal/emulation/control_bytes.h"
+#include "terminal/emulation/sequence_parameter_scan.h"
 #include "terminal/emulation/term_emulator.h"
 #include "terminal/emulation/termcap.h"
 #include "terminal/emulation/termcap_capabilities.h"
 
 using platform::BYTE;
-
-namespace {
-
-// The column the cursor may have reached once the scan cannot tell (a displayed tab).
-constexpr int kAnyColumn = INT_MAX / 4;
-
-// A parameter byte of a CSI sequence (digit, ';' or ':') as the interpreter collects it.
-void CollectParameter(SequenceParameters& params, int b, BYTE action) {
-    if (action == TERM_PARAM) {
-        params.CollectDigit(b);
-    } else if (action == TERM_PARAM_SEP) {
-        params.NextParameter();
-    } else {
-        params.NextSubParameter();
-    }
-}
-
-}  // namespace
 
 void TermEmulator::JumpScroll() {
     if (printer_.IsControllerOn() || !options_.jumpScroll) {
@@ -69,8 +51,6 @@ void TermEmulator::JumpScroll() {
         return;
     }
     EnsurePrintableBytes();
-    jumpSequences_.clear();
-    nextJumpSequence_ = 0;
     std::size_t end = position_;
     const int more = termcapDispatcher_.GetTermcap() != nullptr
                          ? CountTermcapJumpLineFeeds(end, row - 1)
@@ -80,80 +60,116 @@ void TermEmulator::JumpScroll() {
         return;
     }
     const int n = more + 1;
+    jumpForeground_ = screen_.GetForegroundColor();
+    jumpBackground_ = screen_.GetBackgroundColor();
     screen_.ScrollUp(n);
     screen_.SetCursorRow(row - n);
-    jumpCount_ = n;
+    jumpRows_ = n;
+}
+
+void TermEmulator::MoveToNextLine() {
+    screen_.CursorDown();
+    if (jumpRows_ == 0) {
+        return;
+    }
+    --jumpRows_;
+    if (screen_.GetForegroundColor() != jumpForeground_ ||
+        screen_.GetBackgroundColor() != jumpBackground_) {
+        screen_.RenewCursorRow();
+    }
+}
+
+// An SGR sequence (CSI, parameter bytes, the SGR final) at `i`: true with `i` past it; false
+// for any other bytes, or a sequence that the batch cuts. `parameterScan`: the bytes are not
+// masked and the tables read digits and ';' as the parameter scan does.
+[[gnu::always_inline]] inline bool TermEmulator::SkipJumpSgr(std::size_t& i,
+                                                             bool parameterScan) const {
+    const EmulationTables& tables = parser_.GetTables();
+    const auto isSgr = [](BYTE action) {
+        return action == TERM_VT100_SGR || action == TERM_VT220_SGR || action == TERM_SCO_SGR;
+    };
+    const auto isParameter = [](BYTE action) {
+        return action == TERM_PARAM || action == TERM_PARAM_SEP || action == TERM_PARAM_SUB;
+    };
+    // ESC [, then digits and ';' found 16 bytes at once where the tables read them as the
+    // parameter scan does.
+    constexpr std::size_t kBlock = 16;
+    if (parameterScan && input_[i] == control_bytes::ESC && inputSize_ - i > 2 + kBlock &&
+        input_[i + 1] == '[') {
+        const sequence_parameter_scan::ByteClasses classes =
+            sequence_parameter_scan::ClassifyBlock(input_ + i + 2);
+        const auto length =
+            static_cast<std::size_t>(std::countr_one(classes.digits | classes.separators));
+        const BYTE next = input_[i + 2 + length];
+        if (length < kBlock && next < 0x80 && isSgr(tables.csi[next])) {
+            i += 3 + length;
+            return true;
+        }
+        if (length < kBlock && (next >= 0x80 || !isParameter(tables.csi[next]))) {
+            return false;
+        }
+    }
+    if (tables.csi == nullptr) {
+        return false;
+    }
+    std::size_t j = i + 1;
+    if (tables.ground[input_[i] & byteMask_] == TERM_ESC) {
+        if (tables.escape == nullptr || j >= inputSize_) {
+            return false;
+        }
+        const int b = input_[j] & byteMask_;
+        if (b >= 0x80 || tables.escape[b] != TERM_CSI) {
+            return false;
+        }
+        ++j;
+    }
+    for (; j < inputSize_; ++j) {
+        const int b = input_[j] & byteMask_;
+        if (b >= 0x80) {
+            return false;
+        }
+        const BYTE action = tables.csi[b];
+        if (isParameter(action)) {
+            continue;
+        }
+        if (!isSgr(action)) {
+            return false;
+        }
+        i = j + 1;
+        return true;
+    }
+    return false;
 }
 
 // The line feeds from `at` on, at most `limit`, before anything that ends the scan; `at`
 // ends where the scan stopped reading.
 int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) {
     const BYTE* const ground = parser_.GetTables().ground;
-    const int columns = screen_.GetColumns();
-    // The colours that the scrolled-in lines take (as the screen keeps them), and those
-    // that the SGR sequences passed over have set.
-    const bool schemeOverrides = screen_.GetSchemeOverrides();
-    const auto screenColor = [schemeOverrides](int index, int standard) {
-        return index == -1 && !schemeOverrides ? standard : index;
-    };
-    const int jumpForeground = screen_.GetForegroundColor();
-    const int jumpBackground = screen_.GetBackgroundColor();
-    int foreground = jumpForeground;
-    int background = jumpBackground;
-    // The furthest column the cursor may have reached: text that may wrap scrolls a line
-    // in as a line feed does.
-    int column = screen_.GetCursorColumn();
-    bool wide = false;
+    const BYTE* const input = input_;
+    const std::size_t size = inputSize_;
+    const int mask = byteMask_;
+    const int crFeeds = options_.translateIncomingCrToCrlf ? 1 : 0;
+    const bool parameterScan = mask == 0xFF && TablesTakeParameterScan();
     int count = 0;
     std::size_t i = at;
-    while (i < inputSize_ && count < limit) {
-        const int b = input_[i] & byteMask_;
-        const bool jumpColors =
-            screenColor(foreground, TERM_DEFAULT_FOREGROUND) == jumpForeground &&
-            screenColor(background, TERM_DEFAULT_BACKGROUND) == jumpBackground;
-        bool feed = false;
+    while (i < size && count < limit) {
+        const int b = input[i] & mask;
         switch (ground[b]) {
             case TERM_LF:
-                feed = true;
+                ++count;
                 break;
             case TERM_CR:
-                column = 0;
-                feed = options_.translateIncomingCrToCrlf;
+                count += crFeeds;
                 break;
-            case TERM_PRINT: {
-                if (!wide && printable_[input_[i]]) {
-                    // A run of bytes that pass through unchanged, one cell each: under
-                    // other colours the scan ends at the byte that may wrap.
-                    const std::size_t end = EndOfPrintableRun(i + 1, inputSize_);
-                    const std::size_t fit = static_cast<std::size_t>(
-                        std::max(columns - 1 - std::min(column, columns), 0));
-                    if (!jumpColors && i + fit < end) {
-                        at = i + fit;
-                        return count;
-                    }
-                    column = static_cast<int>(std::min(static_cast<std::size_t>(column) + (end - i),
-                                                       static_cast<std::size_t>(kAnyColumn)));
-                    i = end;
+            case TERM_PRINT:
+                // A run of bytes that pass through unchanged; any other printing byte (of
+                // a multi-byte character) alone.
+                if (printable_[input[i]]) {
+                    i = EndOfPrintableRun(i + 1, size);
                     continue;
                 }
-                // One cell for a byte that passes through unchanged, else up to two (the
-                // character it completes).
-                wide = wide || b > passThroughLimit_;
-                const int cells = wide ? 2 : 1;
-                if (!jumpColors && column + cells >= columns) {
-                    at = i;
-                    return count;
-                }
-                column = std::min(column + cells, kAnyColumn);
                 break;
-            }
             case TERM_HT:
-                if (options_.displayTab && !jumpColors) {
-                    at = i;
-                    return count;
-                }
-                column = options_.displayTab ? kAnyColumn : std::max(column, columns);
-                break;
             case TERM_BEL:
             case TERM_BS:
             case TERM_SO:
@@ -171,7 +187,7 @@ int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) {
                 }
                 [[fallthrough]];
             case TERM_ESC:
-                if (!SkipJumpSgr(i, foreground, background)) {
+                if (!SkipJumpSgr(i, parameterScan)) {
                     at = i;
                     return count;
                 }
@@ -180,120 +196,10 @@ int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) {
                 at = i;
                 return count;
         }
-        if (feed) {
-            if (!jumpColors) {
-                at = i;
-                return count;
-            }
-            ++count;
-        }
         ++i;
     }
     at = i;
     return count;
-}
-
-// An SGR sequence (CSI, digits and semicolons, the SGR final) at `i`: true with `i` past
-// it and the colours that it sets applied; false for any other bytes, or a sequence that
-// the batch cuts. One that the run would read whole is read as the run reads it and kept
-// for the run.
-bool TermEmulator::SkipJumpSgr(std::size_t& i, int& foreground, int& background) {
-    const BYTE* const csi = parser_.GetTables().csi;
-    if (csi == nullptr) {
-        return false;
-    }
-    WholeSequenceFound found;
-    if ((input_[i] & byteMask_) == control_bytes::ESC && FindWholeSequence(i, found)) {
-        const int action = found.action;
-        const bool sgr =
-            action == TERM_VT100_SGR || action == TERM_VT220_SGR || action == TERM_SCO_SGR;
-        // A common SGR is worked out once: the scan follows its colours and the run carries
-        // out the same change.
-        found.sgrKnown = sgr && found.common && action != TERM_SCO_SGR &&
-                         ReadCommonSgr(found.values, found.count, SgrZeroResetsColors(), found.sgr);
-        // Kept whatever it is: the run reaches it next when the scan ends here.
-        jumpSequences_.push_back(found);
-        if (!sgr) {
-            return false;
-        }
-        if (found.sgrKnown) {
-            found.sgr.ApplyColors(foreground, background);
-            i = found.finalAt + 1;
-            return true;
-        }
-        SequenceParameters params;
-        if (found.common) {
-            params.Assign(found.values, found.count);
-        } else {
-            for (std::size_t j = i + 2; j < found.finalAt; ++j) {
-                CollectParameter(params, input_[j], csi[input_[j]]);
-            }
-        }
-        FollowJumpSgr(params, action, foreground, background);
-        i = found.finalAt + 1;
-        return true;
-    }
-    std::size_t j = i + 1;
-    if (parser_.GetTables().ground[input_[i] & byteMask_] == TERM_ESC) {
-        if (parser_.GetTables().escape == nullptr || j >= inputSize_) {
-            return false;
-        }
-        const int b = input_[j] & byteMask_;
-        if (b >= 0x80 || parser_.GetTables().escape[b] != TERM_CSI) {
-            return false;
-        }
-        ++j;
-    }
-    // The parameters as the interpreter collects them.
-    SequenceParameters params;
-    for (; j < inputSize_; ++j) {
-        const int b = input_[j] & byteMask_;
-        if (b >= 0x80) {
-            return false;
-        }
-        const BYTE action = csi[b];
-        if (action == TERM_PARAM || action == TERM_PARAM_SEP || action == TERM_PARAM_SUB) {
-            CollectParameter(params, b, action);
-            continue;
-        }
-        if (action != TERM_VT100_SGR && action != TERM_VT220_SGR && action != TERM_SCO_SGR) {
-            return false;
-        }
-        FollowJumpSgr(params, action, foreground, background);
-        i = j + 1;
-        return true;
-    }
-    return false;
-}
-
-void TermEmulator::FollowJumpSgr(const SequenceParameters& params, int action, int& foreground,
-                                 int& background) const {
-    SgrColors colors{foreground, background};
-    for (int k = 0; k <= params.LastParameter(); ++k) {
-        ApplySgrColor(params, k, action == TERM_SCO_SGR, SgrZeroResetsColors(), colors);
-    }
-    foreground = colors.foreground;
-    background = colors.background;
-}
-
-void TermEmulator::ForgetJumpScan() {
-    jumpScanEnd_ = 0;
-    jumpSequences_.clear();
-    nextJumpSequence_ = 0;
-}
-
-// The sequence that the last scan read at the read position, if it kept one.
-bool TermEmulator::TakeJumpSequence(WholeSequenceFound& found) {
-    while (nextJumpSequence_ < jumpSequences_.size() &&
-           jumpSequences_[nextJumpSequence_].start < position_) {
-        ++nextJumpSequence_;
-    }
-    if (nextJumpSequence_ == jumpSequences_.size() ||
-        jumpSequences_[nextJumpSequence_].start != position_) {
-        return false;
-    }
-    found = jumpSequences_[nextJumpSequence_++];
-    return true;
 }
 
 // The termcap mode: the bytes that the entry makes line feeds (a lone LF that it does not

@@ -253,7 +253,7 @@ void TermEmulator::WrapLine() {
         session_.log.ContinueLogLine();
     }
     screen_.SetCursorColumn(0, true);
-    screen_.CursorDown();
+    MoveToNextLine();
 }
 
 TermEmulator::Step TermEmulator::LineFeed(BYTE terminator) {
@@ -263,7 +263,7 @@ TermEmulator::Step TermEmulator::LineFeed(BYTE terminator) {
         // nor printed over this line.
         return Step::Incomplete;
     }
-    if (jumpCount_ == 0 && !RunningText()) {
+    if (jumpRows_ == 0 && !RunningText()) {
         JumpScroll();
     }
     if (!printer_.IsControllerOn()) {
@@ -272,12 +272,9 @@ TermEmulator::Step TermEmulator::LineFeed(BYTE terminator) {
     if (session_.log.IsLoggingText()) {
         session_.log.LogScreenLine();
     }
-    screen_.CursorDown();
+    MoveToNextLine();
     if (state_.newlineMode) {
         screen_.SetCursorColumn(0, true);
-    }
-    if (jumpCount_ > 0) {
-        --jumpCount_;
     }
     return Step::Done;
 }

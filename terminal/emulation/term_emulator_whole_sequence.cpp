@@ -118,11 +118,6 @@ bool TermEmulator::FindWholeSequence(std::size_t start, WholeSequenceFound& foun
 TermEmulator::WholeSequence TermEmulator::ApplyWholeSequence(const WholeSequenceFound& found) {
     const int action = found.action;
     const std::size_t at = found.finalAt;
-    if (found.sgrKnown && found.sgr.zeroResets == SgrZeroResetsColors()) {
-        ApplySgrChange(found.sgr);
-        position_ = at + 1;
-        return WholeSequence::Done;
-    }
     if (found.common && (action == TERM_VT100_SGR || action == TERM_VT220_SGR) &&
         ApplyCommonSgr(found.values, found.count)) {
         position_ = at + 1;

@@ -260,6 +260,9 @@ public:
     // adds the count to GetLinesScrolled. A count beyond the region and the scrollback has
     // no further effect and is reported as that limit.
     void ScrollUp(int count);
+    // Blanks the cursor row as ScrollUp blanks a line that scrolls in (every cell in the
+    // current colours, normal size).
+    void RenewCursorRow();
     // Scrolls the region down count times (at most its height); the display is told once for
     // each line.
     void ScrollDown(int count = 1);

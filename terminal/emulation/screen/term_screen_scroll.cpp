@@ -41,6 +41,16 @@ void TermScreen::ScrollUpOne(int top) {
     EnterScrollback(-1);
 }
 
+void TermScreen::RenewCursorRow() {
+    FlushRun();
+    SettleRows();
+    const bool blankKnown = BlankRowsCurrent();
+    const bool fillKnown = filledRows_.changes == changes_;
+    EraseLine(*EnsureSlot(cursorRow_));
+    ForgetCursorRow(blankKnown, fillKnown);
+    display_->RedrawRows(cursorRow_, cursorRow_);
+}
+
 void TermScreen::FollowScrollUpOne(int top, int bottom, bool pushed, bool fillKnown) {
     if (blankRows_.first > blankRows_.last) {
         // Nothing was known (text scrolling on): the new bottom line alone is.

@@ -176,6 +176,20 @@ const JumpCase kJumpScrollCases[] = {
      kToBottom + Repeat("\x1b[38;2;10;20;30m\x1b[48;5;17mx\x1b[38;5;300;1my\x1b[m\r\n", 40)},
     {"coloured lines, then cursor moves and erases",
      kToBottom + Repeat("\x1b[35mab\x1b[0m\r\n\x1b[1;5H\x1b[Kc\x1b[24;1H\r\n", 30)},
+    {"backgrounds changing at every line feed",
+     kToBottom + Repeat("\x1b[41mred\r\n\x1b[42mgreen\n\x1b[0mplain\r\f\x1b[7;44mx\v", 20)},
+    {"foregrounds changing at every line feed",
+     kToBottom + Repeat("\x1b[31mx\n\x1b[38;5;200my\n\x1b[39mz\n", 20)},
+    {"lines that wrap in one background and end in another",
+     kToBottom + Repeat("\x1b[44m" + k100 + "\x1b[45mx\r\n", 20)},
+    {"colours changing between the wraps of a long line",
+     kToBottom + Repeat("\x1b[41m" + k100 + "\x1b[42m" + k100 + "\x1b[43m" + k100 + "\r\n", 8)},
+    {"displayed tabs in changing backgrounds",
+     kToBottom + Repeat("\x1b[42m\t\t\t\t\t\t\t\t\t\tx\x1b[43m\t\t\ty\f", 20),
+     [](FakeSession& s) { s.options.displayTab = true; }},
+    {"changing backgrounds with CR translated to CR LF",
+     kToBottom + Repeat("\x1b[46ma\r\x1b[47mb\r\x1b[0mc\r", 30),
+     [](FakeSession& s) { s.options.translateIncomingCrToCrlf = true; }},
 };
 
 void PrintTo(const JumpCase& c, std::ostream* os) {
@@ -382,6 +396,41 @@ TEST(JumpScrollTest, TheScanAndTheRunReadEachSequenceOnce) {
         const SequenceReads plain = ReadsOf(false, bytes, 7);
         EXPECT_EQ(jumping.bytes, plain.bytes) << stream.name;
         EXPECT_EQ(jumping.commonSgrs, plain.commonSgrs) << stream.name;
+    }
+}
+
+// The scrolls that the display hears for the stream after the cursor is on the bottom row.
+int ScrollsOf(bool jumpScroll, std::string_view bytes) {
+    FakeSession session;
+    session.options.jumpScroll = jumpScroll;
+    std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
+    session.Feed(kToBottom);
+    emulator->RunReceived(session);
+    RecordingDisplay display;
+    session.GetScreen().SetDisplay(&display);
+    session.Feed(bytes);
+    emulator->RunReceived(session);
+    return static_cast<int>(display.Matching("scrolledUp").size());
+}
+
+// Lines whose line feeds come under other colours than those of the jump still scroll in
+// bursts of a screen (the rows above the bottom one): a freed row that the cursor enters
+// takes the colours of that moment, as a line that scrolled in then would.
+TEST(JumpScrollTest, LinesInChangingColoursScrollInBursts) {
+    struct Stream {
+        std::string_view name;
+        std::string bytes;
+        int lines;
+    };
+    const Stream streams[] = {
+        {"backgrounds changing at every line feed",
+         Repeat("\x1b[41mred\r\n\x1b[42mgreen\r\n\x1b[0mplain\r\n", 60), 180},
+        {"foregrounds changing at every line feed",
+         Repeat("\x1b[31mx\r\n\x1b[38;5;200my\r\n\x1b[39mz\r\n", 60), 180},
+    };
+    for (const Stream& stream : streams) {
+        EXPECT_EQ(ScrollsOf(false, stream.bytes), stream.lines) << stream.name;
+        EXPECT_LE(ScrollsOf(true, stream.bytes), stream.lines / 22 + 2) << stream.name;
     }
 }
 

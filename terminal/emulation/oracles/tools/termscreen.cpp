@@ -1,9 +1,11 @@
 // termscreen: shows what one of our emulations makes of a byte stream.
 //
-//   termscreen --emulation NAME --rows R --cols C [--encoding ansi|utf-8] FILE
-//   termscreen --termcap TERMCAP ENTRY --rows R --cols C [--encoding ansi|utf-8] FILE
+//   termscreen --emulation NAME --rows R --cols C [--encoding ansi|utf-8] [--jump-scroll] FILE
+//   termscreen --termcap TERMCAP ENTRY --rows R --cols C [--encoding ansi|utf-8] [--jump-scroll]
+//              FILE
 //
-// The second form emulates the entry ENTRY of the termcap file TERMCAP.
+// The second form emulates the entry ENTRY of the termcap file TERMCAP. --jump-scroll turns
+// the session's jump scroll on, as the window program has it by default.
 // Runs an interpreter of that size on the file through the test session, the file
 // received whole where it lies (mapped), and prints the visible screen, one line per row, then
 // "cursor: ROW COL" (0-based) and "replies: " with the replies in hexadecimal. A file that cannot
@@ -29,13 +31,15 @@ constexpr int kMaxCols = 1024;
 int Usage(std::string_view problem) {
     return PrintToolUsage("termscreen", problem,
                           "usage: termscreen --emulation NAME --rows R --cols C "
-                          "[--encoding ansi|utf-8] FILE\n"
+                          "[--encoding ansi|utf-8] [--jump-scroll] FILE\n"
                           "       termscreen --termcap TERMCAP ENTRY --rows R --cols C "
-                          "[--encoding ansi|utf-8] FILE\n");
+                          "[--encoding ansi|utf-8] [--jump-scroll] FILE\n");
 }
 
 // Runs the interpreter on the file, received where it lies, and prints the screen.
-int ShowScreen(const ToolInput& input, FakeSession& session, TermEmulator& emulator) {
+int ShowScreen(const ToolInput& input, bool jumpScroll, FakeSession& session,
+               TermEmulator& emulator) {
+    session.options.jumpScroll = jumpScroll;
     session.HoldReceived(input.Bytes());
     emulator.RunReceived(session);
     RenderedScreen screen = RenderScreen(session.GetScreen());
@@ -55,7 +59,7 @@ FakeSessionSettings SessionSettings(int rows, int cols, TestEncoding encoding) {
 // Prints the screen of a termcap entry; what its selection ignored goes to the error
 // output.
 int ShowTermcapScreen(const std::string& termcapFile, const std::string& entry, int rows, int cols,
-                      TestEncoding encoding, const ToolInput& input) {
+                      TestEncoding encoding, const ToolInput& input, bool jumpScroll) {
     Termcap termcap;
     YUnicodeString path;
     path.Append(termcapFile.c_str(), -1, platform::CP_UTF8);
@@ -72,7 +76,7 @@ int ShowTermcapScreen(const std::string& termcapFile, const std::string& entry, 
     }
     FakeSession session(SessionSettings(rows, cols, encoding));
     const std::unique_ptr<TermEmulator> emulator = CreateTermcapEmulator(termcap, entry, session);
-    return ShowScreen(input, session, *emulator);
+    return ShowScreen(input, jumpScroll, session, *emulator);
 }
 
 }  // namespace
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
     std::string termcapFile;
     std::string termcapEntry;
     std::string file;
+    bool jumpScroll = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--termcap") {
@@ -90,6 +95,8 @@ int main(int argc, char** argv) {
             }
             termcapFile = argv[++i];
             termcapEntry = argv[++i];
+        } else if (argument == "--jump-scroll") {
+            jumpScroll = true;
         } else if (const std::optional<std::string> problem =
                        TakeToolArgument(argc, argv, i, kMaxRows, kMaxCols, options, file)) {
             return Usage(*problem);
@@ -106,9 +113,9 @@ int main(int argc, char** argv) {
     }
     if (!termcapFile.empty()) {
         return ShowTermcapScreen(termcapFile, termcapEntry, *options.rows, *options.cols,
-                                 options.encoding, input);
+                                 options.encoding, input, jumpScroll);
     }
     FakeSession session(SessionSettings(*options.rows, *options.cols, options.encoding));
     const std::unique_ptr<TermEmulator> emulator = CreateEmulator(options.emulation, session);
-    return ShowScreen(input, session, *emulator);
+    return ShowScreen(input, jumpScroll, session, *emulator);
 }
