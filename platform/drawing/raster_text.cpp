@@ -35,6 +35,8 @@ struct CellGlyph {
     // The horizontal reach of its ink from its origin, in pango units.
     int inkLeft = 0;
     int inkRight = 0;
+    // No ink at all (a space): there is nothing to draw.
+    bool blank = false;
 };
 
 struct LoadedFont {
@@ -91,6 +93,7 @@ struct FontCache {
     std::array<KeptLayout, kKeptLayouts> layouts;
     std::size_t nextLayout = 0;
     std::size_t layoutsMade = 0;
+    std::size_t glyphRunsShown = 0;
 };
 
 // Every text that is laid out goes through here, so that the layouts can be counted.
@@ -367,6 +370,7 @@ const CellGlyph& GlyphOf(FontCache& cache, LoadedFont& loaded, const LOGFONTW& f
                 pango_font_get_glyph_extents(glyph.font, glyph.info.glyph, &ink, nullptr);
                 glyph.inkLeft = glyph.info.geometry.x_offset + ink.x;
                 glyph.inkRight = glyph.inkLeft + ink.width;
+                glyph.blank = ink.width <= 0 || ink.height <= 0;
             }
         }
         g_object_unref(layout);
@@ -374,9 +378,11 @@ const CellGlyph& GlyphOf(FontCache& cache, LoadedFont& loaded, const LOGFONTW& f
     return loaded.glyphs.emplace(key, glyph).first->second;
 }
 
-// Draws glyphs of one font side by side from (x, baseline), each `advance` pixels on.
-void ShowGlyphs(cairo_t* cairo, PangoFont* font, std::vector<PangoGlyphInfo>& glyphs,
-                double stretch, double x, double baseline) {
+// Draws the pending glyphs, of one font, side by side from (x, baseline), each its width on.
+void ShowGlyphs(cairo_t* cairo, FontCache& cache, PangoFont* font, double stretch, double x,
+                double baseline) {
+    std::vector<PangoGlyphInfo>& glyphs = cache.pending;
+    ++cache.glyphRunsShown;
     PangoGlyphString run{};
     run.num_glyphs = static_cast<int>(glyphs.size());
     run.glyphs = glyphs.data();
@@ -393,7 +399,9 @@ void ShowGlyphs(cairo_t* cairo, PangoFont* font, std::vector<PangoGlyphInfo>& gl
 // call when the font is not stretched (their places are then whole pango units apart) and
 // each one's ink stays inside its cell: a glyph wider than its cell (a wide character from a
 // fallback face in a narrow cell) is drawn by a call of its own, since the ink of glyphs
-// that overlap within one call blends otherwise than when each is drawn alone.
+// that overlap within one call blends otherwise than when each is drawn alone. A glyph
+// without ink (a space, as most of a screen's cells are) is not drawn: the run goes on past
+// its cell.
 void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFONTW& font, int x,
                double baseline, std::u16string_view text, const std::vector<int>& advances) {
     std::vector<PangoGlyphInfo>& pending = cache.pending;
@@ -412,10 +420,17 @@ void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFO
             ++i;
         }
         const CellGlyph& glyph = GlyphOf(cache, loaded, font, character);
+        if (glyph.blank) {
+            if (!pending.empty()) {
+                pending.back().geometry.width += advance * PANGO_SCALE;
+            }
+            left += advance;
+            continue;
+        }
         const bool insideCell = glyph.inkLeft >= 0 && glyph.inkRight <= advance * PANGO_SCALE;
         if (!pending.empty() &&
             (glyph.font != pendingFont || loaded.stretch != 1 || !insideCell || !pendingInside)) {
-            ShowGlyphs(cairo, pendingFont, pending, loaded.stretch, pendingLeft, baseline);
+            ShowGlyphs(cairo, cache, pendingFont, loaded.stretch, pendingLeft, baseline);
         }
         if (glyph.font == nullptr) {
             PangoLayout* layout = MakeLayout(cache, loaded, font, FromUtf16(character, CP_UTF8));
@@ -433,7 +448,7 @@ void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFO
         left += advance;
     }
     if (!pending.empty()) {
-        ShowGlyphs(cairo, pendingFont, pending, loaded.stretch, pendingLeft, baseline);
+        ShowGlyphs(cairo, cache, pendingFont, loaded.stretch, pendingLeft, baseline);
     }
 }
 
@@ -470,6 +485,12 @@ std::size_t RasterTextLayouts() {
     FontCache& cache = Fonts();
     std::lock_guard guard(cache.lock);
     return cache.layoutsMade;
+}
+
+std::size_t RasterGlyphRunsShown() {
+    FontCache& cache = Fonts();
+    std::lock_guard guard(cache.lock);
+    return cache.glyphRunsShown;
 }
 
 std::u16string RasterFontFace(const LOGFONTW& font) {

@@ -33,6 +33,9 @@ void ReloadRasterFonts();
 // How many texts were laid out so far. A text measured and then drawn in the same font is
 // laid out once: the last few texts keep their layouts.
 std::size_t RasterTextLayouts();
+// How many runs of kept glyphs (text drawn a width per character) went to cairo so far. A
+// run of glyphs without ink (spaces) draws nothing and goes to cairo in none.
+std::size_t RasterGlyphRunsShown();
 // Draws the text with its first cell's top-left corner at (x, y).
 void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, const LOGFONTW& font,
                     COLORREF color, const std::vector<int>& advances);
