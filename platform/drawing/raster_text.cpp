@@ -89,11 +89,13 @@ struct FontCache {
     std::size_t nextRecent = 0;
     // The glyphs of a run waiting to go out together; kept for its memory.
     std::vector<PangoGlyphInfo> pending;
+    // The same glyphs placed for cairo; kept for its memory.
+    std::vector<cairo_glyph_t> placed;
     // Texts laid out lately; the oldest makes room for the next.
     std::array<KeptLayout, kKeptLayouts> layouts;
     std::size_t nextLayout = 0;
     std::size_t layoutsMade = 0;
-    std::size_t glyphRunsShown = 0;
+    RasterDrawCounts drawn;
 };
 
 // Every text that is laid out goes through here, so that the layouts can be counted.
@@ -379,20 +381,31 @@ const CellGlyph& GlyphOf(FontCache& cache, LoadedFont& loaded, const LOGFONTW& f
 }
 
 // Draws the pending glyphs, of one font, side by side from (x, baseline), each its width on.
+// They go to cairo in the font's own scaled font, placed as pango's renderer places them,
+// without the renderer's set-up at each run.
 void ShowGlyphs(cairo_t* cairo, FontCache& cache, PangoFont* font, double stretch, double x,
                 double baseline) {
-    std::vector<PangoGlyphInfo>& glyphs = cache.pending;
-    ++cache.glyphRunsShown;
-    PangoGlyphString run{};
-    run.num_glyphs = static_cast<int>(glyphs.size());
-    run.glyphs = glyphs.data();
+    std::vector<cairo_glyph_t>& placed = cache.placed;
+    placed.clear();
+    int position = 0;  // from x, in pango units
+    for (const PangoGlyphInfo& info : cache.pending) {
+        placed.push_back(cairo_glyph_t{
+            info.glyph, static_cast<double>(position + info.geometry.x_offset) / PANGO_SCALE,
+            baseline + static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
+        position += info.geometry.width;
+    }
+    cache.pending.clear();
+    cache.drawn.glyphs += placed.size();
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    if (scaled == nullptr) {
+        return;
+    }
     cairo_save(cairo);
     cairo_translate(cairo, x, 0);
     cairo_scale(cairo, stretch, 1);
-    cairo_move_to(cairo, 0, baseline);
-    pango_cairo_show_glyph_string(cairo, font, &run);
+    cairo_set_scaled_font(cairo, scaled);
+    cairo_show_glyphs(cairo, placed.data(), static_cast<int>(placed.size()));
     cairo_restore(cairo);
-    glyphs.clear();
 }
 
 // Each character at its own place, from its kept glyph. Neighbours of one font go out in one
@@ -487,10 +500,32 @@ std::size_t RasterTextLayouts() {
     return cache.layoutsMade;
 }
 
-std::size_t RasterGlyphRunsShown() {
+bool RasterTextHasInk(const LOGFONTW& font, std::u16string_view text,
+                      const std::vector<int>& advances) {
+    if (advances.empty()) {
+        return !text.empty();
+    }
     FontCache& cache = Fonts();
     std::lock_guard guard(cache.lock);
-    return cache.glyphRunsShown;
+    LoadedFont& loaded = Load(cache, font);
+    if (loaded.glyphs.size() >= kMaxKeptGlyphs) {
+        ForgetGlyphs(loaded);
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+        if (!GlyphOf(cache, loaded, font, text.substr(i, pair ? 2 : 1)).blank) {
+            return true;
+        }
+        i += pair ? 1 : 0;
+    }
+    return false;
+}
+
+RasterDrawCounts RasterDrawn() {
+    FontCache& cache = Fonts();
+    std::lock_guard guard(cache.lock);
+    return cache.drawn;
 }
 
 std::u16string RasterFontFace(const LOGFONTW& font) {
@@ -504,6 +539,7 @@ void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, cons
     FontCache& cache = Fonts();
     std::lock_guard guard(cache.lock);
     LoadedFont& loaded = Load(cache, font);
+    ++cache.drawn.texts;
     cairo_set_source_rgb(cairo, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
                          ((color >> 16) & 0xFF) / 255.0);
     const double baseline = y + loaded.metrics.tmAscent;

@@ -104,24 +104,26 @@ INSTANTIATE_TEST_SUITE_P(Fonts, CellTextTest, ::testing::ValuesIn(kCellTextCases
                          });
 
 // Cells without ink (spaces, as most of a screen's cells are, and the blank cell under a
-// cursor) send nothing to cairo, and a space inside a run does not split it; the pixels stay
-// those of each character drawn alone.
-TEST(CellTextTest, BlankCellsSendNoGlyphsToCairo) {
+// cursor) send nothing to cairo: a text of them goes to cairo not at all, and their glyphs
+// not with the others'; the pixels stay those of each character drawn alone.
+TEST(CellTextTest, BlankCellsSendNothingToCairo) {
     struct BlankCase {
         const char16_t* text;
-        std::size_t runs;
+        std::size_t texts;
+        std::size_t glyphs;
     };
     const BlankCase cases[] = {
-        {u"a", 1}, {u" ", 0}, {u"    ", 0}, {u"a b", 1}, {u"  x  y ", 1},
+        {u"a", 1, 1}, {u" ", 0, 0}, {u"    ", 0, 0}, {u"a b", 1, 2}, {u"  x  y ", 1, 2},
     };
     LOGFONTW request = test::FontOf(u"monospace", -14);
     request.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     for (const BlankCase& entry : cases) {
         const std::u16string text = entry.text;
         SCOPED_TRACE(std::string(text.begin(), text.end()));
-        const std::size_t before = RasterGlyphRunsShown();
+        const RasterDrawCounts before = RasterDrawn();
         const std::vector<DWORD> drawn = Drawn(request, text, true);
-        EXPECT_EQ(RasterGlyphRunsShown() - before, entry.runs);
+        EXPECT_EQ(RasterDrawn().texts - before.texts, entry.texts);
+        EXPECT_EQ(RasterDrawn().glyphs - before.glyphs, entry.glyphs);
         EXPECT_EQ(drawn, Drawn(request, text, false));
     }
 }
