@@ -340,6 +340,12 @@ void ShowAt(cairo_t* cairo, PangoLayout* layout, double stretch, double x, doubl
     cairo_restore(cairo);
 }
 
+// Whether the text holds a surrogate pair at i, which is one character.
+bool PairAt(std::u16string_view text, std::size_t i) {
+    return i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 && text[i + 1] >= 0xDC00 &&
+           text[i + 1] < 0xE000;
+}
+
 // The glyph of one character (a surrogate pair is one), shaped once per font. A character
 // that shaping turns into more or less than one glyph, or into the box of a missing one,
 // keeps no glyph and is laid out at each use; so does text of an underlined or struck-out
@@ -424,8 +430,7 @@ void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFO
     bool pendingInside = true;
     double left = x;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 &&
-                          text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+        const bool pair = PairAt(text, i);
         const std::u16string_view character = text.substr(i, pair ? 2 : 1);
         int advance = i < advances.size() ? advances[i] : 0;
         if (pair) {
@@ -512,8 +517,7 @@ bool RasterTextHasInk(const LOGFONTW& font, std::u16string_view text,
         ForgetGlyphs(loaded);
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 &&
-                          text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+        const bool pair = PairAt(text, i);
         if (!GlyphOf(cache, loaded, font, text.substr(i, pair ? 2 : 1)).blank) {
             return true;
         }
