@@ -274,6 +274,16 @@ LoadedFont& Load(FontCache& cache, const LOGFONTW& font) {
     return loaded;
 }
 
+// The font, its kept glyphs started afresh when they are full; done before a text's cells
+// are looked at, so that no glyph of the text is let go while it is drawn.
+LoadedFont& LoadForCells(FontCache& cache, const LOGFONTW& font) {
+    LoadedFont& loaded = Load(cache, font);
+    if (loaded.glyphs.size() >= kMaxKeptGlyphs) {
+        ForgetGlyphs(loaded);
+    }
+    return loaded;
+}
+
 PangoLayout* MakeLayout(FontCache& cache, const LoadedFont& loaded, const LOGFONTW& font,
                         const std::string& text) {
     PangoLayout* layout = NewLayout(cache, loaded.description, text);
@@ -512,10 +522,7 @@ bool RasterTextHasInk(const LOGFONTW& font, std::u16string_view text,
     }
     FontCache& cache = Fonts();
     std::lock_guard guard(cache.lock);
-    LoadedFont& loaded = Load(cache, font);
-    if (loaded.glyphs.size() >= kMaxKeptGlyphs) {
-        ForgetGlyphs(loaded);
-    }
+    LoadedFont& loaded = LoadForCells(cache, font);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool pair = PairAt(text, i);
         if (!GlyphOf(cache, loaded, font, text.substr(i, pair ? 2 : 1)).blank) {
@@ -542,7 +549,7 @@ void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, cons
                     COLORREF color, const std::vector<int>& advances) {
     FontCache& cache = Fonts();
     std::lock_guard guard(cache.lock);
-    LoadedFont& loaded = Load(cache, font);
+    LoadedFont& loaded = LoadForCells(cache, font);
     ++cache.drawn.texts;
     cairo_set_source_rgb(cairo, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
                          ((color >> 16) & 0xFF) / 255.0);
@@ -550,9 +557,6 @@ void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, cons
     if (advances.empty()) {
         ShowAt(cairo, KeptLayoutOf(cache, loaded, font, text).layout, loaded.stretch, x, baseline);
         return;
-    }
-    if (loaded.glyphs.size() >= kMaxKeptGlyphs) {
-        ForgetGlyphs(loaded);
     }
     DrawCells(cairo, cache, loaded, font, x, baseline, text, advances);
 }
