@@ -102,7 +102,8 @@ TEXTMETRICW RequestedMetrics(const LOGFONTW& font) {
 }
 
 DrawingContext* DrawingContextOf(HDC dc) {
-    return dynamic_cast<DrawingContext*>(DeviceContextFromHandle(dc));
+    DeviceContext* context = DeviceContextFromHandle(dc);
+    return context != nullptr ? context->AsDrawingContext() : nullptr;
 }
 
 }  // namespace platform

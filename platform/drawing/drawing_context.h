@@ -28,6 +28,7 @@ public:
     DrawingContext(std::shared_ptr<PixelImage> surface, SIZE size, bool memory);
 
     void SetPaintClip(const RECT& paint) override;
+    DrawingContext* AsDrawingContext() override { return this; }
 
     // --- State used by the GDI calls --------------------------------------------------
     HGDIOBJ font;

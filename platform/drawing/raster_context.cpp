@@ -225,6 +225,9 @@ void RasterContext::PaintEllipse(const RECT& bounds, const PenObject& pen,
 
 void RasterContext::PaintText(POINT origin, std::u16string_view text, const LOGFONTW& font,
                               COLORREF color, const std::vector<int>& advances) {
+    if (!RasterTextHasInk(font, text, advances)) {
+        return;
+    }
     CairoCanvas canvas(*surface_, SurfaceOrigin(), Clip());
     if (canvas.Get() != nullptr) {
         RasterDrawText(canvas.Get(), origin.x, origin.y, text, font, color, advances);

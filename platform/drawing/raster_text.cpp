@@ -35,6 +35,8 @@ struct CellGlyph {
     // The horizontal reach of its ink from its origin, in pango units.
     int inkLeft = 0;
     int inkRight = 0;
+    // No ink at all (a space): there is nothing to draw.
+    bool blank = false;
 };
 
 struct LoadedFont {
@@ -87,10 +89,13 @@ struct FontCache {
     std::size_t nextRecent = 0;
     // The glyphs of a run waiting to go out together; kept for its memory.
     std::vector<PangoGlyphInfo> pending;
+    // The same glyphs placed for cairo; kept for its memory.
+    std::vector<cairo_glyph_t> placed;
     // Texts laid out lately; the oldest makes room for the next.
     std::array<KeptLayout, kKeptLayouts> layouts;
     std::size_t nextLayout = 0;
     std::size_t layoutsMade = 0;
+    RasterDrawCounts drawn;
 };
 
 // Every text that is laid out goes through here, so that the layouts can be counted.
@@ -269,6 +274,16 @@ LoadedFont& Load(FontCache& cache, const LOGFONTW& font) {
     return loaded;
 }
 
+// The font, its kept glyphs started afresh when they are full; done before a text's cells
+// are looked at, so that no glyph of the text is let go while it is drawn.
+LoadedFont& LoadForCells(FontCache& cache, const LOGFONTW& font) {
+    LoadedFont& loaded = Load(cache, font);
+    if (loaded.glyphs.size() >= kMaxKeptGlyphs) {
+        ForgetGlyphs(loaded);
+    }
+    return loaded;
+}
+
 PangoLayout* MakeLayout(FontCache& cache, const LoadedFont& loaded, const LOGFONTW& font,
                         const std::string& text) {
     PangoLayout* layout = NewLayout(cache, loaded.description, text);
@@ -335,6 +350,12 @@ void ShowAt(cairo_t* cairo, PangoLayout* layout, double stretch, double x, doubl
     cairo_restore(cairo);
 }
 
+// Whether the text holds a surrogate pair at i, which is one character.
+bool PairAt(std::u16string_view text, std::size_t i) {
+    return i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 && text[i + 1] >= 0xDC00 &&
+           text[i + 1] < 0xE000;
+}
+
 // The glyph of one character (a surrogate pair is one), shaped once per font. A character
 // that shaping turns into more or less than one glyph, or into the box of a missing one,
 // keeps no glyph and is laid out at each use; so does text of an underlined or struck-out
@@ -367,6 +388,7 @@ const CellGlyph& GlyphOf(FontCache& cache, LoadedFont& loaded, const LOGFONTW& f
                 pango_font_get_glyph_extents(glyph.font, glyph.info.glyph, &ink, nullptr);
                 glyph.inkLeft = glyph.info.geometry.x_offset + ink.x;
                 glyph.inkRight = glyph.inkLeft + ink.width;
+                glyph.blank = ink.width <= 0 || ink.height <= 0;
             }
         }
         g_object_unref(layout);
@@ -374,26 +396,41 @@ const CellGlyph& GlyphOf(FontCache& cache, LoadedFont& loaded, const LOGFONTW& f
     return loaded.glyphs.emplace(key, glyph).first->second;
 }
 
-// Draws glyphs of one font side by side from (x, baseline), each `advance` pixels on.
-void ShowGlyphs(cairo_t* cairo, PangoFont* font, std::vector<PangoGlyphInfo>& glyphs,
-                double stretch, double x, double baseline) {
-    PangoGlyphString run{};
-    run.num_glyphs = static_cast<int>(glyphs.size());
-    run.glyphs = glyphs.data();
+// Draws the pending glyphs, of one font, side by side from (x, baseline), each its width on.
+// They go to cairo in the font's own scaled font, placed as pango's renderer places them,
+// without the renderer's set-up at each run.
+void ShowGlyphs(cairo_t* cairo, FontCache& cache, PangoFont* font, double stretch, double x,
+                double baseline) {
+    std::vector<cairo_glyph_t>& placed = cache.placed;
+    placed.clear();
+    int position = 0;  // from x, in pango units
+    for (const PangoGlyphInfo& info : cache.pending) {
+        placed.push_back(cairo_glyph_t{
+            info.glyph, static_cast<double>(position + info.geometry.x_offset) / PANGO_SCALE,
+            baseline + static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
+        position += info.geometry.width;
+    }
+    cache.pending.clear();
+    cache.drawn.glyphs += placed.size();
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    if (scaled == nullptr) {
+        return;
+    }
     cairo_save(cairo);
     cairo_translate(cairo, x, 0);
     cairo_scale(cairo, stretch, 1);
-    cairo_move_to(cairo, 0, baseline);
-    pango_cairo_show_glyph_string(cairo, font, &run);
+    cairo_set_scaled_font(cairo, scaled);
+    cairo_show_glyphs(cairo, placed.data(), static_cast<int>(placed.size()));
     cairo_restore(cairo);
-    glyphs.clear();
 }
 
 // Each character at its own place, from its kept glyph. Neighbours of one font go out in one
 // call when the font is not stretched (their places are then whole pango units apart) and
 // each one's ink stays inside its cell: a glyph wider than its cell (a wide character from a
 // fallback face in a narrow cell) is drawn by a call of its own, since the ink of glyphs
-// that overlap within one call blends otherwise than when each is drawn alone.
+// that overlap within one call blends otherwise than when each is drawn alone. A glyph
+// without ink (a space, as most of a screen's cells are) is not drawn: the run goes on past
+// its cell.
 void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFONTW& font, int x,
                double baseline, std::u16string_view text, const std::vector<int>& advances) {
     std::vector<PangoGlyphInfo>& pending = cache.pending;
@@ -403,8 +440,7 @@ void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFO
     bool pendingInside = true;
     double left = x;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 &&
-                          text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+        const bool pair = PairAt(text, i);
         const std::u16string_view character = text.substr(i, pair ? 2 : 1);
         int advance = i < advances.size() ? advances[i] : 0;
         if (pair) {
@@ -412,10 +448,17 @@ void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFO
             ++i;
         }
         const CellGlyph& glyph = GlyphOf(cache, loaded, font, character);
+        if (glyph.blank) {
+            if (!pending.empty()) {
+                pending.back().geometry.width += advance * PANGO_SCALE;
+            }
+            left += advance;
+            continue;
+        }
         const bool insideCell = glyph.inkLeft >= 0 && glyph.inkRight <= advance * PANGO_SCALE;
         if (!pending.empty() &&
             (glyph.font != pendingFont || loaded.stretch != 1 || !insideCell || !pendingInside)) {
-            ShowGlyphs(cairo, pendingFont, pending, loaded.stretch, pendingLeft, baseline);
+            ShowGlyphs(cairo, cache, pendingFont, loaded.stretch, pendingLeft, baseline);
         }
         if (glyph.font == nullptr) {
             PangoLayout* layout = MakeLayout(cache, loaded, font, FromUtf16(character, CP_UTF8));
@@ -433,7 +476,7 @@ void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFO
         left += advance;
     }
     if (!pending.empty()) {
-        ShowGlyphs(cairo, pendingFont, pending, loaded.stretch, pendingLeft, baseline);
+        ShowGlyphs(cairo, cache, pendingFont, loaded.stretch, pendingLeft, baseline);
     }
 }
 
@@ -472,6 +515,30 @@ std::size_t RasterTextLayouts() {
     return cache.layoutsMade;
 }
 
+bool RasterTextHasInk(const LOGFONTW& font, std::u16string_view text,
+                      const std::vector<int>& advances) {
+    if (advances.empty()) {
+        return !text.empty();
+    }
+    FontCache& cache = Fonts();
+    std::lock_guard guard(cache.lock);
+    LoadedFont& loaded = LoadForCells(cache, font);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool pair = PairAt(text, i);
+        if (!GlyphOf(cache, loaded, font, text.substr(i, pair ? 2 : 1)).blank) {
+            return true;
+        }
+        i += pair ? 1 : 0;
+    }
+    return false;
+}
+
+RasterDrawCounts RasterDrawn() {
+    FontCache& cache = Fonts();
+    std::lock_guard guard(cache.lock);
+    return cache.drawn;
+}
+
 std::u16string RasterFontFace(const LOGFONTW& font) {
     FontCache& cache = Fonts();
     std::lock_guard guard(cache.lock);
@@ -482,16 +549,14 @@ void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, cons
                     COLORREF color, const std::vector<int>& advances) {
     FontCache& cache = Fonts();
     std::lock_guard guard(cache.lock);
-    LoadedFont& loaded = Load(cache, font);
+    LoadedFont& loaded = LoadForCells(cache, font);
+    ++cache.drawn.texts;
     cairo_set_source_rgb(cairo, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
                          ((color >> 16) & 0xFF) / 255.0);
     const double baseline = y + loaded.metrics.tmAscent;
     if (advances.empty()) {
         ShowAt(cairo, KeptLayoutOf(cache, loaded, font, text).layout, loaded.stretch, x, baseline);
         return;
-    }
-    if (loaded.glyphs.size() >= kMaxKeptGlyphs) {
-        ForgetGlyphs(loaded);
     }
     DrawCells(cairo, cache, loaded, font, x, baseline, text, advances);
 }

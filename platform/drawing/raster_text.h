@@ -33,6 +33,18 @@ void ReloadRasterFonts();
 // How many texts were laid out so far. A text measured and then drawn in the same font is
 // laid out once: the last few texts keep their layouts.
 std::size_t RasterTextLayouts();
+// How many texts went to cairo so far, and how many kept glyphs (of text drawn a width per
+// character). Glyphs without ink (spaces) draw nothing and do not go to cairo, nor does a
+// text of nothing else.
+struct RasterDrawCounts {
+    std::size_t texts = 0;
+    std::size_t glyphs = 0;
+};
+RasterDrawCounts RasterDrawn();
+// Whether drawing the text would change a pixel: false for characters whose kept glyphs have
+// no ink (spaces), drawn a width per character, so that a caller need not set up a canvas.
+bool RasterTextHasInk(const LOGFONTW& font, std::u16string_view text,
+                      const std::vector<int>& advances);
 // Draws the text with its first cell's top-left corner at (x, y).
 void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, const LOGFONTW& font,
                     COLORREF color, const std::vector<int>& advances);

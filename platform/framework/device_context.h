@@ -60,9 +60,14 @@ constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue) {
            (static_cast<COLORREF>(blue) << 16);
 }
 
+class DrawingContext;
+
 class DeviceContext {
 public:
     virtual ~DeviceContext() = default;
+    // The drawing back end's context this is, or null: found without a type lookup, since
+    // every GDI call asks it.
+    virtual DrawingContext* AsDrawingContext() { return nullptr; }
     virtual COLORREF SetTextColor(COLORREF color);
     virtual COLORREF SetBkColor(COLORREF color);
     virtual int SetBkMode(int mode);

@@ -10,6 +10,7 @@
 #include "drawing_test_support.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/raster_text.h"
 #include "platform/drawing/text_output.h"
 
 namespace platform {
@@ -101,6 +102,31 @@ INSTANTIATE_TEST_SUITE_P(Fonts, CellTextTest, ::testing::ValuesIn(kCellTextCases
                              }
                              return name;
                          });
+
+// Cells without ink (spaces, as most of a screen's cells are, and the blank cell under a
+// cursor) send nothing to cairo: a text of them goes to cairo not at all, and their glyphs
+// not with the others'; the pixels stay those of each character drawn alone.
+TEST(CellTextTest, BlankCellsSendNothingToCairo) {
+    struct BlankCase {
+        const char16_t* text;
+        std::size_t texts;
+        std::size_t glyphs;
+    };
+    const BlankCase cases[] = {
+        {u"a", 1, 1}, {u" ", 0, 0}, {u"    ", 0, 0}, {u"a b", 1, 2}, {u"  x  y ", 1, 2},
+    };
+    LOGFONTW request = test::FontOf(u"monospace", -14);
+    request.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    for (const BlankCase& entry : cases) {
+        const std::u16string text = entry.text;
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        const RasterDrawCounts before = RasterDrawn();
+        const std::vector<DWORD> drawn = Drawn(request, text, true);
+        EXPECT_EQ(RasterDrawn().texts - before.texts, entry.texts);
+        EXPECT_EQ(RasterDrawn().glyphs - before.glyphs, entry.glyphs);
+        EXPECT_EQ(drawn, Drawn(request, text, false));
+    }
+}
 
 // Text from a host may hold any character: the glyphs a font keeps are bounded, and runs
 // still draw right after the font has let them go.
