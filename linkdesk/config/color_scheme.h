@@ -33,6 +33,7 @@ public:
     // A new scheme, marked modified so that the next save writes it.
     ProfileColorScheme(const YUnicodeString& name, const ColorScheme& scheme);
     ProfileColorScheme(const ProfileColorScheme& other) = default;
+    ProfileColorScheme& operator=(const ProfileColorScheme& other) = default;
     using YProfile2::operator=;
 
     // Loads the value `name` of the key. A readable value becomes the scheme, unmodified;

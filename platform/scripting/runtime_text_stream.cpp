@@ -35,7 +35,7 @@ public:
         if (end == std::u16string::npos) {
             end = text_.size();
         }
-        *line = NewRuntimeText(std::u16string_view(text_).substr(position_, end - position_));
+        *line = NewRuntimeText(std::u16string_view{text_}.substr(position_, end - position_));
         position_ = end;
         if (position_ < text_.size()) {
             position_ += text_.compare(position_, 2, u"\r\n") == 0 ? 2 : 1;
@@ -49,7 +49,7 @@ public:
         if (position_ >= text_.size()) {
             return RaiseRuntimeError(kRuntimeInputPastEnd);
         }
-        *all = NewRuntimeText(std::u16string_view(text_).substr(position_));
+        *all = NewRuntimeText(std::u16string_view{text_}.substr(position_));
         position_ = text_.size();
         return S_OK;
     }

@@ -273,7 +273,7 @@ TEST_F(UnadoptedSessionTest, TwoWindowsEndingEachOthersMovedSessionsAtOnceEndBot
     // On each thread as it starts: a session of its own (made while the other thread takes
     // no messages of its own loop yet), moved to the other; then, once both have moved
     // theirs, the window fails to open and the thread ends.
-    const auto moveTo = [this, &w](TopLevelThread& other) {
+    const auto moveTo = [&w](TopLevelThread& other) {
         YUnknownPointer<TermSession> session = MovingSession();
         {
             std::lock_guard guard(w.lock);

@@ -20,7 +20,8 @@ protected:
         configs_.push_back(MakeConfig(u"First"));
         OpenFirst(*configs_.back().Get());
         for (int i = 1; i < count; ++i) {
-            configs_.push_back(MakeConfig(u"Tab" + std::u16string(1, char16_t(u'0' + i))));
+            configs_.push_back(
+                MakeConfig(u"Tab" + std::u16string(1, static_cast<char16_t>(u'0' + i))));
             AddTab(*configs_.back().Get());
         }
     }

@@ -255,7 +255,7 @@ protected:
     }
 
     std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = std::string(temp_.Path()) + "/" + name;
+        const std::string path = temp_.Path() + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }

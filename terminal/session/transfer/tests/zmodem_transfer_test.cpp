@@ -198,7 +198,7 @@ TEST_F(ZmodemTest, ASubpacketIsTakenAsItsBytesComeWhateverItsLength) {
         Feed(*engine, far_.Hex(ZRQINIT) + far_.File("long.bin", kMaxSubpacketData));
         Answer();
         for (std::size_t at = 0; at < c.body.size(); at += kReadSize) {
-            Feed(*engine, std::string_view(c.body).substr(at, kReadSize));
+            Feed(*engine, std::string_view{c.body}.substr(at, kReadSize));
             ASSERT_EQ(received_.Unread(), "") << "after " << at + kReadSize << " bytes";
         }
         EXPECT_EQ(Answer(), c.answers);
@@ -296,13 +296,13 @@ TEST_F(ZmodemTest, NamesUpToTheLengthLimitArriveAndLongerOnesAreSkipped) {
                 continue;
             }
             // Half of it, then the transfer breaks off.
-            Feed(*engine, DataFrom(0, std::string_view(contents).substr(0, 500)));
+            Feed(*engine, DataFrom(0, std::string_view{contents}.substr(0, 500)));
             Answer();
         }
         auto engine = Make();
         Feed(*engine, far_.Hex(ZRQINIT) + far_.File(c.fileName, contents.size(), ZCRESUM));
         EXPECT_EQ(Answer(), (Lines{"ZRINIT 00000003", "ZRPOS f4010000"}));
-        Feed(*engine, DataFrom(500, std::string_view(contents).substr(500)) +
+        Feed(*engine, DataFrom(500, std::string_view{contents}.substr(500)) +
                           far_.Hex(ZEOF, static_cast<std::uint32_t>(contents.size())));
         EXPECT_EQ(FilesIn("in"), std::vector<std::string>{c.fileName});
         EXPECT_TRUE(ReadBytes("in/" + c.fileName) == contents);
