@@ -116,19 +116,26 @@ TermLine::~TermLine() {
     delete[] codePoints_;
 }
 
+char32_t* TermLine::ChangeCodePoints(int last) {
+    Touch();
+    Reach(last);
+    if (codePoints_ == nullptr) {
+        codePoints_ = new char32_t[static_cast<std::size_t>(cellCount_)]();
+    }
+    return codePoints_;
+}
+
 void TermLine::SetCodePoint(int column, char32_t ch) {
     if (!IsCell(column)) {
         return;
     }
-    Touch();
-    Reach(column);
-    if (codePoints_ == nullptr) {
-        if (ch == 0) {
-            return;
-        }
-        codePoints_ = new char32_t[static_cast<std::size_t>(cellCount_)]();
+    if (ch == 0 && codePoints_ == nullptr) {
+        // Nothing kept yet, nothing to keep: the cell changes all the same.
+        Touch();
+        Reach(column);
+        return;
     }
-    codePoints_[column] = ch;
+    ChangeCodePoints(column)[column] = ch;
 }
 
 void TermLine::SetRepeatedCodePoint(int column, int count, int length, char32_t ch) {
@@ -136,13 +143,9 @@ void TermLine::SetRepeatedCodePoint(int column, int count, int length, char32_t 
         return;
     }
     count = std::min(count, cellCount_ - column);
-    Touch();
-    Reach(column + count - 1);
-    if (codePoints_ == nullptr) {
-        codePoints_ = new char32_t[static_cast<std::size_t>(cellCount_)]();
-    }
+    char32_t* const codePoints = ChangeCodePoints(column + count - 1);
     for (int i = 0; i < count; ++i) {
-        codePoints_[column + i] = i % length == 0 ? ch : TERM_WIDE_TRAIL;
+        codePoints[column + i] = i % length == 0 ? ch : TERM_WIDE_TRAIL;
     }
 }
 
@@ -153,13 +156,9 @@ void TermLine::SetCodePoints(int first, const KeptCodePoint* kept, int count) {
     if (count == 0 || !IsCell(first + kept[0].index)) {
         return;
     }
-    Touch();
-    Reach(first + kept[count - 1].index);
-    if (codePoints_ == nullptr) {
-        codePoints_ = new char32_t[static_cast<std::size_t>(cellCount_)]();
-    }
+    char32_t* const codePoints = ChangeCodePoints(first + kept[count - 1].index);
     for (int i = 0; i < count; ++i) {
-        codePoints_[first + kept[i].index] = kept[i].ch;
+        codePoints[first + kept[i].index] = kept[i].ch;
     }
 }
 

@@ -316,6 +316,9 @@ private:
     // The same after FillCells of the pattern from column on.
     void KeepFill(int filled, std::uint64_t fillKey, int column, int count,
                   const CellPattern& pattern);
+    // A change of the cells up to `last` that writes their code points: the code points,
+    // made (all 0) on first use.
+    char32_t* ChangeCodePoints(int last);
     // Every change of the cells: a compacted line grows back first, since the change writes
     // the arrays.
     void Touch() {
