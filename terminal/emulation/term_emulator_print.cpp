@@ -28,6 +28,11 @@ void TermEmulator::PrintFastRun() {
                         (state_.rendition & (EmulatorState::kRenditionDisplayControls |
                                              EmulatorState::kRenditionGraphicsAll)) == 0;
     const bool eager = EagerWrap(state_.insertMode);
+    // The encoded path stores plain bytes too (PrintConvertedRun): a word whose characters
+    // beyond the limit follow its first plain bytes is left to it whole, one run of the
+    // screen instead of two.
+    const bool encodedPathTakesRuns = direct && !RunningText() && passThroughLimit_ < 0xFF;
+    const BYTE* const ground = parser_.GetTables().ground;
     const std::size_t start = position_;
     std::size_t at = position_;
     while (at < size) {
@@ -36,7 +41,8 @@ void TermEmulator::PrintFastRun() {
         }
         int columns = LineWidth();
         int column = screen_.GetCursorColumn();
-        if (column >= columns) {
+        const bool wraps = column >= columns;
+        if (wraps) {
             if (!state_.insertMode && state_.autoWrap) {
                 WrapLine();
                 // The next line may be of another size.
@@ -49,7 +55,12 @@ void TermEmulator::PrintFastRun() {
         }
         // The bytes that fit on the line.
         const std::size_t last = at + static_cast<std::size_t>(std::max(columns - column, 1));
-        const std::size_t end = EndOfPrintableRun(at + 1, std::min(size, last));
+        const std::size_t stop = std::min(size, last);
+        const std::size_t end = EndOfPrintableRun(at + 1, stop);
+        if (encodedPathTakesRuns && at == start && !wraps && end < stop &&
+            data[end] > passThroughLimit_ && ground[data[end]] == TERM_PRINT) {
+            return;
+        }
         if (direct) {
             screen_.PutRun(data + at, static_cast<int>(end - at), state_.rendition, size - at);
         } else {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -458,6 +459,33 @@ TEST(EncodedRunTest, OneCellCharactersBeyondTheCodePageAreConvertedByRuns) {
 TEST(EncodedRunTest, DisplayBytesOfAUtf8CharacterAreAskedOnce) {
     constexpr int kDistinctLetters = 9;
     EXPECT_EQ(CallsForLines(kGreekWords, true).displayed, kDistinctLetters);
+}
+
+// Plain bytes that characters beyond the pass-through limit follow in one word are stored
+// with them as one run of the screen: one change of the line for the cells (and one for
+// the code points that characters beyond the code page keep), not one more for the plain
+// bytes before them.
+TEST(EncodedRunTest, PlainBytesBeforeEncodedCharactersJoinTheirRun) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::uint64_t changes;
+    } cases[] = {
+        {"Latin-1 after ASCII",
+         "x gr\xC3\xBC\xC3\x9F"
+         "e",
+         1},
+        {"Greek after a space", std::string(" ") + kGreekWords, 2},
+        {"plain bytes only", "plain", 1},
+    };
+    for (const auto& c : cases) {
+        FakeSession session(FakeSessionSettings{.encoding = TestEncoding::Utf8});
+        std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
+        const std::uint64_t before = session.GetScreen().GetChangeCount();
+        session.Feed(c.text);
+        emulator->RunReceived(session);
+        EXPECT_EQ(session.GetScreen().GetChangeCount() - before, c.changes) << c.name;
+    }
 }
 
 // Calls check(bytes, from, to, expected) for the text with one stopping byte at every place
