@@ -106,29 +106,30 @@ inline int SmallNumber(const platform::BYTE* bytes, int count) {
         return {};
     }
     const platform::BYTE finalByte = bytes[end];
-    const std::uint32_t inside = (std::uint32_t{1} << end) - 1;
-    std::uint32_t separators = classes.separators & inside;
     if (finalByte < 0x40 || finalByte > 0x7E) {
         return {};
     }
+    const std::uint32_t inside = (std::uint32_t{1} << end) - 1;
+    // A number of more than four digits is left to the caller: tested once for all of them.
+    const std::uint32_t digits = classes.digits & inside;
+    if ((digits & (digits >> 1) & (digits >> 2) & (digits >> 3) & (digits >> 4)) != 0) {
+        return {};
+    }
+    // Each number ends at a separator or at the final.
+    std::uint32_t ends = (classes.separators & inside) | (std::uint32_t{1} << end);
     ParameterScan scan;
     int at = 0;
-    for (;;) {
-        // The number runs to the next separator, or to the final after the last one.
-        const int next = separators != 0 ? std::countr_zero(separators) : end;
-        const int digits = next - at;
-        if (digits > 4 || scan.count == kParameterScanNumbers) {
+    do {
+        if (scan.count == kParameterScanNumbers) {
             return {};
         }
-        const int value = SmallNumber(bytes + at, digits);
+        const int next = std::countr_zero(ends);
+        const int value = SmallNumber(bytes + at, next - at);
         values[scan.count++] = value;
         scan.largest = std::max(scan.largest, value);
-        if (separators == 0) {
-            break;
-        }
-        separators &= separators - 1;
         at = next + 1;
-    }
+        ends &= ends - 1;
+    } while (ends != 0);
     scan.finalByte = finalByte;
     scan.length = static_cast<std::size_t>(end) + 1;
     return scan;
