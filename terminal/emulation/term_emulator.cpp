@@ -7,7 +7,6 @@
 
 #include "terminal/emulation/control_bytes.h"
 #include "terminal/emulation/key_sequences.h"
-#include "terminal/emulation/sequence_parameter_scan.h"
 
 using platform::BYTE;
 
@@ -232,31 +231,6 @@ void TermEmulator::CommitInput() {
 inline bool TermEmulator::IsPlainGround() const {
     return observer_ == nullptr && !userKeys_.IsOpen() && !operatingSystemCommands_.IsOpen() &&
            !hostCommands_.IsOpen() && (RunningText() || !printer_.IsControllerOn());
-}
-
-inline bool TermEmulator::RunScannedSequence() {
-    const std::size_t introducer = position_ + 1;
-    if (inputSize_ - introducer <= kParameterScanReadBytes || input_[introducer] != '[' ||
-        state_.wyse || !TablesTakeParameterScan()) {
-        return false;
-    }
-    int values[kParameterScanNumbers];
-    const ParameterScan scan = ScanSequenceParameters(input_ + introducer + 1, values);
-    if (scan.length == 0) {
-        return false;
-    }
-    const int action = parameterScanTables_[2][scan.finalByte];
-    if ((action == TERM_CUP || action == TERM_HVP) && scan.count <= 2) {
-        // What the step of each byte would do: the pending run reported, then the move.
-        FlushPending();
-        vtDispatcher_.CursorPosition(values[0], scan.count == 2 ? values[1] : 0);
-    } else if ((action != TERM_VT100_SGR && action != TERM_VT220_SGR) ||
-               scan.largest > kCommonSgrLargestValue || !ApplyCommonSgr(values, scan.count)) {
-        return false;
-    }
-    position_ = introducer + 1 + scan.length;
-    parsedSequenceBytes_ += 2 + scan.length;
-    return true;
 }
 
 // Runs the steps of one batch; true when every byte of it was used, false when the run

@@ -199,7 +199,7 @@ private:
     bool FindWholeSequence(std::size_t start, WholeSequenceFound& found);
     // Carries out a sequence found at the read position.
     WholeSequence ApplyWholeSequence(const WholeSequenceFound& found);
-    // term_emulator.cpp: a cursor position or an SGR of the common forms at the read
+    // term_emulator_common_sgr.cpp: a cursor position or an SGR of the common forms at the read
     // position, read by the scan of sequence_parameter_scan.h and carried out at once; false
     // (nothing read) leaves it to RunWholeSequence.
     bool RunScannedSequence();
@@ -278,6 +278,8 @@ private:
                                   std::size_t end, int room, ConvertedCells& run);
     bool StoreUtf8Characters(IEncodingTransformer& transformer, std::size_t& at, std::size_t end,
                              int room, ConvertedCells& run);
+    void CacheUtf8Character(IEncodingTransformer& transformer, const platform::BYTE* bytes,
+                            int length, char32_t ch);
     bool TakeEncodedByte(IEncodingTransformer& transformer, int b, CharacterCells& cells);
     // The cells of a complete character from the run's cache, computed on a miss.
     const CharacterCells& CachedCellsOf(char32_t ch, const char* bytes, int count);

@@ -5,13 +5,16 @@
 // whole sequence is one of the forms below, the sequence is applied here from the parameters read
 // while its final was sought (term_emulator_whole_sequence.cpp) instead of through the parser's
 // collection and the dispatcher; with any other parameter nothing changes and the caller takes the
-// general path, which gives the same result for these forms.
+// general path, which gives the same result for these forms. The batch loop's shortest way
+// for a sequence that the parameter scan reads (RunScannedSequence: such an SGR, or a cursor
+// position) is here too, so that the SGR's reading is compiled into it.
 #include <array>
 #include <cstddef>
 
 #include "terminal/emulation/term_emulator.h"
 
 #include "terminal/emulation/fixed_palette.h"
+#include "terminal/emulation/sequence_parameter_scan.h"
 
 namespace {
 
@@ -165,5 +168,31 @@ bool TermEmulator::ApplyCommonSgr(const int* values, int count) {
     if (change.background != CommonSgrChange::kKept) {
         screen_.SetBackgroundColor(change.background);
     }
+    return true;
+}
+
+// Flattened: the common SGR's reading and application take no call of their own.
+[[gnu::flatten]] bool TermEmulator::RunScannedSequence() {
+    const std::size_t introducer = position_ + 1;
+    if (inputSize_ - introducer <= kParameterScanReadBytes || input_[introducer] != '[' ||
+        state_.wyse || !TablesTakeParameterScan()) {
+        return false;
+    }
+    int values[kParameterScanNumbers];
+    const ParameterScan scan = ScanSequenceParameters(input_ + introducer + 1, values);
+    if (scan.length == 0) {
+        return false;
+    }
+    const int action = parameterScanTables_[2][scan.finalByte];
+    if ((action == TERM_CUP || action == TERM_HVP) && scan.count <= 2) {
+        // What the step of each byte would do: the pending run reported, then the move.
+        FlushPending();
+        vtDispatcher_.CursorPosition(values[0], scan.count == 2 ? values[1] : 0);
+    } else if ((action != TERM_VT100_SGR && action != TERM_VT220_SGR) ||
+               scan.largest > kCommonSgrLargestValue || !ApplyCommonSgr(values, scan.count)) {
+        return false;
+    }
+    position_ = introducer + 1 + scan.length;
+    parsedSequenceBytes_ += 2 + scan.length;
     return true;
 }

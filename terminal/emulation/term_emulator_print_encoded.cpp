@@ -140,44 +140,65 @@ bool TermEmulator::StoreConvertedCharacters(IEncodingTransformer& transformer, s
 // The well-formed UTF-8 characters (WellFormedUtf8At) at the front of input bytes
 // [at, end), at most room - run.count of them, decoded here and appended to the run
 // (CellAppender); the transformer is asked only for the display bytes of a character that
-// the run's cache lacks, as ConvertRun gives them. Stops at a byte that starts no such
-// character; false as CellAppender::Append.
+// the run's cache lacks, as ConvertRun gives them (CacheUtf8Character), between passes of
+// the loop that stores cached characters without a call. Stops at a byte that starts no
+// such character; false as CellAppender::Append.
 bool TermEmulator::StoreUtf8Characters(IEncodingTransformer& transformer, std::size_t& at,
                                        std::size_t end, int room, ConvertedCells& run) {
-    CellAppender cells(parser_.GetTables().ground, passThroughLimit_, run);
     const BYTE* const input = input_;
     std::size_t next = at;
     bool whole = true;
-    while (cells.count < room && next < end && whole) {
-        const BYTE* const bytes = input + next;
-        char32_t ch = 0;
-        const int length = WellFormedUtf8At(bytes, end - next, ch);
-        if (length == 0) {
-            break;
-        }
-        const CharacterCells* ofCharacter = nullptr;
-        if (bytes[0] > cells.limit) {
-            const CachedCells& cached = CacheEntryOf(ch);
-            if (cached.ch == ch) {
-                ofCharacter = &cached.cells;
-            } else {
-                for (int i = 0; i < length; ++i) {
-                    transformer.PushByte(bytes[i]);
+    for (;;) {
+        const BYTE* uncached = nullptr;
+        int uncachedLength = 0;
+        char32_t uncachedCh = 0;
+        {
+            CellAppender cells(parser_.GetTables().ground, passThroughLimit_, run);
+            while (cells.count < room && next < end && whole) {
+                const BYTE* const bytes = input + next;
+                char32_t ch = 0;
+                const int length = WellFormedUtf8At(bytes, end - next, ch);
+                if (length == 0) {
+                    break;
                 }
-                char display[4] = {};
-                int count = 0;
-                if (!transformer.GetDisplayBytes(display, count)) {
-                    count = 0;
+                const CharacterCells* ofCharacter = nullptr;
+                if (bytes[0] > cells.limit) {
+                    const CachedCells& cached = CacheEntryOf(ch);
+                    if (cached.ch != ch) {
+                        uncached = bytes;
+                        uncachedLength = length;
+                        uncachedCh = ch;
+                        break;
+                    }
+                    ofCharacter = &cached.cells;
                 }
-                transformer.ResetInput();
-                ofCharacter = &CachedCellsOf(ch, display, std::min(count, 2));
+                whole = cells.Append(bytes[0], ofCharacter);
+                next += whole ? static_cast<std::size_t>(length) : 0;
             }
         }
-        whole = cells.Append(bytes[0], ofCharacter);
-        next += whole ? static_cast<std::size_t>(length) : 0;
+        if (uncached == nullptr) {
+            break;
+        }
+        CacheUtf8Character(transformer, uncached, uncachedLength, uncachedCh);
     }
     at = next;
     return whole;
+}
+
+// Puts the cells of a well-formed UTF-8 character into the run's cache, with the display
+// bytes that the transformer gives it.
+void TermEmulator::CacheUtf8Character(IEncodingTransformer& transformer, const BYTE* bytes,
+                                      int length, char32_t ch) {
+    for (int i = 0; i < length; ++i) {
+        transformer.PushByte(bytes[i]);
+    }
+    char display[4] = {};
+    int count = 0;
+    if (!transformer.GetDisplayBytes(display, count)) {
+        count = 0;
+    }
+    transformer.ResetInput();
+    CachedCellsOf(ch, display, std::min(count, 2));
 }
 
 // Whole characters that each take one cell, as many as fit before the last column of the
