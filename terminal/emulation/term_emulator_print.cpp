@@ -28,12 +28,25 @@ void TermEmulator::PrintFastRun() {
                         (state_.rendition & (EmulatorState::kRenditionDisplayControls |
                                              EmulatorState::kRenditionGraphicsAll)) == 0;
     const bool eager = EagerWrap(state_.insertMode);
+    const std::size_t start = position_;
     // The encoded path stores plain bytes too (PrintConvertedRun): a word whose characters
     // beyond the limit follow its first plain bytes is left to it whole, one run of the
-    // screen instead of two.
-    const bool encodedPathTakesRuns = direct && !RunningText() && passThroughLimit_ < 0xFF;
-    const BYTE* const ground = parser_.GetTables().ground;
-    const std::size_t start = position_;
+    // screen instead of two. Whether one follows is seen in the first block of a vector
+    // scan, before any work on the line; where the run ends there, that end is kept for the
+    // loop (0: not known).
+    std::size_t firstEnd = 0;
+    if (direct && !RunningText() && passThroughLimit_ < 0xFF) {
+        constexpr std::size_t kProbedBytes = 16;
+        const std::size_t probeStop = std::min(size, start + kProbedBytes);
+        const std::size_t end = EndOfPrintableRun(start + 1, probeStop);
+        if (end < size && data[end] > passThroughLimit_ &&
+            parser_.GetTables().ground[data[end]] == TERM_PRINT) {
+            return;
+        }
+        if (end < probeStop || end == size) {
+            firstEnd = end;
+        }
+    }
     std::size_t at = position_;
     while (at < size) {
         if (!printable[data[at]]) {
@@ -41,8 +54,7 @@ void TermEmulator::PrintFastRun() {
         }
         int columns = LineWidth();
         int column = screen_.GetCursorColumn();
-        const bool wraps = column >= columns;
-        if (wraps) {
+        if (column >= columns) {
             if (!state_.insertMode && state_.autoWrap) {
                 WrapLine();
                 // The next line may be of another size.
@@ -56,11 +68,8 @@ void TermEmulator::PrintFastRun() {
         // The bytes that fit on the line.
         const std::size_t last = at + static_cast<std::size_t>(std::max(columns - column, 1));
         const std::size_t stop = std::min(size, last);
-        const std::size_t end = EndOfPrintableRun(at + 1, stop);
-        if (encodedPathTakesRuns && at == start && !wraps && end < stop &&
-            data[end] > passThroughLimit_ && ground[data[end]] == TERM_PRINT) {
-            return;
-        }
+        const std::size_t end =
+            firstEnd > at ? std::min(firstEnd, stop) : EndOfPrintableRun(at + 1, stop);
         if (direct) {
             screen_.PutRun(data + at, static_cast<int>(end - at), state_.rendition, size - at);
         } else {

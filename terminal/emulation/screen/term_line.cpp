@@ -260,8 +260,8 @@ bool RunOfOneCharacter(const BYTE* text, int count, BYTE attributes, int foregro
 
 // Inline in its only callers (PutCells, FillCells): most runs are a few cells, whose stores cost
 // no more than the call.
-inline void TermLine::CloseRun(int column, int count, BYTE attributes, int foreground,
-                               int background) {
+[[gnu::always_inline]] inline void TermLine::CloseRun(int column, int count, BYTE attributes,
+                                                      int foreground, int background) {
     const auto cells = static_cast<std::size_t>(count);
     if (IsShortRun(column, count)) {
         FillShortRun(attrs_ + column, attributes, cells);
