@@ -66,6 +66,40 @@ constexpr ComponentTable MakeComponentTable() {
 
 inline constexpr ComponentTable kComponents = MakeComponentTable();
 
+inline constexpr int kGreys = 24;
+
+// For each sum S of the three components (0-765): the grey nearest to their mean, as its
+// index k (0-23), and the terms 3v^2 and 2v of its distance 3v^2 - 2vS + Q (v = 8 + 10k).
+// Grey k is 8 + 10k; the mean S/3 lies at k = (S-24)/30, so only the greys below and above
+// it are candidates, and the upper one (v + 10) is strictly nearer exactly when S > 3v + 15.
+struct GreyEntry {
+    int threeSquare;
+    unsigned short twice;
+    unsigned char index;
+};
+
+struct GreyTable {
+    GreyEntry entries[3 * 255 + 1];
+};
+
+constexpr GreyTable MakeGreyTable() {
+    GreyTable table{};
+    for (int sum = 0; sum <= 3 * 255; ++sum) {
+        int below = sum < 24 ? 0 : (sum - 24) / 30;
+        below = below < kGreys - 1 ? below : kGreys - 1;
+        int grey = 8 + 10 * below;
+        if (below + 1 < kGreys && sum > 3 * grey + 15) {
+            ++below;
+            grey += 10;
+        }
+        table.entries[sum] = {3 * grey * grey, static_cast<unsigned short>(2 * grey),
+                              static_cast<unsigned char>(below)};
+    }
+    return table;
+}
+
+inline constexpr GreyTable kGreyOfSum = MakeGreyTable();
+
 }  // namespace fixed_palette_detail
 
 // The fixed entry (16-255) nearest to a colour whose components are 0-255, by the squared
@@ -74,29 +108,20 @@ inline constexpr ComponentTable kComponents = MakeComponentTable();
 // entry is a sum of one term per component, so the nearest level of each component gives
 // the nearest cube entry (the lower level on a tie gives the lowest index); the distance to
 // grey v is 3v^2 - 2vS + Q (S the sum of the components, Q the sum of their squares),
-// smallest for the grey nearest to the mean, so only the two greys around it are
-// candidates, and the upper one (v + 10) is strictly nearer exactly when S > 3v + 15. A
-// grey wins only when strictly nearer, since every grey's index is above every cube
-// entry's.
+// smallest for the grey nearest to the mean (kGreyOfSum). A grey wins only when strictly
+// nearer, since every grey's index is above every cube entry's.
 constexpr int NearestPaletteEntry(int red, int green, int blue) {
     using fixed_palette_detail::kComponents;
+    using fixed_palette_detail::kGreyOfSum;
     constexpr int kFirstGrey = 232;
-    constexpr int kGreys = 24;
     const auto& r = kComponents.entries[red];
     const auto& g = kComponents.entries[green];
     const auto& b = kComponents.entries[blue];
     const int cubeDistance = r.cubeDistance + g.cubeDistance + b.cubeDistance;
-    // Grey k is 8 + 10k; the mean S/3 lies at k = (S-24)/30.
     const int sum = red + green + blue;
-    int below = sum < 24 ? 0 : (sum - 24) / 30;
-    below = below < kGreys - 1 ? below : kGreys - 1;
-    int grey = 8 + 10 * below;
-    if (below + 1 < kGreys && sum > 3 * grey + 15) {
-        ++below;
-        grey += 10;
-    }
-    const int greyDistance = 3 * grey * grey - 2 * grey * sum + r.square + g.square + b.square;
+    const auto& grey = kGreyOfSum.entries[sum];
+    const int greyDistance = grey.threeSquare - grey.twice * sum + r.square + g.square + b.square;
     return greyDistance < cubeDistance
-               ? kFirstGrey + below
+               ? kFirstGrey + grey.index
                : kFirstFixedPaletteEntry + 36 * r.level + 6 * g.level + b.level;
 }

@@ -111,8 +111,11 @@ inline int SmallNumber(const platform::BYTE* bytes, int count) {
     }
     const std::uint32_t inside = (std::uint32_t{1} << end) - 1;
     // A number of more than four digits is left to the caller: tested once for all of them.
+    // Bit i of fours is set where bytes i to i + 3 are digits.
     const std::uint32_t digits = classes.digits & inside;
-    if ((digits & (digits >> 1) & (digits >> 2) & (digits >> 3) & (digits >> 4)) != 0) {
+    const std::uint32_t pairs = digits & (digits >> 1);
+    const std::uint32_t fours = pairs & (pairs >> 2);
+    if ((fours & (digits >> 4)) != 0) {
         return {};
     }
     // Each number ends at a separator or at the final.
