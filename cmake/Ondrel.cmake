@@ -259,6 +259,18 @@ function(ondrel_use_library_pch target)
   target_compile_options(${target} PRIVATE -pthread)
 endfunction()
 
+# ondrel_without_interposition(TARGET): calls between the library's own functions stay
+# direct and may be inlined. g++ otherwise assumes that any of them may be replaced at load
+# time, which position-independent code allows but nothing here does (clang assumes the same
+# by default). The shared precompiled header would bring back g++'s default, so the library
+# goes without it.
+function(ondrel_without_interposition target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  endif()
+endfunction()
+
 if((ONDREL_TESTS AND ONDREL_TEST_PCH OR TARGET ondrel_library_pch) AND ONDREL_CCACHE)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-fpch-preprocess)
