@@ -39,6 +39,15 @@ bool SameSpans(const std::vector<RECT>& band, const std::vector<RECT>& other) {
         [](const RECT& a, const RECT& b) { return a.left == b.left && a.right == b.right; });
 }
 
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Covers(const RECT& outer, const RECT& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
 }  // namespace
 
 RegionSet::RegionSet(const RECT& rect) {
@@ -48,6 +57,28 @@ RegionSet::RegionSet(const RECT& rect) {
 }
 
 RegionSet RegionSet::Combine(const RegionSet& first, const RegionSet& second, Operation operation) {
+    // With an empty set, or two rectangles apart, the result is one of the sets as it is.
+    if (first.IsEmpty() || second.IsEmpty() ||
+        (first.rects_.size() == 1 && second.rects_.size() == 1 &&
+         !Overlap(first.rects_.front(), second.rects_.front()))) {
+        switch (operation) {
+            case Operation::Intersect:
+                return RegionSet();
+            case Operation::Difference:
+                return first;
+            case Operation::Union:
+            case Operation::ExclusiveOr:
+                if (first.IsEmpty() || second.IsEmpty()) {
+                    return first.IsEmpty() ? second : first;
+                }
+                break;
+        }
+    }
+    if (operation == Operation::Difference && second.rects_.size() == 1 &&
+        std::all_of(first.rects_.begin(), first.rects_.end(),
+                    [&](const RECT& rect) { return Covers(second.rects_.front(), rect); })) {
+        return RegionSet();
+    }
     if (operation == Operation::Intersect && first.rects_.size() <= 1 &&
         second.rects_.size() <= 1) {
         // Two rectangles (a surface and a paint or clip rectangle, the common case of every

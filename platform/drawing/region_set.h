@@ -5,6 +5,7 @@
 // therefore have equal rectangle lists.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/window/window_types.h"
@@ -25,6 +26,18 @@ public:
     RECT Box() const;
     void Offset(int dx, int dy);
     const std::vector<RECT>& Rects() const { return rects_; }
+    // Calls `visit` with each non-empty part of the set inside `rect`, in the set's order,
+    // without making a set of them (a primitive drawn within a clip region).
+    template <class Visit>
+    void ForEachWithin(const RECT& rect, Visit visit) const {
+        for (const RECT& own : rects_) {
+            const RECT part{std::max(own.left, rect.left), std::max(own.top, rect.top),
+                            std::min(own.right, rect.right), std::min(own.bottom, rect.bottom)};
+            if (part.left < part.right && part.top < part.bottom) {
+                visit(part);
+            }
+        }
+    }
     bool operator==(const RegionSet& other) const;
 
 private:
