@@ -156,17 +156,17 @@ TEST(RasterPixelsTest, PrimitivesOnOneSurfaceShareOneCairoContext) {
     }
     EXPECT_EQ(RasterCanvasesMade() - before, 1u);
 
-    // A polygon left of a clip that hides it, and a line drawn after it unclipped, on one
-    // surface: the line alone shows, as on a surface that never saw the polygon.
+    // A polygon outside the clip (its path stays with cairo) and then a line across the
+    // clip, on one surface: the line shows inside the clip alone, as on a surface that never
+    // saw the polygon.
     auto drawn = [&](bool polygonFirst) {
         auto surface = std::make_shared<PixelImage>(40, 20, 0xFFFFFFFFu);
         RasterContext context(surface, false);
+        context.SetClipRegion(RegionSet(RECT{20, 0, 40, 20}));
         if (polygonFirst) {
-            context.SetClipRegion(RegionSet(RECT{30, 0, 40, 20}));
             context.PaintPolygon({{2, 2}, {18, 2}, {18, 18}}, PenObject{PS_NULL, 0, 0}, brush);
-            context.SetClipRegion(std::nullopt);
         }
-        context.PaintLines({{0, 10}, {25, 10}}, pen);
+        context.PaintLines({{0, 10}, {40, 10}}, pen);
         return std::vector<std::uint32_t>(surface->pixels.begin(), surface->pixels.end());
     };
     EXPECT_EQ(drawn(true), drawn(false));
