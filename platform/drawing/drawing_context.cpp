@@ -9,10 +9,23 @@ DrawingContext::DrawingContext(std::shared_ptr<PixelImage> surface, SIZE size, b
       brush(GetStockObject(WHITE_BRUSH)),
       surface_(std::move(surface)),
       size_(size),
-      memory_(memory) {}
+      memory_(memory) {
+    UpdateClip();
+}
 
 void DrawingContext::SetPaintClip(const RECT& paint) {
     paintClip_ = RegionSet(paint);
+    UpdateClip();
+}
+
+void DrawingContext::SetClipRegion(std::optional<RegionSet> region) {
+    clip_ = std::move(region);
+    UpdateClip();
+}
+
+void DrawingContext::PlaceSurface(POINT origin) {
+    origin_ = origin;
+    UpdateClip();
 }
 
 HBITMAP DrawingContext::SelectBitmap(HBITMAP bitmap, std::shared_ptr<PixelImage> image) {
@@ -20,23 +33,23 @@ HBITMAP DrawingContext::SelectBitmap(HBITMAP bitmap, std::shared_ptr<PixelImage>
     bitmap_ = bitmap;
     size_ = SIZE{image->width, image->height};
     surface_ = std::move(image);
+    UpdateClip();
     return previous;
 }
 
-RegionSet DrawingContext::Clip() const {
-    RegionSet area(SurfaceRect());
+void DrawingContext::UpdateClip() {
+    drawable_ = RegionSet(SurfaceRect());
     if (paintClip_) {
-        area = RegionSet::Combine(area, *paintClip_, RegionSet::Operation::Intersect);
+        drawable_ = RegionSet::Combine(drawable_, *paintClip_, RegionSet::Operation::Intersect);
     }
-    if (clip) {
-        area = RegionSet::Combine(area, *clip, RegionSet::Operation::Intersect);
+    if (clip_) {
+        drawable_ = RegionSet::Combine(drawable_, *clip_, RegionSet::Operation::Intersect);
     }
-    return area;
 }
 
 int DrawingContext::Save() {
     saved_.push_back(
-        SavedState{font, pen, brush, position, clip, textColor, backgroundColor, backgroundMode});
+        SavedState{font, pen, brush, position, clip_, textColor, backgroundColor, backgroundMode});
     return static_cast<int>(saved_.size());
 }
 
@@ -46,13 +59,13 @@ bool DrawingContext::Restore(int level) {
     if (target < 1 || target > count) {
         return false;
     }
-    const SavedState state = saved_[target - 1];
+    SavedState state = std::move(saved_[target - 1]);
     saved_.resize(target - 1);
     font = state.font;
     pen = state.pen;
     brush = state.brush;
     position = state.position;
-    clip = state.clip;
+    SetClipRegion(std::move(state.clip));
     textColor = state.textColor;
     backgroundColor = state.backgroundColor;
     backgroundMode = state.backgroundMode;

@@ -35,7 +35,10 @@ public:
     HGDIOBJ pen;
     HGDIOBJ brush;
     POINT position{0, 0};
-    std::optional<RegionSet> clip;  // SelectClipRgn and its kin; none: everything
+
+    // The clip region that SelectClipRgn and its kin set; none: everything.
+    const std::optional<RegionSet>& ClipRegion() const { return clip_; }
+    void SetClipRegion(std::optional<RegionSet> region);
 
     bool IsMemory() const { return memory_; }
     HBITMAP SelectedBitmap() const { return bitmap_; }
@@ -51,9 +54,10 @@ public:
     RECT SurfaceRect() const {
         return RECT{origin_.x, origin_.y, origin_.x + size_.cx, origin_.y + size_.cy};
     }
-    void PlaceSurface(POINT origin) { origin_ = origin; }
-    // What drawing may change: the surface within the paint rectangle and clip region.
-    RegionSet Clip() const;
+    void PlaceSurface(POINT origin);
+    // What drawing may change: the surface within the paint rectangle and clip region. It is
+    // worked out when one of those changes, so that a primitive reads it as it is.
+    const RegionSet& Clip() const { return drawable_; }
     // GetDeviceCaps of the context (gdi_contexts.h): a screen's by default; a printer's
     // context answers with its page.
     virtual int DeviceCaps(int index) const;
@@ -100,6 +104,9 @@ protected:
     POINT origin_{0, 0};
 
 private:
+    // Works out Clip() afresh.
+    void UpdateClip();
+
     struct SavedState {
         HGDIOBJ font;
         HGDIOBJ pen;
@@ -114,6 +121,8 @@ private:
     bool memory_;
     HBITMAP bitmap_ = nullptr;
     std::optional<RegionSet> paintClip_;
+    std::optional<RegionSet> clip_;
+    RegionSet drawable_;
     std::vector<SavedState> saved_;
 };
 

@@ -37,13 +37,13 @@ void PaintFrame(DrawingContext& context, const RECT& rect, COLORREF color) {
 }
 
 ScopedClipNarrowing::ScopedClipNarrowing(DrawingContext& context, const RECT& rect)
-    : context_(context), saved_(context.clip) {
-    const RegionSet current = context.clip ? *context.clip : RegionSet(context.SurfaceRect());
-    context.clip = RegionSet::Combine(current, RegionSet(rect), RegionSet::Operation::Intersect);
+    : context_(context), saved_(context.ClipRegion()) {
+    context.SetClipRegion(RegionSet::Combine(saved_ ? *saved_ : RegionSet(context.SurfaceRect()),
+                                             RegionSet(rect), RegionSet::Operation::Intersect));
 }
 
 ScopedClipNarrowing::~ScopedClipNarrowing() {
-    context_.clip = saved_;
+    context_.SetClipRegion(std::move(saved_));
 }
 
 PixelImage ScaledImage(const PixelImage& image, int width, int height) {

@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 
 #include "platform/drawing/gdi_objects.h"
@@ -15,19 +17,101 @@ namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
-// A cairo context over the surface (its top-left pixel at `origin` of the context's
-// coordinates), clipped to the context's clip region; null when nothing can be drawn.
+// A cairo context kept over a surface's pixels, with its top-left pixel at `origin` of a
+// context's coordinates. Making one (an image surface over the pixels and a context on it)
+// costs more than most primitives drawn with it, and a window's pixels outlive the device
+// contexts of its paints: each thread keeps the contexts of the surfaces it drew on lately.
+struct KeptCairo {
+    std::weak_ptr<PixelImage> image;  // expired: the pixels are gone, and the context unused
+    const PixelImage* key = nullptr;
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    POINT origin{0, 0};
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cairo = nullptr;
+
+    void Release() {
+        if (cairo != nullptr) {
+            cairo_destroy(cairo);
+            cairo_surface_destroy(surface);
+        }
+        *this = KeptCairo{};
+    }
+};
+
+constexpr std::size_t kKeptCairos = 8;
+
+struct KeptCairos {
+    std::array<KeptCairo, kKeptCairos> kept;
+    std::size_t next = 0;
+    ~KeptCairos() {
+        for (KeptCairo& one : kept) {
+            one.Release();
+        }
+    }
+};
+
+KeptCairos& ThreadCairos() {
+    thread_local KeptCairos cairos;
+    return cairos;
+}
+
+std::atomic<std::size_t> cairosMade{0};
+
+// The kept context over the image's pixels, made when there is none; its state is cairo's
+// default but for what the caller sets and restores.
+cairo_t* KeptCairoOf(const std::shared_ptr<PixelImage>& image, POINT origin) {
+    KeptCairos& cairos = ThreadCairos();
+    for (KeptCairo& one : cairos.kept) {
+        // A live image at the same address is the same image.
+        if (one.key == image.get() && !one.image.expired() && one.pixels == image->pixels.data() &&
+            one.width == image->width && one.height == image->height && one.origin.x == origin.x &&
+            one.origin.y == origin.y) {
+            return one.cairo;
+        }
+    }
+    KeptCairo& one = cairos.kept[cairos.next];
+    cairos.next = (cairos.next + 1) % kKeptCairos;
+    one.Release();
+    one.surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(image->pixels.data()), CAIRO_FORMAT_ARGB32, image->width,
+        image->height, image->width * 4);
+    cairo_surface_set_device_offset(one.surface, -origin.x, -origin.y);
+    one.cairo = cairo_create(one.surface);
+    one.image = image;
+    one.key = image.get();
+    one.pixels = image->pixels.data();
+    one.width = image->width;
+    one.height = image->height;
+    one.origin = origin;
+    ++cairosMade;
+    return one.cairo;
+}
+
+// Forgets the kept context (after an error, which cairo keeps for the context's life).
+void ForgetCairo(cairo_t* cairo) {
+    for (KeptCairo& one : ThreadCairos().kept) {
+        if (one.cairo == cairo) {
+            one.Release();
+        }
+    }
+}
+
+// The kept cairo context of the surface for one primitive, clipped to the context's clip
+// region; null when nothing can be drawn. What the primitive sets goes with it.
 class CairoCanvas {
 public:
-    CairoCanvas(PixelImage& image, POINT origin, const RegionSet& clip) {
+    CairoCanvas(const std::shared_ptr<PixelImage>& image, POINT origin, const RegionSet& clip) {
         if (clip.IsEmpty()) {
             return;
         }
-        surface_ = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(image.pixels.data()), CAIRO_FORMAT_ARGB32, image.width,
-            image.height, image.width * 4);
-        cairo_surface_set_device_offset(surface_, -origin.x, -origin.y);
-        cairo_ = cairo_create(surface_);
+        cairo_ = KeptCairoOf(image, origin);
+        // The pixels may have changed since cairo last drew on them.
+        cairo_surface_mark_dirty(cairo_get_target(cairo_));
+        cairo_save(cairo_);
+        // The path is no part of the saved state: what the last primitive left goes.
+        cairo_new_path(cairo_);
         for (const RECT& rect : clip.Rects()) {
             cairo_rectangle(cairo_, rect.left, rect.top, rect.right - rect.left,
                             rect.bottom - rect.top);
@@ -37,17 +121,19 @@ public:
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;
     ~CairoCanvas() {
-        if (cairo_ != nullptr) {
-            cairo_destroy(cairo_);
-            cairo_surface_flush(surface_);
-            cairo_surface_destroy(surface_);
+        if (cairo_ == nullptr) {
+            return;
+        }
+        cairo_restore(cairo_);
+        cairo_surface_flush(cairo_get_target(cairo_));
+        if (cairo_status(cairo_) != CAIRO_STATUS_SUCCESS) {
+            ForgetCairo(cairo_);
         }
     }
 
     cairo_t* Get() const { return cairo_; }
 
 private:
-    cairo_surface_t* surface_ = nullptr;
     cairo_t* cairo_ = nullptr;
 };
 
@@ -127,31 +213,27 @@ std::unique_ptr<DrawingContext> RasterContext::MakeMemoryContext() {
 
 void RasterContext::PaintFill(const RECT& rect, COLORREF color) {
     const std::uint32_t pixel = OpaquePixel(color);
-    const RegionSet area =
-        RegionSet::Combine(Clip(), RegionSet(rect), RegionSet::Operation::Intersect);
-    for (const RECT& part : area.Rects()) {
+    Clip().ForEachWithin(rect, [&](const RECT& part) {
         for (int y = part.top; y < part.bottom; ++y) {
             std::fill_n(&PixelAt(*surface_, SurfaceOrigin(), part.left, y), part.right - part.left,
                         pixel);
         }
-    }
+    });
 }
 
 void RasterContext::PaintInvert(const RECT& rect) {
-    const RegionSet area =
-        RegionSet::Combine(Clip(), RegionSet(rect), RegionSet::Operation::Intersect);
-    for (const RECT& part : area.Rects()) {
+    Clip().ForEachWithin(rect, [&](const RECT& part) {
         for (int y = part.top; y < part.bottom; ++y) {
             for (int x = part.left; x < part.right; ++x) {
                 std::uint32_t& pixel = PixelAt(*surface_, SurfaceOrigin(), x, y);
                 pixel = kOpaque | (~pixel & 0x00FFFFFFu);
             }
         }
-    }
+    });
 }
 
 void RasterContext::PaintLines(const std::vector<POINT>& points, const PenObject& pen) {
-    CairoCanvas canvas(*surface_, SurfaceOrigin(), Clip());
+    CairoCanvas canvas(surface_, SurfaceOrigin(), Clip());
     cairo_t* cairo = canvas.Get();
     if (cairo == nullptr || points.size() < 2 || !UsePen(cairo, pen)) {
         return;
@@ -179,7 +261,7 @@ void RasterContext::PaintLines(const std::vector<POINT>& points, const PenObject
 
 void RasterContext::PaintPolygon(const std::vector<POINT>& points, const PenObject& pen,
                                  const BrushObject& brush) {
-    CairoCanvas canvas(*surface_, SurfaceOrigin(), Clip());
+    CairoCanvas canvas(surface_, SurfaceOrigin(), Clip());
     cairo_t* cairo = canvas.Get();
     if (cairo == nullptr || points.empty()) {
         return;
@@ -201,7 +283,7 @@ void RasterContext::PaintPolygon(const std::vector<POINT>& points, const PenObje
 
 void RasterContext::PaintEllipse(const RECT& bounds, const PenObject& pen,
                                  const BrushObject& brush) {
-    CairoCanvas canvas(*surface_, SurfaceOrigin(), Clip());
+    CairoCanvas canvas(surface_, SurfaceOrigin(), Clip());
     cairo_t* cairo = canvas.Get();
     if (cairo == nullptr) {
         return;
@@ -228,7 +310,7 @@ void RasterContext::PaintText(POINT origin, std::u16string_view text, const LOGF
     if (!RasterTextHasInk(font, text, advances)) {
         return;
     }
-    CairoCanvas canvas(*surface_, SurfaceOrigin(), Clip());
+    CairoCanvas canvas(surface_, SurfaceOrigin(), Clip());
     if (canvas.Get() != nullptr) {
         RasterDrawText(canvas.Get(), origin.x, origin.y, text, font, color, advances);
     }
@@ -330,6 +412,10 @@ int RasterContext::TextWidth(const LOGFONTW& font, std::u16string_view text) {
 
 std::u16string RasterContext::FaceOf(const LOGFONTW& font) {
     return RasterFontFace(font);
+}
+
+std::size_t RasterCanvasesMade() {
+    return cairosMade;
 }
 
 std::unique_ptr<DrawingContext> MakeRasterMemoryContext() {

@@ -32,6 +32,11 @@ public:
     std::u16string FaceOf(const LOGFONTW& font) override;
 };
 
+// How many cairo contexts the raster back end made so far: one for each surface (and place of
+// its pixels) a thread draws shapes or text on, kept for the primitives that follow, rather
+// than one for each primitive.
+std::size_t RasterCanvasesMade();
+
 // A memory context of the raster back end (the model of CreateCompatibleDC(nullptr)).
 std::unique_ptr<DrawingContext> MakeRasterMemoryContext();
 

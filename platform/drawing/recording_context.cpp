@@ -76,7 +76,7 @@ std::string RecordingContext::Name() const {
 
 void RecordingContext::Append(const std::string& line) {
     std::string text = memoryNumber_ == 0 ? line : "[" + Name() + "] " + line;
-    const RegionSet clip = Clip();
+    const RegionSet& clip = Clip();
     if (!(clip == RegionSet(SurfaceRect()))) {
         std::string rects;
         for (const RECT& rect : clip.Rects()) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/drawing/rectangles.h"
+
 namespace platform {
 namespace {
 
@@ -39,30 +41,70 @@ bool SameSpans(const std::vector<RECT>& band, const std::vector<RECT>& other) {
         [](const RECT& a, const RECT& b) { return a.left == b.left && a.right == b.right; });
 }
 
+bool Apart(const RECT& a, const RECT& b) {
+    RECT common{};
+    return IntersectRect(&common, &a, &b) == FALSE;
+}
+
+bool Encloses(const RECT& outer, const RECT& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
 }  // namespace
 
 RegionSet::RegionSet(const RECT& rect) {
     if (rect.right > rect.left && rect.bottom > rect.top) {
-        rects_.push_back(rect);
+        one_ = rect;
+        hasOne_ = true;
+    }
+}
+
+void RegionSet::Assign(std::vector<RECT> rects) {
+    hasOne_ = rects.size() == 1;
+    one_ = hasOne_ ? rects.front() : RECT{};
+    many_.clear();
+    if (rects.size() > 1) {
+        many_ = std::move(rects);
     }
 }
 
 RegionSet RegionSet::Combine(const RegionSet& first, const RegionSet& second, Operation operation) {
-    if (operation == Operation::Intersect && first.rects_.size() <= 1 &&
-        second.rects_.size() <= 1) {
+    // With an empty set, or two rectangles apart, the result is one of the sets as it is.
+    const std::span<const RECT> firstRects = first.Rects();
+    const std::span<const RECT> secondRects = second.Rects();
+    if (first.IsEmpty() || second.IsEmpty() ||
+        (firstRects.size() == 1 && secondRects.size() == 1 &&
+         Apart(firstRects.front(), secondRects.front()))) {
+        switch (operation) {
+            case Operation::Intersect:
+                return RegionSet();
+            case Operation::Difference:
+                return first;
+            case Operation::Union:
+            case Operation::ExclusiveOr:
+                if (first.IsEmpty() || second.IsEmpty()) {
+                    return first.IsEmpty() ? second : first;
+                }
+                break;
+        }
+    }
+    if (operation == Operation::Difference && secondRects.size() == 1 &&
+        std::all_of(firstRects.begin(), firstRects.end(),
+                    [&](const RECT& rect) { return Encloses(secondRects.front(), rect); })) {
+        return RegionSet();
+    }
+    if (operation == Operation::Intersect && firstRects.size() == 1 && secondRects.size() == 1) {
         // Two rectangles (a surface and a paint or clip rectangle, the common case of every
         // primitive drawn) meet in one rectangle, or none.
-        if (first.IsEmpty() || second.IsEmpty()) {
-            return RegionSet();
-        }
-        const RECT& a = first.rects_.front();
-        const RECT& b = second.rects_.front();
+        const RECT& a = firstRects.front();
+        const RECT& b = secondRects.front();
         return RegionSet(RECT{std::max(a.left, b.left), std::max(a.top, b.top),
                               std::min(a.right, b.right), std::min(a.bottom, b.bottom)});
     }
     const std::vector<LONG> xs = SortedEdges(first, second, false);
     const std::vector<LONG> ys = SortedEdges(first, second, true);
-    RegionSet result;
+    std::vector<RECT> rects;
     std::vector<RECT> previous;
     for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
         std::vector<RECT> band;
@@ -87,29 +129,32 @@ RegionSet RegionSet::Combine(const RegionSet& first, const RegionSet& second, Op
             SameSpans(previous, band)) {
             // The band continues the one above: grow that one's rectangles.
             for (std::size_t i = 0; i < band.size(); ++i) {
-                result.rects_[result.rects_.size() - band.size() + i].bottom = band[i].bottom;
+                rects[rects.size() - band.size() + i].bottom = band[i].bottom;
                 previous[i].bottom = band[i].bottom;
             }
             continue;
         }
-        result.rects_.insert(result.rects_.end(), band.begin(), band.end());
+        rects.insert(rects.end(), band.begin(), band.end());
         previous = band;
     }
+    RegionSet result;
+    result.Assign(std::move(rects));
     return result;
 }
 
 bool RegionSet::Contains(int x, int y) const {
-    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& rect) {
+    const std::span<const RECT> rects = Rects();
+    return std::any_of(rects.begin(), rects.end(), [&](const RECT& rect) {
         return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
     });
 }
 
 RECT RegionSet::Box() const {
-    if (rects_.empty()) {
+    if (IsEmpty()) {
         return RECT{0, 0, 0, 0};
     }
-    RECT box = rects_.front();
-    for (const RECT& rect : rects_) {
+    RECT box = Rects().front();
+    for (const RECT& rect : Rects()) {
         box.left = std::min(box.left, rect.left);
         box.top = std::min(box.top, rect.top);
         box.right = std::max(box.right, rect.right);
@@ -119,20 +164,25 @@ RECT RegionSet::Box() const {
 }
 
 void RegionSet::Offset(int dx, int dy) {
-    for (RECT& rect : rects_) {
+    auto move = [dx, dy](RECT& rect) {
         rect.left += dx;
         rect.right += dx;
         rect.top += dy;
         rect.bottom += dy;
+    };
+    if (hasOne_) {
+        move(one_);
     }
+    std::for_each(many_.begin(), many_.end(), move);
 }
 
 bool RegionSet::operator==(const RegionSet& other) const {
-    return std::equal(rects_.begin(), rects_.end(), other.rects_.begin(), other.rects_.end(),
-                      [](const RECT& a, const RECT& b) {
-                          return a.left == b.left && a.top == b.top && a.right == b.right &&
-                                 a.bottom == b.bottom;
-                      });
+    const std::span<const RECT> rects = Rects();
+    const std::span<const RECT> others = other.Rects();
+    return std::equal(
+        rects.begin(), rects.end(), others.begin(), others.end(), [](const RECT& a, const RECT& b) {
+            return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+        });
 }
 
 }  // namespace platform

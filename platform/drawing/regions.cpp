@@ -32,7 +32,7 @@ RECT Ordered(int left, int top, int right, int bottom) {
 
 // The clip region of a context as it is (the surface when it has none).
 RegionSet ClipOrSurface(const DrawingContext& context) {
-    return context.clip ? *context.clip : RegionSet(context.SurfaceRect());
+    return context.ClipRegion() ? *context.ClipRegion() : RegionSet(context.SurfaceRect());
 }
 
 }  // namespace
@@ -114,15 +114,16 @@ int SelectClipRgn(HDC dc, HRGN region) {
         return RGN_ERROR;
     }
     if (region == nullptr) {
-        context->clip.reset();
+        context->SetClipRegion(std::nullopt);
         return SIMPLEREGION;
     }
     std::optional<RegionSet> set = RegionOf(region);
     if (!set) {
         return RGN_ERROR;
     }
-    context->clip = *set;
-    return KindOf(*set);
+    const int kind = KindOf(*set);
+    context->SetClipRegion(std::move(set));
+    return kind;
 }
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
@@ -130,10 +131,10 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
     if (context == nullptr) {
         return RGN_ERROR;
     }
-    context->clip =
-        RegionSet::Combine(ClipOrSurface(*context), RegionSet(RECT{left, top, right, bottom}),
-                           RegionSet::Operation::Intersect);
-    return KindOf(*context->clip);
+    context->SetClipRegion(RegionSet::Combine(ClipOrSurface(*context),
+                                              RegionSet(RECT{left, top, right, bottom}),
+                                              RegionSet::Operation::Intersect));
+    return KindOf(*context->ClipRegion());
 }
 
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
@@ -141,10 +142,10 @@ int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
     if (context == nullptr) {
         return RGN_ERROR;
     }
-    context->clip =
-        RegionSet::Combine(ClipOrSurface(*context), RegionSet(RECT{left, top, right, bottom}),
-                           RegionSet::Operation::Difference);
-    return KindOf(*context->clip);
+    context->SetClipRegion(RegionSet::Combine(ClipOrSurface(*context),
+                                              RegionSet(RECT{left, top, right, bottom}),
+                                              RegionSet::Operation::Difference));
+    return KindOf(*context->ClipRegion());
 }
 
 int GetClipBox(HDC dc, RECT* box) {
@@ -152,7 +153,7 @@ int GetClipBox(HDC dc, RECT* box) {
     if (context == nullptr || box == nullptr) {
         return RGN_ERROR;
     }
-    const RegionSet clip = context->Clip();
+    const RegionSet& clip = context->Clip();
     *box = clip.Box();
     return KindOf(clip);
 }
@@ -162,10 +163,10 @@ int GetClipRgn(HDC dc, HRGN region) {
     if (context == nullptr || !RegionOf(region)) {
         return -1;
     }
-    if (!context->clip) {
+    if (!context->ClipRegion()) {
         return 0;
     }
-    StoreRegion(region, *context->clip);
+    StoreRegion(region, *context->ClipRegion());
     return 1;
 }
 

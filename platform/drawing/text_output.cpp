@@ -21,21 +21,21 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const cha
         return FALSE;
     }
     const std::u16string_view run(text != nullptr ? text : u"", count);
-    const LOGFONTW font = context->Font();
-    std::vector<int> advances;
-    if (dx != nullptr) {
-        advances.assign(dx, dx + count);
-    }
     if (rect != nullptr && (options & ETO_OPAQUE) != 0 && rect->right > rect->left &&
         rect->bottom > rect->top) {
         context->PaintFill(*rect, context->backgroundColor);
+    }
+    if (run.empty()) {
+        return TRUE;
     }
     std::optional<ScopedClipNarrowing> clipped;
     if (rect != nullptr && (options & ETO_CLIPPED) != 0) {
         clipped.emplace(*context, *rect);
     }
-    if (run.empty()) {
-        return TRUE;
+    const LOGFONTW font = context->Font();
+    std::vector<int> advances;
+    if (dx != nullptr) {
+        advances.assign(dx, dx + count);
     }
     if (context->backgroundMode == OPAQUE) {
         const int width = advances.empty() ? context->TextWidth(font, run)

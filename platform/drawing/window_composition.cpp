@@ -191,19 +191,23 @@ RECT FrameAreaOnPicture(HWND window, POINT origin) {
 
 namespace {
 
-// The visible children of `window` in the order they are laid: see-through ones first, each
-// group bottom to top.
-std::vector<HWND> LaidChildren(HWND window) {
+// The visible children of `window` that reach into `clip` in the order they are laid:
+// see-through ones first, each group bottom to top. A child outside the clip shows nothing of
+// itself nor of what lies inside it.
+std::vector<HWND> LaidChildren(HWND window, POINT origin, const RECT& clip) {
     std::vector<HWND> children;
-    for (const bool seeThrough : {true, false}) {
-        for (HWND child = GetWindow(GetWindow(window, GW_CHILD), GW_HWNDLAST); child != nullptr;
-             child = GetWindow(child, GW_HWNDPREV)) {
-            if (HasStyle(child, GWL_STYLE, WS_VISIBLE) &&
-                HasStyle(child, GWL_EXSTYLE, WS_EX_TRANSPARENT) == seeThrough) {
-                children.push_back(child);
-            }
+    std::vector<HWND> solid;
+    for (HWND child = GetWindow(GetWindow(window, GW_CHILD), GW_HWNDLAST); child != nullptr;
+         child = GetWindow(child, GW_HWNDPREV)) {
+        const RECT placed = WindowAreaOnPicture(child, origin);
+        RECT common{};
+        if (!HasStyle(child, GWL_STYLE, WS_VISIBLE) ||
+            IntersectRect(&common, &placed, &clip) == FALSE) {
+            continue;
         }
+        (HasStyle(child, GWL_EXSTYLE, WS_EX_TRANSPARENT) ? children : solid).push_back(child);
     }
+    children.insert(children.end(), solid.begin(), solid.end());
     return children;
 }
 
@@ -217,7 +221,8 @@ void PlanWindow(HWND window, POINT origin, const RECT& area, const RegionSet& co
     const RECT client = ClientAreaOnPicture(window, origin);
     RECT clip{};
     const bool clientShows = IntersectRect(&clip, &area, &client) != FALSE;
-    const std::vector<HWND> children = clientShows ? LaidChildren(window) : std::vector<HWND>{};
+    const std::vector<HWND> children =
+        clientShows ? LaidChildren(window, origin, clip) : std::vector<HWND>{};
     // What covers each child, and the opaque rows each one lays, from the top down.
     std::vector<RegionSet> coveredOf(children.size());
     std::vector<RegionSet> opaqueOf(children.size());
@@ -349,7 +354,7 @@ void WindowPixelsContext::ClearReach() {
     }
     // Most primitives (a text run over the cells its fill just painted) reach nothing left
     // to clear: a look at the rectangles spares the combination of regions.
-    const RegionSet reach = Clip();
+    const RegionSet& reach = Clip();
     const RECT box = reach.Box();
     const auto& rects = toClear_.Rects();
     if (std::any_of(rects.begin(), rects.end(), [&box](const RECT& rect) {

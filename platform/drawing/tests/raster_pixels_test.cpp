@@ -5,6 +5,7 @@
 #include "drawing_test_support.h"
 #include "platform/drawing/bit_blocks.h"
 #include "platform/drawing/gdi_contexts.h"
+#include "platform/drawing/raster_context.h"
 #include "platform/drawing/regions.h"
 #include "platform/drawing/shapes.h"
 
@@ -135,6 +136,40 @@ TEST(RasterPixelsTest, BitmapsAreRefusedWhenTheyCannotBeMade) {
     EXPECT_EQ(MakeRasterContext(nullptr), nullptr);
     EXPECT_EQ(LoadBitmapPng("/nonexistent/file.png"), nullptr);
     EXPECT_EQ(CreateCompatibleBitmap(nullptr, 4, 4), nullptr);
+}
+
+// Shapes and text drawn on one surface, through one device context or through several in
+// turn (a window's paints), share one cairo context, which costs more to make than most
+// primitives cost to draw; what one primitive leaves (its path, its clip) does not reach the
+// next.
+TEST(RasterPixelsTest, PrimitivesOnOneSurfaceShareOneCairoContext) {
+    const PenObject pen{PS_SOLID, 1, RGB(0, 0, 0)};
+    const BrushObject brush{false, RGB(0, 0, 255)};
+    const LOGFONTW font = test::FontOf(u"monospace", -12);
+    auto pixels = std::make_shared<PixelImage>(40, 20, 0xFFFFFFFFu);
+    const std::size_t before = RasterCanvasesMade();
+    for (int paint = 0; paint < 3; ++paint) {
+        RasterContext context(pixels, false);
+        context.PaintLines({{0, 0}, {10, 10}}, pen);
+        context.PaintEllipse(RECT{0, 0, 10, 10}, pen, brush);
+        context.PaintText(POINT{0, 0}, u"ab", font, RGB(255, 0, 0), {});
+    }
+    EXPECT_EQ(RasterCanvasesMade() - before, 1u);
+
+    // A polygon outside the clip (its path stays with cairo) and then a line across the
+    // clip, on one surface: the line shows inside the clip alone, as on a surface that never
+    // saw the polygon.
+    auto drawn = [&](bool polygonFirst) {
+        auto surface = std::make_shared<PixelImage>(40, 20, 0xFFFFFFFFu);
+        RasterContext context(surface, false);
+        context.SetClipRegion(RegionSet(RECT{20, 0, 40, 20}));
+        if (polygonFirst) {
+            context.PaintPolygon({{2, 2}, {18, 2}, {18, 18}}, PenObject{PS_NULL, 0, 0}, brush);
+        }
+        context.PaintLines({{0, 10}, {40, 10}}, pen);
+        return std::vector<std::uint32_t>(surface->pixels.begin(), surface->pixels.end());
+    };
+    EXPECT_EQ(drawn(true), drawn(false));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -154,6 +155,46 @@ TEST_F(WindowCompositionPlanTest, AChildShowsOnlyInsideItsParentsClientArea) {
     const std::vector<std::uint32_t> picture = Picture();
     EXPECT_EQ(picture[69 * 100 + 69], kParent);
     EXPECT_EQ(picture[99 * 100 + 99], kChild);
+}
+
+// Composing a small area (an echoed cell) looks only at the windows that reach into it: a
+// bar elsewhere in the window, and the panes inside it, are passed over whole.
+TEST_F(WindowCompositionPlanTest, AnAreaLooksOnlyAtTheWindowsThatReachIntoIt) {
+    HWND view = Child(RECT{0, 0, 100, 80}, kChild);
+    HWND bar = Child(RECT{0, 80, 100, 100}, kSibling);
+    HWND pane = CreateWindowExW(0, u"Composition Plan Window", u"", WS_CHILD | WS_VISIBLE, 50, 0,
+                                50, 20, bar, nullptr, nullptr, nullptr);
+    Keep(pane, kParent);
+    struct Case {
+        const char* name;
+        RECT area;
+        std::vector<HWND> looked;
+    };
+    const Case cases[] = {
+        {"a cell of the view", {8, 16, 16, 32}, {top_, view}},
+        {"a pane of the bar", {60, 85, 90, 95}, {top_, bar, pane}},
+        {"the bar beside its pane", {10, 85, 20, 95}, {top_, bar}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::set<HWND> looked;
+        const WindowPixelsLookup lookup = Lookup();
+        PixelImage picture(100, 100, 0xFFFFFFFF);
+        ComposeWindowPixels(top_, POINT{0, 0}, test.area, RowsOf(picture),
+                            [&](HWND window, bool frame) {
+                                looked.insert(window);
+                                return lookup(window, frame);
+                            });
+        EXPECT_EQ(looked, std::set<HWND>(test.looked.begin(), test.looked.end()));
+        PixelImage whole(100, 100, 0xFFFFFFFF);
+        ComposeWindowPixels(top_, POINT{0, 0}, RECT{0, 0, 100, 100}, RowsOf(whole), lookup);
+        for (LONG y = test.area.top; y < test.area.bottom; ++y) {
+            for (LONG x = test.area.left; x < test.area.right; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y * 100 + x);
+                ASSERT_EQ(picture.pixels[at], whole.pixels[at]) << x << "," << y;
+            }
+        }
+    }
 }
 
 // The whole pages within rows [top, bottom) of the pixels.

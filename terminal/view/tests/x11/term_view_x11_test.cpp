@@ -1,7 +1,8 @@
 // The view in a window on an X server: what it copies another client (xclip) reads from the
 // CLIPBOARD selection, what that client places is pasted into the session, the primary
-// selection goes both ways, an echo is on the server as soon as its receive pass ends, and
-// the view's picture of coloured text matches the reviewed one.
+// selection goes both ways, an echo is on the server as soon as its receive pass ends and
+// hands it no more than its own cells, and the view's picture of coloured text matches the
+// reviewed one.
 #include <string>
 
 #include "platform/framework/clipboard.h"
@@ -116,6 +117,32 @@ TEST_F(TermViewX11Test, ALoneEchoIsOnTheServerWhenItsPassEnds) {
     Idle();
     view_->EndReceivedOutput();
     EXPECT_GT(platform::X11UploadedBytes(frameWindow_), uploaded);
+}
+
+// An echo changes its cell and the cursor's next one, side by side: the server is handed
+// those two cells, not the rows or the window around them.
+TEST_F(TermViewX11Test, AnEchoHandsTheServerOnlyItsCellAndTheCursors) {
+    ONDREL_REQUIRE_XSERVER();
+    platform::VirtualClock clock;
+    ShowFocused();
+    FakeTermStream& stream = ShowNewSession();
+    stream.Receive("$ ");
+    Idle();
+    Pump();
+    // What the prompt changed is on the server before the echo comes.
+    platform::X11PresentNow(frameWindow_);
+    clock.Advance(1000);
+    const unsigned long long uploaded = platform::X11UploadedBytes(frameWindow_);
+    view_->BeginReceivedOutput();
+    stream.Receive("k");
+    Idle();
+    view_->EndReceivedOutput();
+    Pump();
+    WindowTermSurface& surface = view_->Surface();
+    const unsigned long long cell =
+        static_cast<unsigned long long>(surface.GetFontMetric(TERM_METRIC_WIDTH_NORMAL)) *
+        surface.GetFontMetric(TERM_METRIC_LINE_HEIGHT) * 4;
+    EXPECT_EQ(platform::X11UploadedBytes(frameWindow_) - uploaded, 2 * cell);
 }
 
 TEST_F(TermViewX11Test, ColouredTextLooksAsReviewed) {
