@@ -277,7 +277,23 @@ bool TopLevelThread::PumpMessage() {
     if (IsUserAction(GetLastMessage().message)) {
         userActed_ = true;
     }
+    if (going) {
+        TakeDeliveredEcho();
+    }
     return going;
+}
+
+void TopLevelThread::TakeDeliveredEcho() {
+    // The echo of a typed key, just handed over by the connection, is shown before the
+    // messages queued behind its delivery (the key's release, say) and before the idle
+    // work: the thread would otherwise come to it only once they were all handled. The
+    // passes go round the tabs, so the shown one is reached within one pass per tab.
+    for (int pass = 0; pass < document_->GetSessionCount(); ++pass) {
+        TermSession* active = document_->GetActiveSession();
+        if (active == nullptr || !active->HasUntakenEcho() || !document_->ProcessPendingInput()) {
+            return;
+        }
+    }
 }
 
 int TopLevelThread::ExitInstance() {

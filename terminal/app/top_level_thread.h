@@ -144,6 +144,8 @@ private:
     // its frame and the bars were updated since the last frame was shown (framesAtUpdate_,
     // the view's frame count then) and the user did nothing since (userActed_).
     bool BarUpdateWaits();
+    // Runs the receive pass of an echo delivered by the message just handled.
+    void TakeDeliveredEcho();
     bool barUpdateHeld_ = false;
     EchoBarHold echoHold_;
     platform::UINT_PTR echoTimer_ = 0;

@@ -175,6 +175,9 @@ public:
     // shown, not between the key and its echo.
     static constexpr platform::DWORD kEchoWaitMilliseconds = 50;
     platform::DWORD EchoWaitLeft();
+    // Whether bytes came while the echo was awaited that no pass has taken yet: the window
+    // runs their pass at once rather than after the messages queued behind their delivery.
+    bool HasUntakenEcho();
 
     // --- The roles --------------------------------------------------------------------------
 

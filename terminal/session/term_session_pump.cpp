@@ -47,6 +47,20 @@ platform::DWORD TermSession::EchoWaitLeft() {
     return kEchoWaitMilliseconds - waited;
 }
 
+bool TermSession::HasUntakenEcho() {
+    if (!echoAwaited_) {
+        return false;
+    }
+    const YUnknownPointer<TermStream> stream = GetStream();
+    if (!stream.IsValid()) {
+        return false;
+    }
+    const TermStreamBuffer& buffer = stream->GetBuffer();
+    const int appended = buffer.GetAppendCount();
+    return buffer.UnreadCount() > 0 && appended != appendCountAtTypedSend_ &&
+           appended != lastAppendCount_;
+}
+
 bool TermSession::DoIdleWork() {
     bool worked = false;
     if (send_->IsPasting() && IsConnected()) {

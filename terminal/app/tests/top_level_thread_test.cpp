@@ -645,6 +645,78 @@ TEST_F(WindowStartTest, ATypedKeysCommandUiUpdateWaitsForItsEcho) {
     EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
 }
 
+// What the frame of the window below saw of an echo's delivery: a key is typed, then its
+// echo is fed with a message queued behind the feed (as a key's release follows the
+// delivery), and the probe notes how many of the echo's bytes were still unread when that
+// message was handled.
+struct EchoDeliveryProbe {
+    static constexpr platform::UINT kTypeMessage = platform::WM_APP + 5;
+    static constexpr platform::UINT kFeedMessage = platform::WM_APP + 6;
+    static constexpr platform::UINT kBehindMessage = platform::WM_APP + 7;
+    static inline platform::WNDPROC original = nullptr;
+    static inline TermSession* session = nullptr;
+    static inline std::atomic<int> unreadBehind{-1};
+
+    static platform::LRESULT Procedure(platform::HWND window, platform::UINT message,
+                                       platform::WPARAM wParam, platform::LPARAM lParam) {
+        switch (message) {
+            case kTypeMessage:
+                session->Keys().OnChar(u'a', 1, 0, 0);
+                return 0;
+            case kFeedMessage:
+                session->GetStream()->GetBuffer().Append("a", 1);
+                return 0;
+            case kBehindMessage:
+                unreadBehind = session->GetStream()->GetBuffer().UnreadCount();
+                return 0;
+            default:
+                return platform::CallWindowProcW(original, window, message, wParam, lParam);
+        }
+    }
+};
+
+// A typed key's echo is taken and shown as soon as the connection hands it over: the
+// messages queued behind its delivery wait for its pass, not the echo for them. Output that
+// no key awaits keeps its turn at the thread's idle time.
+TEST_F(WindowStartTest, ATypedKeysEchoIsTakenBeforeTheMessagesBehindItsDelivery) {
+    AddMovedProtocol();
+    YUnknownPointer<TermSession> session = MovingSession();
+    EchoDeliveryProbe::session = session.Get();
+    const platform::HWND frame = ShowInNewWindow(session);
+    if (frame != nullptr) {
+        const platform::DWORD threadId = platform::GetWindowThreadProcessId(frame, nullptr);
+        platform::VirtualClock clock;
+        SubclassFrame(frame, &EchoDeliveryProbe::Procedure, EchoDeliveryProbe::original);
+        const struct {
+            const char* name;
+            bool typed;
+            int unreadBehind;
+        } cases[] = {
+            {"the echo of a typed key", true, 0},
+            {"output no key awaits", false, 1},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            // The wait for an earlier echo is over.
+            clock.Advance(TermSession::kEchoWaitMilliseconds);
+            EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+            if (c.typed) {
+                platform::PostMessageW(frame, EchoDeliveryProbe::kTypeMessage, 0, 0);
+                EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+            }
+            EchoDeliveryProbe::unreadBehind = -1;
+            platform::PostMessageW(frame, EchoDeliveryProbe::kFeedMessage, 0, 0);
+            platform::PostMessageW(frame, EchoDeliveryProbe::kBehindMessage, 0, 0);
+            EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+            EXPECT_EQ(EchoDeliveryProbe::unreadBehind, c.unreadBehind);
+            EXPECT_EQ(session->GetStream()->GetBuffer().UnreadCount(), 0);
+        }
+        platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
+    }
+    ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
+}
+
 // What the frame of the window below saw of streamed output: each feed message appends a
 // line to the session's buffer on the window's own thread, as the connection's notice
 // does, and the probe counts the updates of the toolbars and menus.
