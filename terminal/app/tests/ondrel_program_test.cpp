@@ -426,6 +426,37 @@ TEST_F(OndrelProgramTest, AUtf8SessionShowsCharactersBeyondTheCodePageAsThemselv
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
 }
 
+// A session whose command runs on a pseudo-terminal (ONDREL_TEST_PIPE_TERMINAL) gives the
+// command a terminal, whose echo shows what is typed although the command reads nothing.
+TEST_F(OndrelProgramTest, ACommandOnAPseudoTerminalFindsOneThatEchoesWhatIsTyped) {
+    ONDREL_REQUIRE_XSERVER();
+    auto environment = Environment(true);
+    const fs::path said = root_ / "said";
+    environment["ONDREL_TEST_PIPE_PROGRAM"] =
+        "if test -t 0; then echo 'on a terminal'; else echo 'no terminal'; fi; touch " +
+        said.string() + "; exec sleep 600";
+    environment["ONDREL_TEST_PIPE_TERMINAL"] = "1";
+    std::ofstream(root_ / "config" / "Sessions" / "Local.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+    OndrelProcess run(Arguments({"/S", "Local"}), environment);
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    const ::Window frame = OndrelFrames().front();
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(said); })) << run.ErrorOutput();
+    // The keyboard as a window manager gives it (a click could select text in the view).
+    ASSERT_TRUE(WaitFor([frame] {
+        XSetInputFocus(Server().peer, frame, RevertToPointerRoot, CurrentTime);
+        XSync(Server().peer, False);
+        return KeyboardWindow() == frame;
+    }));
+
+    TypeText("typed");
+
+    // With the keyboard still there (caret shown), compared again until the echo shows.
+    ExpectShowsReviewed(frame, "terminal_echo", 24);
+    ASSERT_TRUE(CloseAndConfirm(frame)) << run.ErrorOutput();
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+}
+
 TEST_F(OndrelProgramTest, AWindowWhoseSessionDidNotConnectOffersTheConnectDialog) {
     ONDREL_REQUIRE_XSERVER();
     // The global options as a new installation has them, but for the default-Telnet

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,9 +24,11 @@ namespace {
 // How long an ended program has to go after SIGHUP before it gets SIGKILL.
 constexpr auto kPipeProgramGrace = std::chrono::milliseconds(500);
 
-// Starts the program with the socket as its standard streams, in a process group of its
-// own; its process id, or 0 when it could not be started.
-int PipeSpawnProgram(const std::vector<std::string>& arguments, int socket) {
+// Starts the program with its standard streams on the socket, in a process group of its
+// own; or, with a `terminal` (a pseudo-terminal's slave), on that terminal, opened as its
+// controlling terminal in a session of its own. Its process id, or 0 when it could not be
+// started.
+int PipeSpawnProgram(const std::vector<std::string>& arguments, int socket, const char* terminal) {
     if (arguments.empty()) {
         return 0;
     }
@@ -33,8 +36,18 @@ int PipeSpawnProgram(const std::vector<std::string>& arguments, int socket) {
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
-    for (int target = 0; target <= 2; ++target) {
-        posix_spawn_file_actions_adddup2(&actions, socket, target);
+    short sessionFlag = POSIX_SPAWN_SETPGROUP;
+    if (terminal != nullptr) {
+        // The new session's leader opens a terminal that has no session yet: it becomes the
+        // session's controlling terminal, and the leader's group its foreground group.
+        sessionFlag = POSIX_SPAWN_SETSID;
+        posix_spawn_file_actions_addopen(&actions, 0, terminal, O_RDWR, 0);
+        posix_spawn_file_actions_adddup2(&actions, 0, 1);
+        posix_spawn_file_actions_adddup2(&actions, 0, 2);
+    } else {
+        for (int target = 0; target <= 2; ++target) {
+            posix_spawn_file_actions_adddup2(&actions, socket, target);
+        }
     }
     sigset_t signals;
     sigemptyset(&signals);
@@ -43,8 +56,8 @@ int PipeSpawnProgram(const std::vector<std::string>& arguments, int socket) {
     sigfillset(&defaults);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(
-        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes,
+                             sessionFlag | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -62,6 +75,43 @@ struct PipeRunningPrograms {
     std::mutex mutex;
     std::set<int> ids;
 };
+
+// Opens a pseudo-terminal: its master (not blocking, as the socket's reads and writes are
+// not), or -1, with the path of its slave.
+int PipeOpenTerminal(std::string& slave) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0) {
+        return -1;
+    }
+    char path[128];
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
+        ::ptsname_r(master, path, sizeof path) != 0 ||
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK) != 0) {
+        ::close(master);
+        return -1;
+    }
+    slave = path;
+    return master;
+}
+
+// Opens the connection's end and the far end's (-1 for a pseudo-terminal, whose slave the
+// program opens by its path); false when they could not be made.
+bool PipeOpenEnds(PipeProgramEnd programEnd, int ends[2], std::string& slave) {
+    if (programEnd == PipeProgramEnd::Terminal) {
+        ends[0] = PipeOpenTerminal(slave);
+        ends[1] = -1;
+        return ends[0] >= 0;
+    }
+    return ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0;
+}
+
+void PipeCloseEnds(const int ends[2]) {
+    for (int i = 0; i < 2; ++i) {
+        if (ends[i] >= 0) {
+            ::close(ends[i]);
+        }
+    }
+}
 
 PipeRunningPrograms& RunningPrograms() {
     // Never destroyed: the kill at exit may run after the statics went.
@@ -105,8 +155,9 @@ void PipeTermStream::KillRunningPrograms() {
     }
 }
 
-PipeTermStream::PipeTermStream(ITermSession* session, std::vector<std::string> arguments)
-    : session_(session), arguments_(std::move(arguments)) {}
+PipeTermStream::PipeTermStream(ITermSession* session, std::vector<std::string> arguments,
+                               PipeProgramEnd programEnd)
+    : session_(session), arguments_(std::move(arguments)), programEnd_(programEnd) {}
 
 PipeTermStream::PipeTermStream(ITermSession* session, PipePeerScript script)
     : session_(session), script_(std::move(script)) {}
@@ -127,32 +178,36 @@ bool PipeTermStream::Connect() {
     if (started_) {
         return false;
     }
-    int sockets[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+    int ends[2] = {-1, -1};
+    std::string slave;
+    if (!PipeOpenEnds(programEnd_, ends, slave)) {
         return false;
     }
     const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wake < 0) {
-        ::close(sockets[0]);
-        ::close(sockets[1]);
+        PipeCloseEnds(ends);
         return false;
     }
+    socket_ = ends[0];
     if (script_) {
-        scriptThread_ = std::thread([script = script_, socket = sockets[1]] {
+        scriptThread_ = std::thread([script = script_, socket = ends[1]] {
             PipePeerEnd peer(socket);
             script(peer);
         });
     } else {
-        processId_ = PipeSpawnProgram(arguments_, sockets[1]);
-        ::close(sockets[1]);
+        ApplyTerminalSize();
+        processId_ = PipeSpawnProgram(arguments_, ends[1], slave.empty() ? nullptr : slave.c_str());
+        if (ends[1] >= 0) {
+            ::close(ends[1]);
+        }
         if (processId_ == 0) {
-            ::close(sockets[0]);
+            ::close(socket_);
+            socket_ = -1;
             ::close(wake);
             return false;
         }
         AddRunningProgram(processId_);
     }
-    socket_ = sockets[0];
     wake_ = wake;
     started_ = true;
     AddRef();
@@ -172,6 +227,18 @@ void PipeTermStream::Disconnect() {
 void PipeTermStream::SetSize(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;
+    ApplyTerminalSize();
+}
+
+void PipeTermStream::ApplyTerminalSize() {
+    if (programEnd_ != PipeProgramEnd::Terminal || socket_ < 0 || rows_ <= 0 || columns_ <= 0) {
+        return;
+    }
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows_.load());
+    size.ws_col = static_cast<unsigned short>(columns_.load());
+    // The program's foreground group hears SIGWINCH.
+    ::ioctl(socket_, TIOCSWINSZ, &size);
 }
 
 void PipeTermStream::Stop(int reason) {

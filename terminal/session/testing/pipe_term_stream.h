@@ -1,9 +1,15 @@
 // PipeTermStream: a connection over a socket pair, for tests of sessions: the far end is a
-// program started with an argument vector (a shell, cat) or an in-process script.
+// program started with an argument vector (a shell, cat) or an in-process script. A program
+// may instead run on a pseudo-terminal, as a terminal runs a local command: the slave is its
+// controlling terminal, in a session of its own, and the master is the connection's end, so
+// the kernel's line discipline echoes what is written and converts line ends. The socket
+// pair and the master behave alike below ("the socket"); the master's window size follows
+// SetSize.
 //
 // It keeps to the connection contract of term_stream.h as a protocol plug-in must:
 // - Connect starts the program (its standard input, output and error on the far end, in
-//   a process group of its own) or the script's thread, then reports state 4 and state 2
+//   a process group of its own, or a session of its own on a pseudo-terminal) or the
+//   script's thread, then reports state 4 and state 2
 //   and starts the connection's I/O thread.
 // - Every read asks ITermSession::GetReceiveRoom first and reads at most the room. The
 //   session's thread reads what the socket holds when kTermStreamConsumedNotice comes and
@@ -36,6 +42,8 @@
 // itself and to the session, so a session may release it right after Disconnect.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -49,6 +57,10 @@
 #include "terminal/session/connection/term_stream.h"
 #include "terminal/session/testing/pipe_peer_end.h"
 
+// Where a program's standard streams are: the far end of a socket pair, or the slave of a
+// pseudo-terminal whose master is the connection's end.
+enum class PipeProgramEnd { SocketPair, Terminal };
+
 class PipeTermStream : public TermStream {
 public:
     // Message on the stream's notification sink that delivers queued events.
@@ -56,7 +68,8 @@ public:
 
     // A connection to the program arguments[0] (looked up on PATH when it holds no '/'),
     // started at Connect with the whole vector as its arguments.
-    PipeTermStream(ITermSession* session, std::vector<std::string> arguments);
+    PipeTermStream(ITermSession* session, std::vector<std::string> arguments,
+                   PipeProgramEnd programEnd = PipeProgramEnd::SocketPair);
     // A connection to a script started on its own thread at Connect.
     PipeTermStream(ITermSession* session, PipePeerScript script);
     ~PipeTermStream() override;
@@ -105,6 +118,12 @@ private:
 
     // Queues an event for the session's thread and makes sure a message will deliver it.
     void QueueEvent(Event event);
+    // Reads or writes the socket without waiting: the bytes moved, 0 at the far end's end
+    // (reads), -1 with errno (EAGAIN when it cannot now).
+    ssize_t ReadSocket(char* bytes, std::size_t size);
+    ssize_t WriteSocket(const char* bytes, std::size_t size);
+    // Gives a pseudo-terminal the size the session set.
+    void ApplyTerminalSize();
     void DeliverEvents();
     void RunIo();
     // The I/O thread: reads once what the room allows; false when the connection ended.
@@ -120,8 +139,10 @@ private:
 
     ITermSession* const session_;
     const std::vector<std::string> arguments_;
+    const PipeProgramEnd programEnd_ = PipeProgramEnd::SocketPair;
     PipePeerScript script_;
 
+    // The socket pair's end or the pseudo-terminal's master.
     int socket_ = -1;
     int wake_ = -1;
     int processId_ = 0;

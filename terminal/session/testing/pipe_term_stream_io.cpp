@@ -54,6 +54,22 @@ void PipeTermStream::BlockWrites(int milliseconds) {
     }
 }
 
+ssize_t PipeTermStream::ReadSocket(char* bytes, std::size_t size) {
+    if (programEnd_ != PipeProgramEnd::Terminal) {
+        return ::recv(socket_, bytes, size, MSG_DONTWAIT);
+    }
+    const ssize_t got = ::read(socket_, bytes, size);
+    // A pseudo-terminal's master reads EIO once every slave was closed: the program's end.
+    return got < 0 && errno == EIO ? 0 : got;
+}
+
+ssize_t PipeTermStream::WriteSocket(const char* bytes, std::size_t size) {
+    if (programEnd_ != PipeProgramEnd::Terminal) {
+        return ::send(socket_, bytes, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
+    return ::write(socket_, bytes, size);
+}
+
 bool PipeTermStream::CanSend() {
     return reading_ && !socketFull_ && !IsBlockedOnPurpose();
 }
@@ -67,8 +83,7 @@ int PipeTermStream::Write(const char* bytes, int count) {
         return 0;
     }
     std::lock_guard<std::mutex> lock(writeMutex_);
-    const ssize_t sent =
-        ::send(socket_, bytes, static_cast<std::size_t>(count), MSG_DONTWAIT | MSG_NOSIGNAL);
+    const ssize_t sent = WriteSocket(bytes, static_cast<std::size_t>(count));
     if (sent < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             socketFull_ = true;
@@ -100,8 +115,7 @@ void PipeTermStream::ReadOnSessionThread() {
                 break;
             }
             sessionReadBuffer_.resize(static_cast<std::size_t>(room));
-            const ssize_t got =
-                ::recv(socket_, sessionReadBuffer_.data(), sessionReadBuffer_.size(), MSG_DONTWAIT);
+            const ssize_t got = ReadSocket(sessionReadBuffer_.data(), sessionReadBuffer_.size());
             if (got <= 0) {
                 // Nothing yet, the end or an error: the I/O thread reports what it finds.
                 break;
@@ -124,7 +138,7 @@ bool PipeTermStream::ReadAvailable() {
             return true;
         }
         bytes.resize(static_cast<std::size_t>(std::min(room, kPipeReadLimit)));
-        const ssize_t got = ::recv(socket_, bytes.data(), bytes.size(), MSG_DONTWAIT);
+        const ssize_t got = ReadSocket(bytes.data(), bytes.size());
         if (got > 0) {
             // The session's thread reads on after it appended these when they filled the
             // read (more is on its way); after a short read, which emptied the socket,

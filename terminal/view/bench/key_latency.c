@@ -1,22 +1,30 @@
 /* Typing latency of a terminal window: finds the top-level window of the given title, waits
  * until it is shown, has the pointer and the keyboard focus and has stopped painting, types a
  * few keys that are not counted, then for each of COUNT keys presses and releases 'a' through
- * XTest and reads the window's pixels back until they change, and prints the median and the
- * 99th percentile of the times from the press to the changed pixels, in milliseconds.
+ * XTest and waits until the window's pixels change, and prints the median and the 99th
+ * percentile of the times from the press to the change, in milliseconds.
  *
- * Every terminal is measured the same way. The pixels are read from the top-level window,
- * children included, so a terminal that draws in a child window of its shell window is seen
- * as well as one that draws in its top-level window. The keyboard focus is set only once the
- * window is viewable (an X server refuses to focus an unmapped window, and the keys would
- * then go wherever the pointer is), and the pointer is put inside the window too, since some
- * terminals take keys only while the pointer or the focus is theirs. After each change the
- * tool waits until the window paints nothing more before the next key, so that a late paint
- * of one key (a status line, a cursor) is not taken for the next key's echo.
+ * Every terminal is measured the same way. The window is watched through the X DAMAGE
+ * extension: a damage object on the top-level window reports drawing into the window and
+ * into its child windows, so a terminal that draws in a child window of its shell window is
+ * seen as well as one that draws in its top-level window. The tool sleeps on the connection
+ * until a damage report comes, then reads the window's pixels once to confirm that they
+ * changed (a terminal may draw what was there already); the time of a key is when the report
+ * that came before the confirmed change was read. Reading the pixels in a loop instead would
+ * hold the single-threaded X server for a copy of the whole window at each read, so that the
+ * terminal's drawing waits behind the reads and the change is seen a read or two late, by a
+ * time that grows with the window's area. Only where the server lacks DAMAGE does the tool
+ * read the pixels in a loop.
+ *
+ * The keyboard focus is set only once the window is viewable (an X server refuses to focus an
+ * unmapped window, and the keys would then go wherever the pointer is), and the pointer is
+ * put inside the window too, since some terminals take keys only while the pointer or the
+ * focus is theirs. After each change the tool waits until the window's pixels have not
+ * changed for a while before the next key, so that a late paint of one key (a status line, a
+ * cursor) is not taken for the next key's echo.
  *
  * The pixels are read through shared memory (MIT-SHM) where the server offers it: a read
- * then costs a copy in the server rather than the whole picture sent over the connection,
- * so that the time between two reads, which every measurement carries, stays small and
- * does not grow with the size of the window measured.
+ * then costs a copy in the server rather than the whole picture sent over the connection.
  *
  *   key_latency TITLE COUNT
  *
@@ -26,7 +34,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
+#include <math.h>
+#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -45,8 +56,8 @@ static Window FindTitled(Display* display, Window window, const char* title, int
     /* The name as bytes, whatever its type (STRING or UTF8_STRING). */
     XTextProperty name;
     if (XGetWMName(display, window, &name) && name.value != NULL) {
-        const int match = name.nitems == strlen(title) &&
-                          memcmp(name.value, title, name.nitems) == 0;
+        const int match =
+            name.nitems == strlen(title) && memcmp(name.value, title, name.nitems) == 0;
         XFree(name.value);
         if (match) {
             return window;
@@ -88,14 +99,13 @@ static void OpenReader(Reader* reader, Display* display, Window window, int widt
     }
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
-    XImage* image = XShmCreateImage(display, attributes.visual, (unsigned)attributes.depth,
-                                    ZPixmap, NULL, &reader->segment, (unsigned)width,
-                                    (unsigned)height);
+    XImage* image = XShmCreateImage(display, attributes.visual, (unsigned)attributes.depth, ZPixmap,
+                                    NULL, &reader->segment, (unsigned)width, (unsigned)height);
     if (image == NULL) {
         return;
     }
-    reader->segment.shmid =
-        shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * (size_t)image->height, IPC_CREAT | 0600);
+    reader->segment.shmid = shmget(
+        IPC_PRIVATE, (size_t)image->bytes_per_line * (size_t)image->height, IPC_CREAT | 0600);
     if (reader->segment.shmid < 0) {
         XDestroyImage(image);
         return;
@@ -213,8 +223,7 @@ static int HasFocus(Display* display, Window window) {
 /* Puts the pointer in the middle of the window and the keyboard focus on it (again, while a
  * window manager or the terminal itself moves the focus during its start). */
 static int TakeFocus(Display* display, Window window, const XWindowAttributes* attributes) {
-    XWarpPointer(display, None, window, 0, 0, 0, 0, attributes->width / 2,
-                 attributes->height / 2);
+    XWarpPointer(display, None, window, 0, 0, 0, 0, attributes->width / 2, attributes->height / 2);
     for (int tries = 0; tries < 300; ++tries) {
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
         XSync(display, False);
@@ -226,25 +235,104 @@ static int TakeFocus(Display* display, Window window, const XWindowAttributes* a
     return 0;
 }
 
-/* Reads the window until its pixels have not changed for `quietMs` (at most 5 seconds), and
- * leaves the last pixels in `pixels`; 0 when they cannot be read. */
-static int WaitQuiet(Reader* reader, char** pixels, size_t* size, double quietMs) {
-    if (!ReadPixels(reader, pixels, size)) {
-        return 0;
+/* Watches a window for changes of its pixels: by damage reports where the server offers
+ * DAMAGE, else by reading the pixels in a loop. */
+typedef struct {
+    Reader reader;
+    Damage damage; /* 0: no DAMAGE, the pixels are read in a loop */
+    int damageEvents;
+    /* When the events in Xlib's queue were read from the connection. */
+    double readAt;
+} Watcher;
+
+static void OpenWatcher(Watcher* watcher, Display* display, Window window, int width, int height) {
+    memset(watcher, 0, sizeof *watcher);
+    OpenReader(&watcher->reader, display, window, width, height);
+    int errors = 0;
+    int major = 1, minor = 1;
+    if (XDamageQueryExtension(display, &watcher->damageEvents, &errors) &&
+        XDamageQueryVersion(display, &major, &minor)) {
+        /* One report each time the damage goes from none to some; subtracting it re-arms. */
+        watcher->damage = XDamageCreate(display, window, XDamageReportNonEmpty);
     }
-    const double start = Now();
-    double quietSince = start;
-    while (Now() - quietSince < quietMs && Now() - start < 5000.0) {
-        if (Changed(reader, *pixels, *size)) {
-            if (!ReadPixels(reader, pixels, size)) {
-                return 0;
+}
+
+/* Sleeps on the connection until a damage report comes and returns when it was read, or -1
+ * when none came before `deadline`. */
+static double WaitDamage(Watcher* watcher, double deadline) {
+    Display* display = watcher->reader.display;
+    for (;;) {
+        if (XQLength(display) == 0) {
+            XFlush(display);
+            const double left = deadline - Now();
+            if (left <= 0.0) {
+                return -1.0;
             }
-            quietSince = Now();
-        } else {
-            usleep(1000);
+            struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+            if (poll(&connection, 1, (int)ceil(left)) <= 0) {
+                continue;
+            }
+            watcher->readAt = Now();
+            XEventsQueued(display, QueuedAfterReading);
+        }
+        int damaged = 0;
+        while (XQLength(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            damaged |= event.type == watcher->damageEvents + XDamageNotify;
+        }
+        if (damaged) {
+            return watcher->readAt;
         }
     }
-    return 1;
+}
+
+/* Waits until the window's pixels differ from `before` and returns when the change was seen,
+ * or -1 when they did not change before `deadline`. With DAMAGE, that is when the report that
+ * came before the confirmed change was read. */
+static double WaitChange(Watcher* watcher, const char* before, size_t size, double deadline) {
+    if (watcher->damage == 0) {
+        while (Now() < deadline) {
+            if (Changed(&watcher->reader, before, size)) {
+                return Now();
+            }
+        }
+        return -1.0;
+    }
+    for (;;) {
+        const double reported = WaitDamage(watcher, deadline);
+        if (reported < 0.0) {
+            return -1.0;
+        }
+        /* Re-armed before the pixels are read: drawing after the read is reported anew. */
+        XDamageSubtract(watcher->reader.display, watcher->damage, None, None);
+        const int changed = Changed(&watcher->reader, before, size);
+        /* Events that came with the pixels were read with them. */
+        watcher->readAt = Now();
+        if (changed) {
+            return reported;
+        }
+    }
+}
+
+/* Waits until the window's pixels have not changed for `quietMs` (at most 5 seconds), and
+ * leaves the last pixels in `pixels`; 0 when they cannot be read. */
+static int WaitQuiet(Watcher* watcher, char** pixels, size_t* size, double quietMs) {
+    if (!ReadPixels(&watcher->reader, pixels, size)) {
+        return 0;
+    }
+    const double end = Now() + 5000.0;
+    double quietSince = Now();
+    for (;;) {
+        const double deadline = quietSince + quietMs < end ? quietSince + quietMs : end;
+        if (WaitChange(watcher, *pixels, *size, deadline) < 0.0) {
+            return 1;
+        }
+        if (!ReadPixels(&watcher->reader, pixels, size)) {
+            return 0;
+        }
+        quietSince = Now();
+    }
 }
 
 static void TypeKey(Display* display, KeyCode key) {
@@ -255,15 +343,11 @@ static void TypeKey(Display* display, KeyCode key) {
 
 /* Types one key and returns the milliseconds until the window's pixels changed, or -1 when
  * nothing changed within 5 seconds; `before` holds the pixels before the key. */
-static double TimeKey(Reader* reader, KeyCode key, const char* before, size_t size) {
+static double TimeKey(Watcher* watcher, KeyCode key, const char* before, size_t size) {
     const double start = Now();
-    TypeKey(reader->display, key);
-    while (Now() - start < 5000.0) {
-        if (Changed(reader, before, size)) {
-            return Now() - start;
-        }
-    }
-    return -1.0;
+    TypeKey(watcher->reader.display, key);
+    const double changed = WaitChange(watcher, before, size, start + 5000.0);
+    return changed < 0.0 ? -1.0 : changed - start;
 }
 
 int main(int argc, char** argv) {
@@ -297,16 +381,16 @@ int main(int argc, char** argv) {
     enum { kWarmUpKeys = 5 };
     const double kQuietMs = 30.0;
     double* times = calloc((size_t)count, sizeof(double));
-    Reader reader;
-    OpenReader(&reader, display, window, attributes.width, attributes.height);
+    Watcher watcher;
+    OpenWatcher(&watcher, display, window, attributes.width, attributes.height);
     char* before = NULL;
     size_t size = 0;
-    if (!WaitQuiet(&reader, &before, &size, 300.0)) {
+    if (!WaitQuiet(&watcher, &before, &size, 300.0)) {
         fprintf(stderr, "key_latency: cannot read the pixels of %s\n", argv[1]);
         return 1;
     }
     for (int i = -kWarmUpKeys; i < count; ++i) {
-        const double time = TimeKey(&reader, key, before, size);
+        const double time = TimeKey(&watcher, key, before, size);
         if (time < 0.0) {
             fprintf(stderr, "key_latency: key %d showed nothing\n", i);
             return 1;
@@ -314,12 +398,13 @@ int main(int argc, char** argv) {
         if (i >= 0) {
             times[i] = time;
         }
-        if (!WaitQuiet(&reader, &before, &size, kQuietMs)) {
+        if (!WaitQuiet(&watcher, &before, &size, kQuietMs)) {
             return 1;
         }
     }
     qsort(times, (size_t)count, sizeof(double), Compare);
-    printf("%.2f %.2f\n", times[count / 2], times[(count * 99) / 100 < count ? (count * 99) / 100 : count - 1]);
+    printf("%.2f %.2f\n", times[count / 2],
+           times[(count * 99) / 100 < count ? (count * 99) / 100 : count - 1]);
     free(times);
     free(before);
     XCloseDisplay(display);

@@ -1,16 +1,20 @@
 #!/bin/sh
 # Ondrel's window beside xterm, urxvt, st and mlterm (Debian xterm, rxvt-unicode, stterm,
 # mlterm: scripts/packages/bench.txt), in one run under a private Xvfb: the typing latency
-# (an XTest key press to the changed pixels read back, median and 99th percentile over 200
-# keys, echoed by cat) and the time to show 32 MiB of coloured text and 32 MiB of mixed
-# output (256-colour and true-colour SGR, UTF-8, full-screen redraws, scroll regions with
-# IL/DL) at 80x24 and 200x60. Each ratio is the peer's time divided by ours (above 1: we are
-# faster); a peer that is not installed is left out.
+# (an XTest key press to the changed pixels, median and 99th percentile over 200 keys, echoed
+# by cat; key_latency.c tells how) and the time to show 32 MiB of coloured text and 32 MiB of
+# mixed output (256-colour and true-colour SGR, UTF-8, full-screen redraws, scroll regions
+# with IL/DL) at 80x24 and 200x60. For each stream the table gives each terminal's wall time
+# and its CPU time: user and system time of the terminal and of the command it runs, with
+# everything they started (run_timed.c tells how). Each ratio is the peer's time divided by
+# ours (above 1: we are faster, or use less CPU); a peer that is not installed is left out.
 # Ondrel runs from a program folder that holds the tests' protocol plug-in ("Telnet.so"), in
 # a session of the window's size in cells ("Rows", "Cols") whose local program is the peers'
 # shell command and which closes when it ends ("Close On Disconnect"): with its last tab
-# closed the program ends, as the peers end with their command. Not run by ctest; real
-# numbers come from a build without sanitizers:
+# closed the program ends, as the peers end with their command. Its command runs on a
+# pseudo-terminal, as the peers' do (ONDREL_TEST_PIPE_TERMINAL=0 in the environment runs it
+# over the plug-in's socket pair instead). Not run by ctest; real numbers come from a build
+# without sanitizers:
 #
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDREL_TESTS=ON
 #   cmake --build build-rel --target terminal_app_tests
@@ -41,7 +45,8 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-cc -O2 -o "$work/key_latency" "$here/key_latency.c" -lX11 -lXext -lXtst
+cc -O2 -o "$work/key_latency" "$here/key_latency.c" -lX11 -lXext -lXtst -lXdamage -lm
+cc -O2 -o "$work/run_timed" "$here/run_timed.c"
 
 # 32 MiB of coloured text (the stream of every terminal benchmark) and 32 MiB of mixed output.
 if [ "$only" != typing ]; then
@@ -58,26 +63,30 @@ DISPLAY=:$(head -n1 "$work/display")
 export DISPLAY
 ondrel_setup "$work"
 
-seconds() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { print b - a }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
+ONDREL_TEST_PIPE_TERMINAL=${ONDREL_TEST_PIPE_TERMINAL:-1}
+export ONDREL_TEST_PIPE_TERMINAL
+
+# The terminals run through $timed: nothing, or run_timed writing their times.
+timed=
 # Runs Ondrel titled $1 at the size $2 (COLSxROWS) on the shell command $3, in a session of
 # that name that closes when the command ends.
 ondrel() {
     title=$1 cols=${2%x*} rows=${2#*x}
     ondrel_session "$work" "$title" "D:\"Cols\"=$(ondrel_dword "$cols")" \
         "D:\"Rows\"=$(ondrel_dword "$rows")" 'D:"Close On Disconnect"=00000001'
-    ONDREL_TEST_PIPE_PROGRAM=$3 "$folder/Ondrel" /F "$work/config" /S "$title" /TITLEBAR "$title"
+    ONDREL_TEST_PIPE_PROGRAM=$3 $timed "$folder/Ondrel" /F "$work/config" /S "$title" \
+        /TITLEBAR "$title"
 }
 # Runs a peer titled $2 at the size $3 (COLSxROWS) on the shell command $4.
 peer() {
     name=$1 title=$2 size=$3
     case $name in
-    xterm) xterm -T "$title" -geometry "$size" -e sh -c "$4" ;;
-    urxvt) urxvt -title "$title" -geometry "$size" -e sh -c "$4" ;;
-    stterm) stterm -t "$title" -g "$size" -e sh -c "$4" ;;
-    mlterm) mlterm -T "$title" -g "$size" -e sh -c "$4" ;;
+    xterm) $timed xterm -T "$title" -geometry "$size" -e sh -c "$4" ;;
+    urxvt) $timed urxvt -title "$title" -geometry "$size" -e sh -c "$4" ;;
+    stterm) $timed stterm -t "$title" -g "$size" -e sh -c "$4" ;;
+    mlterm) $timed mlterm -T "$title" -g "$size" -e sh -c "$4" ;;
     esac
 }
 
@@ -100,20 +109,20 @@ for name in $peers; do
 done
 [ "$only" = typing ] && exit 0
 
-printf '%-9s %-7s %9s' stream size ondrel_s
-for name in $peers; do printf ' %9s %6s' "${name}_s" ratio; done
+timed="$work/run_timed $work/times"
+printf '%-9s %-7s %9s %9s' stream size ondrel_s ondrel_cpu
+for name in $peers; do printf ' %9s %6s %9s %6s' "${name}_s" ratio "${name}_cpu" ratio; done
 echo
 for stream in coloured mixed; do
     for size in 80x24 200x60; do
-        start=$(seconds)
         ondrel "ondrel_$stream" "$size" "cat '$work/$stream.bin'; exit"
-        ours=$(elapsed "$start" "$(seconds)")
-        printf '%-9s %-7s %9.2f' "$stream" "$size" "$ours"
+        read -r ours ours_cpu <"$work/times"
+        printf '%-9s %-7s %9.2f %9.2f' "$stream" "$size" "$ours" "$ours_cpu"
         for name in $peers; do
-            start=$(seconds)
             peer "$name" "${name}_stream" "$size" "cat '$work/$stream.bin'; exit"
-            theirs=$(elapsed "$start" "$(seconds)")
-            printf ' %9.2f %6s' "$theirs" "$(ratio "$theirs" "$ours")"
+            read -r theirs theirs_cpu <"$work/times"
+            printf ' %9.2f %6s %9.2f %6s' "$theirs" "$(ratio "$theirs" "$ours")" \
+                "$theirs_cpu" "$(ratio "$theirs_cpu" "$ours_cpu")"
         done
         echo
     done

@@ -4,8 +4,10 @@
 // tabs that are not connected); with it, each connection runs that shell command as a local
 // program over a socket pair, its far end, with the session's name as its first argument
 // ($1) and its host as its second ($2): "localhost" unless a command line named one
-// ("/Telnet host"). A connection opens channels as a multiplexing protocol's does (a
-// session is cloned on it): each channel runs the command again. Like a shipped plug-in it
+// ("/Telnet host"). With ONDREL_TEST_PIPE_TERMINAL=1 the command runs on a pseudo-terminal
+// instead, as a terminal runs a local command (its controlling terminal, which echoes what
+// is typed). A connection opens channels as a multiplexing protocol's does (a session is
+// cloned on it): each channel runs the command again. Like a shipped plug-in it
 // links only the configuration model's library and takes the connection contract from the
 // program.
 #include <cstdlib>
@@ -62,14 +64,16 @@ std::string HostName(ITermSession* session) {
 
 class TestConnection final : public PipeTermStream {
 public:
-    TestConnection(ITermSession* session, const char* program)
+    TestConnection(ITermSession* session, const char* program, PipeProgramEnd programEnd)
         : PipeTermStream(session,
-                         {"/bin/sh", "-c", program, "sh", SessionName(session), HostName(session)}),
-          program_(program) {}
+                         {"/bin/sh", "-c", program, "sh", SessionName(session), HostName(session)},
+                         programEnd),
+          program_(program),
+          programEnd_(programEnd) {}
     bool CanOpenChannel() override { return true; }
     // A channel is connected when it is handed over, as a channel of an open connection is.
     TermStream* OpenChannel(ITermSession* session) override {
-        auto* channel = new TestConnection(session, program_.c_str());
+        auto* channel = new TestConnection(session, program_.c_str(), programEnd_);
         if (!channel->Connect()) {
             channel->Release();
             return nullptr;
@@ -79,6 +83,7 @@ public:
 
 private:
     const std::string program_;
+    const PipeProgramEnd programEnd_;
 };
 
 TermStream* CreateConnection(ITermSession* session) {
@@ -86,7 +91,10 @@ TermStream* CreateConnection(ITermSession* session) {
     if (program == nullptr || *program == '\0') {
         return nullptr;
     }
-    return new TestConnection(session, program);
+    const char* terminal = std::getenv("ONDREL_TEST_PIPE_TERMINAL");
+    const bool onTerminal = terminal != nullptr && std::string(terminal) == "1";
+    return new TestConnection(session, program,
+                              onTerminal ? PipeProgramEnd::Terminal : PipeProgramEnd::SocketPair);
 }
 
 }  // namespace

@@ -61,6 +61,28 @@ TEST_F(PipeStreamTest, AShellRunsCommandsAndItsExitClosesTheConnection) {
     EXPECT_EQ(session_->CountCalls("closed"), 1);
 }
 
+TEST_F(PipeStreamTest, AProgramOnATerminalHasItsLineDisciplineAndEndsAfterAllItsOutput) {
+    // The program sees a terminal of the session's size; what is written is echoed while
+    // the program waits for a whole line; its last output, written as it exits, all comes
+    // before the connection's end, which is a plain hang-up.
+    const std::string program =
+        "test -t 0 && echo on a terminal; read line; stty size; echo \"read $line\"; "
+        "head -c 300000 /dev/zero | tr '\\0' x";
+    ASSERT_TRUE(Open(std::vector<std::string>{"/bin/sh", "-c", program}, PipeProgramEnd::Terminal));
+    ASSERT_TRUE(ReceiveUntil("on a terminal\r\n"));
+    stream_->SetSize(24, 80);
+
+    ASSERT_EQ(stream_->Write("hi\r", 3), 3);
+
+    const std::string said = "on a terminal\r\nhi\r\n24 80\r\nread hi\r\n";
+    EXPECT_TRUE(ReceiveUntil(said + std::string(300000, 'x')));
+    ASSERT_TRUE(WaitForCall("closed"));
+    received_ += TakeReceived();
+    EXPECT_TRUE(received_ == said + std::string(300000, 'x'))
+        << received_.size() << " bytes: " << received_.substr(0, 80);
+    EXPECT_EQ(session_->GetCalls().back(), "closed 0");
+}
+
 TEST_F(PipeStreamTest, DisconnectEndsTheProgramPromptly) {
     struct Case {
         const char* name;

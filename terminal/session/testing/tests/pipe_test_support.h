@@ -27,11 +27,11 @@ protected:
         }
     }
 
-    // Makes the stream, attaches it to the session and connects it; true once state 2
-    // arrived.
-    template <class Target>
-    bool Open(Target target) {
-        stream_.Attach(new PipeTermStream(session_.Get(), std::move(target)));
+    // Makes the stream (of the program's arguments or the script, and for a program where
+    // it runs), attaches it to the session and connects it; true once state 2 arrived.
+    template <class... Target>
+    bool Open(Target... target) {
+        stream_.Attach(new PipeTermStream(session_.Get(), std::move(target)...));
         session_->AttachStream(stream_.Get());
         if (!stream_->Connect()) {
             return false;
