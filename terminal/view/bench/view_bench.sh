@@ -11,10 +11,10 @@
 # Ondrel runs from a program folder that holds the tests' protocol plug-in ("Telnet.so"), in
 # a session of the window's size in cells ("Rows", "Cols") whose local program is the peers'
 # shell command and which closes when it ends ("Close On Disconnect"): with its last tab
-# closed the program ends, as the peers end with their command. Its command runs on a
-# pseudo-terminal, as the peers' do (ONDREL_TEST_PIPE_TERMINAL=0 in the environment runs it
-# over the plug-in's socket pair instead). Not run by ctest; real numbers come from a build
-# without sanitizers:
+# closed the program ends, as the peers end with their command. Its command runs over the
+# plug-in's socket pair, as a connection's far end talks to the program over a socket;
+# ONDREL_TEST_PIPE_TERMINAL=1 in the environment runs it on a pseudo-terminal, as the
+# peers' commands run. Not run by ctest; real numbers come from a build without sanitizers:
 #
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDREL_TESTS=ON
 #   cmake --build build-rel --target terminal_app_tests
@@ -65,8 +65,6 @@ ondrel_setup "$work"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-ONDREL_TEST_PIPE_TERMINAL=${ONDREL_TEST_PIPE_TERMINAL:-1}
-export ONDREL_TEST_PIPE_TERMINAL
 
 # The terminals run through $timed: nothing, or run_timed writing their times.
 timed=
