@@ -60,6 +60,13 @@ BOOL SetThreadMessageSource(std::shared_ptr<MessageSource> source) {
     return TRUE;  // the previous source goes here, outside the lock
 }
 
+bool HasQueuedInput() {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    auto queue = ExistingCurrentQueueLocked();
+    return queue && !queue->input.empty();
+}
+
 void SetKeyCharactersHook(KeyCharactersHook hook) {
     installedKeyHook.store(hook);
 }

@@ -73,6 +73,12 @@ public:
     virtual int Descriptor() const = 0;
 };
 
+// Whether the calling thread's queue holds input (key or mouse messages) that no retrieval
+// has taken yet. A source holds back a change of the keyboard focus until it holds none: a
+// key message goes to the window that has the focus when it is taken, so keys typed before
+// the focus moved would otherwise follow it.
+bool HasQueuedInput();
+
 // Makes the source the calling thread's (null: none); it lives until replaced or until the
 // thread ends. FALSE with the last error when the thread can have no queue.
 BOOL SetThreadMessageSource(std::shared_ptr<MessageSource> source);

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/window/window_backend.h"
+#include "platform/x11/x11_input.h"
 #include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_top_level.h"
 
@@ -150,7 +151,7 @@ void Connection::Fetch() {
         readable_ = false;
         lookedAt_ = now;
     }
-    while (XEventsQueued(display_, QueuedAlready) > 0) {
+    while (NextEventReady()) {
         XEvent event{};
         XNextEvent(display_, &event);
         // The input method takes the events it needs (keys of a conversion under way).
@@ -173,7 +174,16 @@ bool Connection::Idle() {
     XFlush(display_);
     // A reply awaited while presenting (or by a handler since the last fetch) may have read
     // events into Xlib's queue: the descriptor then stays quiet although they wait.
-    return XEventsQueued(display_, QueuedAlready) > 0;
+    return NextEventReady();
+}
+
+bool Connection::NextEventReady() {
+    if (XEventsQueued(display_, QueuedAlready) == 0) {
+        return false;
+    }
+    XEvent next{};
+    XPeekEvent(display_, &next);
+    return !MovesFocus(next) || !HasQueuedInput();
 }
 
 void Connection::Waited(bool readable) {

@@ -72,6 +72,11 @@ public:
 private:
     explicit Connection(Display* display);
     void Handle(XEvent& event);
+    // Whether Xlib holds an event to handle now. A move of the keyboard focus waits, with
+    // all that came after it, while the thread's queue holds input: a key message goes to
+    // the window that has the focus when it is taken, and the keys the server delivered
+    // before the focus moved belong to the window that had it.
+    bool NextEventReady();
 
     Display* display_;
     Atoms atoms_{};

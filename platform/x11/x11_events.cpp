@@ -184,8 +184,7 @@ void Connection::Handle(XEvent& event) {
             break;
         case FocusIn:
         case FocusOut:
-            if (event.xfocus.detail != NotifyPointer && event.xfocus.mode != NotifyGrab &&
-                event.xfocus.mode != NotifyUngrab) {
+            if (MovesFocus(event)) {
                 HandleFocus(*topLevel, event.type == FocusIn);
                 if (topLevel->inputContext != nullptr) {
                     (event.type == FocusIn ? XSetICFocus : XUnsetICFocus)(topLevel->inputContext);

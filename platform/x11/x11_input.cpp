@@ -259,6 +259,12 @@ void FocusForKeys(const TopLevel& topLevel) {
     SetFocus(IsWindow(last) && IsWithin(last, window) ? last : window);
 }
 
+bool MovesFocus(const XEvent& event) {
+    return (event.type == FocusIn || event.type == FocusOut) &&
+           event.xfocus.detail != NotifyPointer && event.xfocus.mode != NotifyGrab &&
+           event.xfocus.mode != NotifyUngrab;
+}
+
 void HandleFocus(TopLevel& topLevel, bool gained) {
     const HWND window = topLevel.Handle();
     const HWND focus = GetFocus();

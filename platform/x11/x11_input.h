@@ -30,6 +30,9 @@ void HandleMotion(const TopLevel& topLevel, int x, int y);
 // The pointer left the X window for (rootX, rootY): the cursor position follows, so that
 // what watches the pointer (a tooltip) sees it gone from the window.
 void HandleLeave(const TopLevel& topLevel, int rootX, int rootY);
+// Whether the event moves the keyboard focus to or from a window (a FocusIn or FocusOut that
+// is not about the pointer's focus nor a grab's start or end).
+bool MovesFocus(const XEvent& event);
 // The X window got or lost the input focus: activation and the focus window follow.
 void HandleFocus(TopLevel& topLevel, bool gained);
 // A key reached the X window while the thread has no focus window (the one that had it went,

@@ -221,6 +221,67 @@ TEST(X11InputTest, ActivationFollowsTheServersFocus) {
     DestroyWindow(first.window);
 }
 
+// Keys the server delivered before its focus moved were typed into the window that had the
+// focus: they reach that window, in order, though the thread takes them only after the move.
+// Keys typed after the move go where the focus went.
+TEST(X11InputTest, KeysTypedBeforeTheFocusMovesReachTheWindowThatHadIt) {
+    ONDREL_REQUIRE_XSERVER();
+    Display* peer = x11test::Server().peer;
+    // Another program's window, which takes the focus in one of the cases.
+    const ::Window other =
+        XCreateSimpleWindow(peer, DefaultRootWindow(peer), 20, 500, 100, 100, 0, 0, 0);
+    XMapWindow(peer, other);
+    XFlush(peer);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(other); }));
+    const struct {
+        const char* name;
+        bool toOurWindow;  // else to the other program's
+    } cases[] = {
+        {"to another window of the thread", true},
+        {"to another program", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        HWND second = x11test::MakeRecordingWindow(u"second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600,
+                                                   300, 200, 100);
+        const unsigned long secondXid = X11WindowOf(second);
+        ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(secondXid); }));
+        const InputWindow first = MakeFocusedWindow();
+        const std::size_t start = Recorded().size();
+        auto type = [](const std::vector<KeySym>& keys) {
+            for (KeySym keysym : keys) {
+                x11test::PressKeysym(keysym, true);
+                x11test::PressKeysym(keysym, false);
+            }
+        };
+        // All of it reaches the thread's connection before the thread looks at any.
+        type({XK_a, XK_b, XK_c});
+        XSetInputFocus(peer, test.toOurWindow ? secondXid : other, RevertToParent, CurrentTime);
+        type({XK_d, XK_e});
+        XSync(peer, False);
+        auto typedInto = [&](HWND window) {
+            std::u16string characters;
+            for (std::size_t i = start; i < Recorded().size(); ++i) {
+                if (Recorded()[i].window == window && Recorded()[i].message == WM_CHAR) {
+                    characters += static_cast<char16_t>(Recorded()[i].wParam);
+                }
+            }
+            return characters;
+        };
+        const HWND newFocus = test.toOurWindow ? second : nullptr;
+        EXPECT_TRUE(x11test::PumpUntil([&] {
+            return GetFocus() == newFocus && typedInto(first.window).size() >= 3 &&
+                   (!test.toOurWindow || typedInto(second).size() >= 2);
+        }));
+        EXPECT_EQ(typedInto(first.window), u"abc");
+        EXPECT_EQ(typedInto(second), test.toOurWindow ? u"de" : u"");
+        DestroyWindow(second);
+        DestroyWindow(first.window);
+    }
+    XDestroyWindow(peer, other);
+    XFlush(peer);
+}
+
 // With a layout of Cyrillic letters, a letter key types its Cyrillic letter and keeps the
 // virtual key of its position.
 TEST(X11InputTest, NonLatinLayoutTypesItsOwnLetters) {

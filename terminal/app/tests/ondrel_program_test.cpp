@@ -457,6 +457,45 @@ TEST_F(OndrelProgramTest, ACommandOnAPseudoTerminalFindsOneThatEchoesWhatIsTyped
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
 }
 
+// Keys typed just before the keyboard goes to another program's window reach the session
+// all the same, in order, though the program takes them only after the focus has moved.
+TEST_F(OndrelProgramTest, KeysTypedJustBeforeTheFocusLeavesReachTheSession) {
+    ONDREL_REQUIRE_XSERVER();
+    Display* peer = Server().peer;
+    auto environment = Environment(true);
+    const fs::path said = root_ / "said";
+    const fs::path typed = root_ / "typed";
+    environment["ONDREL_TEST_PIPE_PROGRAM"] =
+        "touch " + said.string() + "; exec cat > " + typed.string();
+    std::ofstream(root_ / "config" / "Sessions" / "Local.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+    OndrelProcess run(Arguments({"/S", "Local"}), environment);
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    const ::Window frame = OndrelFrames().front();
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(said); })) << run.ErrorOutput();
+    const ::Window other =
+        XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow(peer, other);
+    XSync(peer, False);
+    ASSERT_TRUE(WaitFor([frame] {
+        XSetInputFocus(Server().peer, frame, RevertToPointerRoot, CurrentTime);
+        XSync(Server().peer, False);
+        return KeyboardWindow() == frame;
+    }));
+
+    TypeText("typed");
+    XSetInputFocus(peer, other, RevertToPointerRoot, CurrentTime);
+    XSync(peer, False);
+
+    EXPECT_TRUE(WaitFor([&] { return ReadAll(typed).size() >= 5; }, std::chrono::seconds(10)));
+    EXPECT_EQ(ReadAll(typed), "typed");
+    XDestroyWindow(peer, other);
+    XSetInputFocus(peer, frame, RevertToPointerRoot, CurrentTime);
+    XSync(peer, False);
+    ASSERT_TRUE(CloseAndConfirm(frame)) << run.ErrorOutput();
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+}
+
 TEST_F(OndrelProgramTest, AWindowWhoseSessionDidNotConnectOffersTheConnectDialog) {
     ONDREL_REQUIRE_XSERVER();
     // The global options as a new installation has them, but for the default-Telnet
