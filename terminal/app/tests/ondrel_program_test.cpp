@@ -2,8 +2,9 @@
 // display, the library it loads whatever LD_LIBRARY_PATH names, the window under Xvfb,
 // closing it, and a second start that hands its command line to the running instance
 // ("/T"), or starts on its own when that one does not answer or uses another configuration
-// folder; a session whose connection runs a local program; a session chosen in the connect
-// dialog of a dialog-only start.
+// folder; a session whose connection runs a local program, and the keys typed into it just
+// before the keyboard goes elsewhere; a session chosen in the connect dialog of a
+// dialog-only start.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
@@ -56,13 +57,28 @@ protected:
     // id to the file `said` and then waits for nothing but a signal. (A session of its own:
     // the Default session opens an empty window without connecting.)
     std::map<std::string, std::string> LocalSessionSayingItsProgram(const fs::path& said) const {
+        return LocalSessionRunning("echo $$ > " + said.string() + "; exec sleep 600");
+    }
+    // The environment of a run with the session "Local", whose connection runs the shell
+    // command `program`.
+    std::map<std::string, std::string> LocalSessionRunning(const std::string& program) const {
         std::ofstream(root_ / "config" / "Sessions" / "Local.ini")
             << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
         auto environment = Environment(true);
-        environment["ONDREL_TEST_PIPE_PROGRAM"] = "echo $$ > " + said.string() + "; exec sleep 600";
+        environment["ONDREL_TEST_PIPE_PROGRAM"] = program;
         return environment;
     }
 };
+
+// Gives the window the keyboard as a window manager gives it (a click could select text in
+// the view); false when it does not take it.
+bool GiveKeyboardTo(::Window window) {
+    return WaitFor([window] {
+        XSetInputFocus(Server().peer, window, RevertToPointerRoot, CurrentTime);
+        XSync(Server().peer, False);
+        return KeyboardWindow() == window;
+    });
+}
 
 // The window's height once it has painted and stopped changing size (a window fits itself
 // to its terminal when its session connects); 0 when it does not settle.
@@ -430,24 +446,16 @@ TEST_F(OndrelProgramTest, AUtf8SessionShowsCharactersBeyondTheCodePageAsThemselv
 // command a terminal, whose echo shows what is typed although the command reads nothing.
 TEST_F(OndrelProgramTest, ACommandOnAPseudoTerminalFindsOneThatEchoesWhatIsTyped) {
     ONDREL_REQUIRE_XSERVER();
-    auto environment = Environment(true);
     const fs::path said = root_ / "said";
-    environment["ONDREL_TEST_PIPE_PROGRAM"] =
+    auto environment = LocalSessionRunning(
         "if test -t 0; then echo 'on a terminal'; else echo 'no terminal'; fi; touch " +
-        said.string() + "; exec sleep 600";
+        said.string() + "; exec sleep 600");
     environment["ONDREL_TEST_PIPE_TERMINAL"] = "1";
-    std::ofstream(root_ / "config" / "Sessions" / "Local.ini")
-        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
     OndrelProcess run(Arguments({"/S", "Local"}), environment);
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
     const ::Window frame = OndrelFrames().front();
     ASSERT_TRUE(WaitFor([&] { return fs::exists(said); })) << run.ErrorOutput();
-    // The keyboard as a window manager gives it (a click could select text in the view).
-    ASSERT_TRUE(WaitFor([frame] {
-        XSetInputFocus(Server().peer, frame, RevertToPointerRoot, CurrentTime);
-        XSync(Server().peer, False);
-        return KeyboardWindow() == frame;
-    }));
+    ASSERT_TRUE(GiveKeyboardTo(frame));
 
     TypeText("typed");
 
@@ -462,14 +470,11 @@ TEST_F(OndrelProgramTest, ACommandOnAPseudoTerminalFindsOneThatEchoesWhatIsTyped
 TEST_F(OndrelProgramTest, KeysTypedJustBeforeTheFocusLeavesReachTheSession) {
     ONDREL_REQUIRE_XSERVER();
     Display* peer = Server().peer;
-    auto environment = Environment(true);
     const fs::path said = root_ / "said";
     const fs::path typed = root_ / "typed";
-    environment["ONDREL_TEST_PIPE_PROGRAM"] =
-        "touch " + said.string() + "; exec cat > " + typed.string();
-    std::ofstream(root_ / "config" / "Sessions" / "Local.ini")
-        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
-    OndrelProcess run(Arguments({"/S", "Local"}), environment);
+    OndrelProcess run(
+        Arguments({"/S", "Local"}),
+        LocalSessionRunning("touch " + said.string() + "; exec cat > " + typed.string()));
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
     const ::Window frame = OndrelFrames().front();
     ASSERT_TRUE(WaitFor([&] { return fs::exists(said); })) << run.ErrorOutput();
@@ -477,11 +482,7 @@ TEST_F(OndrelProgramTest, KeysTypedJustBeforeTheFocusLeavesReachTheSession) {
         XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 50, 50, 0, 0, 0);
     XMapWindow(peer, other);
     XSync(peer, False);
-    ASSERT_TRUE(WaitFor([frame] {
-        XSetInputFocus(Server().peer, frame, RevertToPointerRoot, CurrentTime);
-        XSync(Server().peer, False);
-        return KeyboardWindow() == frame;
-    }));
+    ASSERT_TRUE(GiveKeyboardTo(frame));
 
     TypeText("typed");
     XSetInputFocus(peer, other, RevertToPointerRoot, CurrentTime);
@@ -490,8 +491,7 @@ TEST_F(OndrelProgramTest, KeysTypedJustBeforeTheFocusLeavesReachTheSession) {
     EXPECT_TRUE(WaitFor([&] { return ReadAll(typed).size() >= 5; }, std::chrono::seconds(10)));
     EXPECT_EQ(ReadAll(typed), "typed");
     XDestroyWindow(peer, other);
-    XSetInputFocus(peer, frame, RevertToPointerRoot, CurrentTime);
-    XSync(peer, False);
+    ASSERT_TRUE(GiveKeyboardTo(frame));
     ASSERT_TRUE(CloseAndConfirm(frame)) << run.ErrorOutput();
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
 }
