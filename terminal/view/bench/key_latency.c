@@ -241,8 +241,6 @@ typedef struct {
     Reader reader;
     Damage damage; /* 0: no DAMAGE, the pixels are read in a loop */
     int damageEvents;
-    /* When the events in Xlib's queue were read from the connection. */
-    double readAt;
 } Watcher;
 
 static void OpenWatcher(Watcher* watcher, Display* display, Window window, int width, int height) {
@@ -258,12 +256,13 @@ static void OpenWatcher(Watcher* watcher, Display* display, Window window, int w
 }
 
 /* Sleeps on the connection until a damage report comes and returns when it was read, or -1
- * when none came before `deadline`. */
+ * when none came before `deadline`. Events read from the connection while a reply was
+ * awaited (the pixels read to confirm a report) wait in the library's queues, not on the
+ * connection: they are taken first, and their time is when they are found there. */
 static double WaitDamage(Watcher* watcher, double deadline) {
     Display* display = watcher->reader.display;
     for (;;) {
-        if (XQLength(display) == 0) {
-            XFlush(display);
+        if (XEventsQueued(display, QueuedAfterFlush) == 0) {
             const double left = deadline - Now();
             if (left <= 0.0) {
                 return -1.0;
@@ -272,9 +271,9 @@ static double WaitDamage(Watcher* watcher, double deadline) {
             if (poll(&connection, 1, (int)ceil(left)) <= 0) {
                 continue;
             }
-            watcher->readAt = Now();
             XEventsQueued(display, QueuedAfterReading);
         }
+        const double readAt = Now();
         int damaged = 0;
         while (XQLength(display) > 0) {
             XEvent event;
@@ -282,7 +281,7 @@ static double WaitDamage(Watcher* watcher, double deadline) {
             damaged |= event.type == watcher->damageEvents + XDamageNotify;
         }
         if (damaged) {
-            return watcher->readAt;
+            return readAt;
         }
     }
 }
@@ -306,10 +305,7 @@ static double WaitChange(Watcher* watcher, const char* before, size_t size, doub
         }
         /* Re-armed before the pixels are read: drawing after the read is reported anew. */
         XDamageSubtract(watcher->reader.display, watcher->damage, None, None);
-        const int changed = Changed(&watcher->reader, before, size);
-        /* Events that came with the pixels were read with them. */
-        watcher->readAt = Now();
-        if (changed) {
+        if (Changed(&watcher->reader, before, size)) {
             return reported;
         }
     }
