@@ -98,6 +98,9 @@ bool TermDoc::ProcessPendingInput() {
         const TabRef tab = tabs_.GetAt(index);
         // The shown session's output is painted a frame at a time while it keeps coming.
         TermView* shownIn = index == GetActiveIndex() ? GetTermView() : nullptr;
+        // A typed key's echo is shown at once even when the last frame was shown moments
+        // ago: keys typed faster than frames are answered one by one, not paced as a stream.
+        const bool typedEcho = shownIn != nullptr && tab->Session().TakeTypedEcho();
         if (shownIn != nullptr) {
             shownIn->BeginReceivedOutput();
         }
@@ -106,6 +109,9 @@ bool TermDoc::ProcessPendingInput() {
         TermView* view = GetTermView();
         if (shownIn != nullptr && view == shownIn) {
             view->EndReceivedOutput();
+            if (typedEcho) {
+                view->ShowKeptOutput();
+            }
         }
         if (worked) {
             // What arrived may have moved the cursor the status bar shows.

@@ -178,6 +178,10 @@ public:
     // Whether bytes came while the echo was awaited that no pass has taken yet: the window
     // runs their pass at once rather than after the messages queued behind their delivery.
     bool HasUntakenEcho();
+    // HasUntakenEcho, answered true once per typed send: the pass about to run takes the
+    // first bytes that came after the key, which the window shows at once, however soon
+    // after its last frame (keys typed faster than frames are not paced as a stream is).
+    bool TakeTypedEcho();
 
     // --- The roles --------------------------------------------------------------------------
 
@@ -347,6 +351,7 @@ private:
     int lastAppendCount_ = -1;
     // A typed send whose echo is awaited: when it went, and the buffer's append count then.
     bool echoAwaited_ = false;
+    bool typedEchoTaken_ = false;
     platform::DWORD typedSentAt_ = 0;
     int appendCountAtTypedSend_ = 0;
     int state_ = kTermStateNotConnected;

@@ -29,6 +29,7 @@ void TermSession::NoteTypedSend() {
         return;
     }
     echoAwaited_ = true;
+    typedEchoTaken_ = false;
     typedSentAt_ = platform::GetTickCount();
     appendCountAtTypedSend_ = stream->GetBuffer().GetAppendCount();
 }
@@ -59,6 +60,14 @@ bool TermSession::HasUntakenEcho() {
     const int appended = buffer.GetAppendCount();
     return buffer.UnreadCount() > 0 && appended != appendCountAtTypedSend_ &&
            appended != lastAppendCount_;
+}
+
+bool TermSession::TakeTypedEcho() {
+    if (typedEchoTaken_ || !HasUntakenEcho()) {
+        return false;
+    }
+    typedEchoTaken_ = true;
+    return true;
 }
 
 bool TermSession::DoIdleWork() {

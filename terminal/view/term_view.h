@@ -114,6 +114,8 @@ public:
     // once, a flood a frame at a time; window_term_surface.h). Brackets nest.
     void BeginReceivedOutput() { drawing_.BeginReceivedOutput(); }
     void EndReceivedOutput() { drawing_.EndReceivedOutput(); }
+    // Paints the output that waits for its frame now (a typed key's echo).
+    void ShowKeptOutput() { drawing_.ShowKeptOutput(); }
 
     // --- Input (term_view_input.cpp) ----------------------------------------------------------
 

@@ -218,6 +218,37 @@ TEST_F(ShownSessionTest, TheIdleServicePaintsTheShownSessionsOutputAFrameAtATime
     SetDeviceContextFactory(previous);
 }
 
+// A typed key's echo is painted at once, however soon after the last frame: keys typed
+// faster than frames are answered one by one. Output that no key asked for in that frame
+// still waits for the next one, and a key's echo is taken once.
+TEST_F(ShownSessionTest, ATypedKeysEchoIsPaintedAtOnceWithinAFrame) {
+    VirtualClock clock;
+    auto log = std::make_shared<DrawingLog>();
+    const DeviceContextFactory previous = SetDeviceContextFactory(RecordingContextFactory(log));
+    const auto drawn = [&log](const std::string& text) {
+        const bool found = std::any_of(
+            log->lines.begin(), log->lines.end(),
+            [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+        log->lines.clear();
+        return found;
+    };
+    TermSession* session = view_->GetSession();
+    clock.Advance(1000);
+    Receive("prompt\r\n");
+    EXPECT_TRUE(drawn("prompt"));
+    for (const char* echo : {"first-echo", "second-echo"}) {
+        session->Keys().OnChar(u'k', 1, 0, 0);
+        Receive(echo);
+        EXPECT_TRUE(drawn(echo)) << echo;
+    }
+    Receive("unasked");
+    EXPECT_FALSE(drawn("unasked"));
+    clock.Advance(TermView::kOutputFrameMilliseconds);
+    PumpUntilIdle();
+    EXPECT_TRUE(drawn("unasked"));
+    SetDeviceContextFactory(previous);
+}
+
 // The frame's find dialog, used as a person does: the Find command opens it, Enter finds
 // the next match, Escape closes it.
 class FindDialogTest : public ShownSessionTest {
