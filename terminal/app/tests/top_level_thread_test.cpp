@@ -625,7 +625,7 @@ TEST_F(WindowStartTest, ATypedKeysCommandUiUpdateWaitsForItsEcho) {
             EXPECT_EQ(EchoWaitProbe::updates, key);
         }
         EXPECT_TRUE(EchoWaitProbe::fedAtFirstUpdate);
-        // The second echo came too soon after the first to show at once: its frame is shown.
+        // What waits for a frame's time after the second echo (the bars' update) runs now.
         clock.Advance(WindowTermSurface::kOutputFrameLimitMilliseconds);
         EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
 

@@ -152,6 +152,12 @@ protected:
         PumpUntilIdle();
         ASSERT_NE(view_->GetSession(), nullptr);
     }
+    void TearDown() override {
+        if (drawing_) {
+            SetDeviceContextFactory(drawnBefore_);
+        }
+        MainTermViewFrameTest::TearDown();
+    }
     // The bytes arrive from the host and the window shows them.
     void Receive(const std::string& bytes) {
         doc_->Modes().InjectReceivedData(bytes.data(), static_cast<int>(bytes.size()));
@@ -159,8 +165,23 @@ protected:
         }
         PumpUntilIdle();
     }
+    // Records what the window draws from now on, for Drawn.
+    void RecordDrawing() {
+        drawing_ = std::make_shared<DrawingLog>();
+        drawnBefore_ = SetDeviceContextFactory(RecordingContextFactory(drawing_));
+    }
+    // Whether the window drew text holding `text` since the last look.
+    bool Drawn(const std::string& text) {
+        const bool found = std::any_of(
+            drawing_->lines.begin(), drawing_->lines.end(),
+            [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+        drawing_->lines.clear();
+        return found;
+    }
 
     YUnknownPointer<SessionConfig> config_;
+    std::shared_ptr<DrawingLog> drawing_;
+    DeviceContextFactory drawnBefore_;
 };
 
 // The pane shows where the shown frame has the cursor: output that waits for the next frame
@@ -197,25 +218,16 @@ TEST_F(ShownSessionTest, FindSelectsTheMatchAndGoesOnPastIt) {
 
 TEST_F(ShownSessionTest, TheIdleServicePaintsTheShownSessionsOutputAFrameAtATime) {
     VirtualClock clock;
-    auto log = std::make_shared<DrawingLog>();
-    const DeviceContextFactory previous = SetDeviceContextFactory(RecordingContextFactory(log));
-    const auto drawn = [&log](const std::string& text) {
-        const bool found = std::any_of(
-            log->lines.begin(), log->lines.end(),
-            [&text](const std::string& line) { return line.find(text) != std::string::npos; });
-        log->lines.clear();
-        return found;
-    };
+    RecordDrawing();
     clock.Advance(1000);
     Receive("first line\r\n");
-    EXPECT_TRUE(drawn("first line"));
+    EXPECT_TRUE(Drawn("first line"));
     // More output within the same frame is painted with the next frame.
     Receive("second line\r\n");
-    EXPECT_FALSE(drawn("second line"));
+    EXPECT_FALSE(Drawn("second line"));
     clock.Advance(TermView::kOutputFrameMilliseconds);
     PumpUntilIdle();
-    EXPECT_TRUE(drawn("second line"));
-    SetDeviceContextFactory(previous);
+    EXPECT_TRUE(Drawn("second line"));
 }
 
 // A typed key's echo is painted at once, however soon after the last frame: keys typed
@@ -223,30 +235,21 @@ TEST_F(ShownSessionTest, TheIdleServicePaintsTheShownSessionsOutputAFrameAtATime
 // still waits for the next one, and a key's echo is taken once.
 TEST_F(ShownSessionTest, ATypedKeysEchoIsPaintedAtOnceWithinAFrame) {
     VirtualClock clock;
-    auto log = std::make_shared<DrawingLog>();
-    const DeviceContextFactory previous = SetDeviceContextFactory(RecordingContextFactory(log));
-    const auto drawn = [&log](const std::string& text) {
-        const bool found = std::any_of(
-            log->lines.begin(), log->lines.end(),
-            [&text](const std::string& line) { return line.find(text) != std::string::npos; });
-        log->lines.clear();
-        return found;
-    };
+    RecordDrawing();
     TermSession* session = view_->GetSession();
     clock.Advance(1000);
     Receive("prompt\r\n");
-    EXPECT_TRUE(drawn("prompt"));
+    EXPECT_TRUE(Drawn("prompt"));
     for (const char* echo : {"first-echo", "second-echo"}) {
         session->Keys().OnChar(u'k', 1, 0, 0);
         Receive(echo);
-        EXPECT_TRUE(drawn(echo)) << echo;
+        EXPECT_TRUE(Drawn(echo)) << echo;
     }
     Receive("unasked");
-    EXPECT_FALSE(drawn("unasked"));
+    EXPECT_FALSE(Drawn("unasked"));
     clock.Advance(TermView::kOutputFrameMilliseconds);
     PumpUntilIdle();
-    EXPECT_TRUE(drawn("unasked"));
-    SetDeviceContextFactory(previous);
+    EXPECT_TRUE(Drawn("unasked"));
 }
 
 // The frame's find dialog, used as a person does: the Find command opens it, Enter finds
