@@ -129,8 +129,12 @@ void WindowTermSurface::HandKeptOutputToWindow() {
         return;
     }
     // The window's paint takes the kept damage with the rest of its invalid part.
-    const platform::RECT area = ToRect(kept_);
+    const TermRect kept = display_ != nullptr ? display_->OutputToPaint(kept_) : kept_;
     kept_ = TermRect{};
+    if (kept.IsEmpty()) {
+        return;
+    }
+    const platform::RECT area = ToRect(kept);
     outputInvalid_ = true;
     platform::InvalidateRect(window_, &area, platform::FALSE);
 }

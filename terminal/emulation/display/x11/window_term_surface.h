@@ -41,6 +41,9 @@ public:
     void SetLeftMargin(int pixels) { leftMargin_ = pixels; }
     // The code page of the code-page text runs.
     void SetCodePage(platform::UINT codePage) { codePage_ = codePage; }
+    // The display that the window shows: the kept output is narrowed to what can have
+    // changed on its rows (TermEventHandler::OutputToPaint) before it is painted. Null: none.
+    void SetDisplay(TermEventHandler* display) { display_ = display; }
     // The window's paint handler: the display paints the invalid part, with the kept output.
     void Paint(TermEventHandler& handler);
 
@@ -95,6 +98,7 @@ private:
 
     const TermFonts* fonts_;
     platform::HWND window_ = nullptr;
+    TermEventHandler* display_ = nullptr;
     int leftMargin_ = 0;
     platform::UINT codePage_ = 1252;
     int receivePasses_ = 0;
