@@ -52,8 +52,10 @@ public:
     // Received output is shown at most once in this time while it keeps coming ...
     static constexpr platform::DWORD kOutputFrameMilliseconds = 16;
     // ... nor before this many times the last frame's cost (paint, composition, upload) has
-    // passed, up to the limit.
-    static constexpr platform::DWORD kOutputPaintShare = 3;
+    // passed, up to the limit: the frames of a stream take a sixth of the thread at most. A
+    // wide window's frame (200 x 60 cells: about 6 ms) comes some 30 times a second then,
+    // and the stream has the rest of the thread.
+    static constexpr platform::DWORD kOutputPaintShare = 5;
     static constexpr platform::DWORD kOutputFrameLimitMilliseconds = 200;
     // Brackets a receive pass; brackets nest.
     void BeginReceivedOutput();
