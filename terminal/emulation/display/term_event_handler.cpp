@@ -284,13 +284,6 @@ void TermEventHandler::Paint(TermDC dc) {
     }
 }
 
-TermRect TermEventHandler::OutputToPaint(const TermRect& area) {
-    if (selection_.IsSelectionShown() || selection_.IsSelecting()) {
-        return area;
-    }
-    return painter_.OutputToPaint(area);
-}
-
 void TermEventHandler::OnBlinkTimer() {
     if (viewport_.Screen() == nullptr) {
         return;

@@ -101,9 +101,6 @@ public:
 
     // The window's paint handler: the cells, the cursor and the selection.
     void Paint(TermDC dc);
-    // The part of `area` (output kept for the next paint) that can show anything new
-    // (TermPainter::OutputToPaint); all of it while a selection is shown.
-    TermRect OutputToPaint(const TermRect& area);
     // The view's blink timer (timer 2).
     void OnBlinkTimer();
     void OnSetFocus(platform::DWORD messageTime);

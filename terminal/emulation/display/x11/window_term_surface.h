@@ -42,7 +42,7 @@ public:
     // The code page of the code-page text runs.
     void SetCodePage(platform::UINT codePage) { codePage_ = codePage; }
     // The display that the window shows: the kept output is narrowed to what can have
-    // changed on its rows (TermEventHandler::OutputToPaint) before it is painted. Null: none.
+    // changed on its rows (TermPainter::OutputToPaint) before it is painted. Null: none.
     void SetDisplay(TermEventHandler* display) { display_ = display; }
     // The window's paint handler: the display paints the invalid part, with the kept output.
     void Paint(TermEventHandler& handler);

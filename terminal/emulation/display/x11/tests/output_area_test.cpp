@@ -67,6 +67,7 @@ TEST(OutputAreaTest, WhatIsLeftUnpaintedIsWhatAWholePaintShows) {
     const struct {
         const char* name;
         std::vector<std::string> stages;
+        bool select = false;  // rows 2 to 4 selected after the first stage
     } cases[] = {
         {"long lines give way to short ones",
          {"\r\n" + longLine + "\r\n" + longLine + "\r\n" + longLine, ShortLines(0, 8)}},
@@ -76,6 +77,7 @@ TEST(OutputAreaTest, WhatIsLeftUnpaintedIsWhatAWholePaintShows) {
          {ShortLines(0, 8), "\r\n\x1b[4mab        \x1b[0m\x1b[7m     \x1b[0m" + ShortLines(8, 2)}},
         {"the cursor past the text of its row", {ShortLines(0, 8), "\x1b[3;100H"}},
         {"the screen's colours reversed", {ShortLines(0, 8), "\x1b[?5h" + ShortLines(8, 2)}},
+        {"a selection over blank cells", {ShortLines(0, 8), ShortLines(8, 2)}, true},
     };
     const std::string display = platform::x11test::Server().displayName;
     for (const auto& testCase : cases) {
@@ -88,6 +90,16 @@ TEST(OutputAreaTest, WhatIsLeftUnpaintedIsWhatAWholePaintShows) {
             window->ShowFed();
             shown = window->CaptureShown(display);
             ASSERT_FALSE(shown.empty());
+            if (testCase.select && &stage == &testCase.stages.front()) {
+                TermSelection& selection = window->Handler().Selection();
+                const int cellHeight =
+                    window->View().Surface().GetFontMetric(TERM_METRIC_LINE_HEIGHT);
+                selection.StartSelection(TERM_SELECT_STREAM, 0, 2 * cellHeight + 1);
+                ScopedClientDC dc(window->View().Surface());
+                selection.ExtendSelection(dc.Get(),
+                                          TermPoint{window->ClientWidth() - 1, 5 * cellHeight - 1});
+                selection.EndSelection();
+            }
         }
         platform::InvalidateRect(window->View().Window(), nullptr, platform::FALSE);
         window->ShowFed();
