@@ -7,14 +7,8 @@
 
 namespace {
 
-ShownInk::Geometry Wide() {
-    ShownInk::Geometry geometry;
-    geometry.cellHeight = 16;
-    geometry.cellWidth = 8;
-    geometry.paintedWidth = 800;
-    geometry.blank = 0x000000;
-    return geometry;
-}
+// Rows of 16 pixels painted 800 pixels wide, on black.
+constexpr ShownInk::Geometry kWide{.cellHeight = 16, .cellWidth = 8, .paintedWidth = 800};
 
 TEST(ShownInkTest, DrawingMovesTheInkOfABandAsFarAsItCanTell) {
     struct Draw {
@@ -37,7 +31,7 @@ TEST(ShownInkTest, DrawingMovesTheInkOfABandAsFarAsItCanTell) {
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         ShownInk ink;
-        ink.Use(Wide());
+        ink.Use(kWide);
         for (const Draw& draw : testCase.draws) {
             ink.Drawn(3, draw.left, draw.right, draw.inkRight);
         }
@@ -49,7 +43,7 @@ TEST(ShownInkTest, DrawingMovesTheInkOfABandAsFarAsItCanTell) {
 // Ink drawn where other pixels may have been left as they were only ever moves the edge out.
 TEST(ShownInkTest, InkReachingFurtherMovesTheEdgeOut) {
     ShownInk ink;
-    ink.Use(Wide());
+    ink.Use(kWide);
     ink.Drawn(0, 0, 800, 400);
     ink.Reaches(0, 40);
     EXPECT_EQ(ink.Right(0), 400);
@@ -58,15 +52,15 @@ TEST(ShownInkTest, InkReachingFurtherMovesTheEdgeOut) {
 }
 
 TEST(ShownInkTest, AnotherGeometryOrBlankColourForgetsEverything) {
-    ShownInk::Geometry taller = Wide();
+    ShownInk::Geometry taller = kWide;
     taller.cellHeight = 20;
-    ShownInk::Geometry otherBlank = Wide();
+    ShownInk::Geometry otherBlank = kWide;
     otherBlank.blank = 0xFFFFFF;
     for (const ShownInk::Geometry& changed : {taller, otherBlank}) {
         ShownInk ink;
-        ink.Use(Wide());
+        ink.Use(kWide);
         ink.Drawn(0, 0, 800, 80);
-        ink.Use(Wide());
+        ink.Use(kWide);
         EXPECT_EQ(ink.Right(0), 80);
         ink.Use(changed);
         EXPECT_EQ(ink.Right(0), 800);
