@@ -135,6 +135,7 @@ bool FrameUpload::SharedRows(int width, int height, PixelRows& rows) {
     if (!straight_ || sharedFailed_ || !probe_.Offered() || !ReadyShared(width, height)) {
         return false;
     }
+    WaitUntilRead();
     rows = PixelRows{reinterpret_cast<std::uint32_t*>(shared_->image->data), width, height};
     return true;
 }
@@ -155,8 +156,11 @@ void FrameUpload::PutShared(const RECT& area) {
                           shared_->width, shared_->height, area);
         return;
     }
+    // The server answers with a completion event once it has read the memory; any event
+    // read after it tells that the request is done.
+    putSerial_ = NextRequest(display_);
     XShmPutImage(display_, xid_, gc_, shared_->image, area.left, area.top, area.left, area.top,
-                 width, height, False);
+                 width, height, True);
     pending_ = true;
     uploaded_ += static_cast<std::uint64_t>(width) * height * 4;
 }
@@ -165,11 +169,31 @@ std::size_t FrameUpload::SharedBytes() const {
     return shared_ != nullptr ? static_cast<std::size_t>(shared_->width) * shared_->height * 4 : 0;
 }
 
-void FrameUpload::Finish() {
+void FrameUpload::Flush() {
     if (pending_) {
-        XSync(display_, False);
-        pending_ = false;
+        XFlush(display_);
     }
+}
+
+void FrameUpload::WaitUntilRead() {
+    if (!pending_) {
+        return;
+    }
+    // By the next frame the server has long copied the last one: the events that tell so
+    // have come, read by the connection's event loop or still in the socket. Only when
+    // they have not is there a round trip.
+    const auto read = [this] { return LastKnownRequestProcessed(display_) >= putSerial_; };
+    if (!read()) {
+        // Reads what the socket holds without waiting (XEventsQueued would not while
+        // events wait in the queue); the search takes none of them.
+        XEvent none{};
+        XCheckIfEvent(
+            display_, &none, [](Display*, XEvent*, XPointer) -> Bool { return False; }, nullptr);
+    }
+    if (!read()) {
+        XSync(display_, False);
+    }
+    pending_ = false;
 }
 
 }  // namespace platform::x11

@@ -37,14 +37,15 @@ public:
     void Put(const PixelImage& frame, const RECT& area);
     // The memory shared with the server for a frame of this size, for the frame to be
     // composed in place (so that it needs no picture of its own); false where the server
-    // takes no shared memory. Written only between Finish and the next PutShared.
+    // takes no shared memory. Once the server has read the last frame put through it (this
+    // waits for that if need be), it is written until the next PutShared.
     bool SharedRows(int width, int height, PixelRows& rows);
     // Puts `area` of the frame composed in SharedRows at the same place of the window
     // (through the shared memory, but for a small area).
     void PutShared(const RECT& area);
-    // Waits until the server has read what was put through shared memory, so that the
-    // memory may be written again.
-    void Finish();
+    // Sends what was put through shared memory: the server copies it while the thread goes
+    // on with other work, rather than being waited for.
+    void Flush();
     // The bytes of pixels handed to the server so far.
     std::uint64_t UploadedBytes() const { return uploaded_; }
     // Whether the shared memory path is in use.
@@ -58,6 +59,8 @@ private:
     // when the server cannot take it.
     bool ReadyShared(int width, int height);
     void DropShared();
+    // Returns once the server has read what was last put through shared memory.
+    void WaitUntilRead();
     // Puts `area` of a frame of that size over the connection.
     void PutOverConnection(const std::uint32_t* pixels, int frameWidth, int frameHeight,
                            const RECT& area);
@@ -71,7 +74,9 @@ private:
     bool sharedFailed_ = false;  // a segment for this window could not be made or attached
     GC gc_ = nullptr;
     SharedImage* shared_ = nullptr;
+    // Put through shared memory, and not yet known to be read: the request's number.
     bool pending_ = false;
+    unsigned long putSerial_ = 0;
     std::uint64_t uploaded_ = 0;
 };
 

@@ -245,7 +245,7 @@ void TopLevel::Present() {
             PutThroughCairo(area, size);
         }
     }
-    upload_->Finish();
+    upload_->Flush();
     ReleaseCoveredIfDue(POINT{shown.left, shown.top}, pixelsOf);
     const auto end = std::chrono::steady_clock::now();
     std::lock_guard guard(lock_);

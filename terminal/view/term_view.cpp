@@ -93,6 +93,7 @@ TermView::TermView() {
         TermViewRoles{drawing_, frame_, pointer_, scrollBars_},
         platform::CellCodePageOf(platform::GetACP()), options_, commandLine_);
     frame_.Attach(drawing_, scrollBars_, *handler_);
+    drawing_.SetDisplay(handler_.get());
     scrollBars_.SetViewport(handler_->Viewport());
     pointer_.Attach(*handler_);
     handler_->Mouse().SetUrlOpener(&urlOpener_);

@@ -17,6 +17,7 @@
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/text_output.h"
 #include "platform/window/window.h"
+#include "platform/x11/testing/x11_reply_counter.h"
 #include "platform/x11/x11_backend.h"
 #include "platform/x11/x11_top_level.h"
 
@@ -292,6 +293,45 @@ TEST(X11PaintTest, TheComposedFrameTakesOnePicture) {
     }
     EXPECT_EQ(X11FrameBytes(nullptr), 0u);
     EXPECT_FALSE(X11FrameShared(nullptr));
+    DestroyWindow(window);
+}
+
+// Frames through shared memory: the thread hands each to the server and goes on, never
+// waiting for the server to copy it. By the next frame the server has told that it read the
+// memory, so composing into it again asks the server nothing; each frame still shows whole.
+TEST(X11PaintTest, FramesThroughSharedMemoryWaitForNoReply) {
+    ONDREL_REQUIRE_XSERVER();
+    constexpr int kWidth = 400;
+    constexpr int kHeight = 300;
+    HWND window =
+        x11test::MakeRecordingWindow(u"shared frames", WS_POPUP | WS_VISIBLE, 10, 10, kWidth,
+                                     kHeight, nullptr, [](HDC dc, HWND) {
+                                         FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(10, 20, 30));
+                                     });
+    ASSERT_NE(window, nullptr);
+    const unsigned long xid = X11WindowOf(window);
+    ASSERT_TRUE(ShowsColours(xid, kWidth, kHeight, {{POINT{200, 150}, 0xFF0A141E}}));
+    ASSERT_TRUE(X11FrameShared(window));
+    const struct {
+        COLORREF colour;
+        DWORD shown;
+    } frames[] = {
+        {RGB(200, 0, 0), 0xFFC80000}, {RGB(0, 200, 0), 0xFF00C800}, {RGB(0, 0, 200), 0xFF0000C8}};
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.shown);
+        const unsigned long long uploaded = X11UploadedBytes(window);
+        const std::uint64_t replies = x11test::RepliesAwaited();
+        HDC dc = GetDC(window);
+        FillWith(dc, RECT{0, 0, kWidth, kHeight}, frame.colour);
+        ReleaseDC(window, dc);
+        X11PresentNow(window);
+        EXPECT_EQ(x11test::RepliesAwaited() - replies, 0u);
+        EXPECT_EQ(X11UploadedBytes(window) - uploaded,
+                  static_cast<unsigned long long>(kWidth) * kHeight * 4);
+        EXPECT_TRUE(ShowsColours(
+            xid, kWidth, kHeight,
+            {{POINT{0, 0}, frame.shown}, {POINT{kWidth - 1, kHeight - 1}, frame.shown}}));
+    }
     DestroyWindow(window);
 }
 

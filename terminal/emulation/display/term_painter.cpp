@@ -95,6 +95,14 @@ void TermPainter::DrawCells(TermDC dc, const CellPaintStyle& style, int row, con
         start = end + 1;
     }
     surface.RestoreFont(dc);
+    if (surface.DeferringPass() == 0) {
+        // Drawn on the window (a receive pass only marks the cells for its paint), within
+        // a clip that may leave some of the cells as they were.
+        shownInk_.Use(InkGeometry(style));
+        const int right = (lastColumn + 1) * width + left;
+        shownInk_.Reaches(BandAt(y),
+                          flags != 0 ? right : std::min(InkEnd(line, style) * width + left, right));
+    }
 }
 
 void TermPainter::Paint(TermDC dc) {
@@ -123,6 +131,7 @@ void TermPainter::Paint(TermDC dc) {
 
     const CellPaintStyle style = PaintStyle();
     const COLORREF margin = MarginColor(style);
+    shownInk_.Use(InkGeometry(style));
     const int columns = screen->GetColumns();
     for (int row = firstRow; row <= lastRow; ++row) {
         const TermLine& line = *screen->GetLine(row);
@@ -141,6 +150,13 @@ void TermPainter::Paint(TermDC dc) {
                              viewport_.GetXOrigin() + leftMargin;
         if (cellsEnd < paintedWidth) {
             surface.FillSolidRect(dc, {cellsEnd, top, paintedWidth, top + height}, margin);
+        }
+        if (clipped && clip.top <= top && top + height <= clip.bottom) {
+            // The whole band within the clip rectangle is drawn again: cells and margins.
+            const int ink = InkEnd(line, style) * viewport_.GetCellWidth(line.GetLineSize()) +
+                            viewport_.GetXOrigin() + leftMargin;
+            shownInk_.Drawn(BandAt(top), std::max(clip.left, 0), std::min(clip.right, paintedWidth),
+                            ink);
         }
     }
     // The area below the last row.
@@ -193,6 +209,93 @@ void TermPainter::RedrawRows(TermDC dc, int firstRow, int lastRow) {
         const int last = screen->HasColorArrays() ? columns - 1 : line.GetLastUsedColumn();
         DrawCells(dc, style, row, line, 0, last, 0);
     }
+}
+
+ShownInk::Geometry TermPainter::InkGeometry(const CellPaintStyle& style) {
+    const int height = viewport_.KeptCellHeight();
+    ShownInk::Geometry geometry;
+    geometry.cellHeight = height;
+    geometry.phase =
+        height > 0 ? viewport_.GetYOrigin() - FloorDivide(viewport_.GetYOrigin(), height) * height
+                   : 0;
+    geometry.cellsLeft = viewport_.GetXOrigin() + viewport_.GetLeftMargin();
+    geometry.cellWidth = viewport_.GetCellWidth(0);
+    geometry.paintedWidth = viewport_.PaintedWidth();
+    geometry.blank = MarginColor(style);
+    return geometry;
+}
+
+int TermPainter::BandAt(int y) const {
+    const ShownInk::Geometry& geometry = shownInk_.Current();
+    return geometry.cellHeight > 0 ? FloorDivide(y - geometry.phase, geometry.cellHeight) : -1;
+}
+
+int TermPainter::InkEnd(const TermLine& line, const CellPaintStyle& style) {
+    const TermScreen* screen = viewport_.Screen();
+    const int last = std::min(line.GetCellCount(), screen->GetColumns()) - 1;
+    runStarts_.clear();
+    for (int start = 0; start <= last; start = CellRunEnd(line, start, last) + 1) {
+        runStarts_.push_back(start);
+    }
+    // From the last run back: spaces on the blank colour, without a line under them, draw
+    // nothing but that colour. A run's text has one character for each of its cells.
+    int end = last + 1;
+    for (auto start = runStarts_.rbegin(); start != runStarts_.rend(); ++start) {
+        CellRun& run = run_;
+        if (!ComposeCellRun(line, *start, end - 1, 0, style, run) ||
+            run.background != shownInk_.Current().blank ||
+            (run.textFlags & TERM_TEXT_UNDERLINE) != 0) {
+            return end;
+        }
+        const std::size_t inked =
+            run.wide ? run.wideText.find_last_not_of(u' ') : run.narrowText.find_last_not_of(' ');
+        if (inked != std::string::npos) {
+            return *start + static_cast<int>(inked) + 1;
+        }
+        end = *start;
+    }
+    return end;
+}
+
+TermRect TermPainter::OutputToPaint(const TermRect& area) {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen == nullptr || !viewport_.HasFontMetrics() || area.IsEmpty()) {
+        return area;
+    }
+    viewport_.RecomputeOrigins();
+    const CellPaintStyle style = PaintStyle();
+    shownInk_.Use(InkGeometry(style));
+    const int height = viewport_.KeptCellHeight();
+    const int firstRow = std::max(viewport_.GetHiddenRows() + viewport_.GetScrollPosition(),
+                                  screen->GetLowestUsedRow());
+    const int lastRow = std::min(viewport_.GetHiddenRows() + viewport_.GetScrollPosition() +
+                                     viewport_.GetClientHeight() / height - 1,
+                                 screen->GetRows() - 1);
+    const int left = viewport_.GetXOrigin() + viewport_.GetLeftMargin();
+    TermRect cursor{};
+    if (cursorShown_ && !GetCursorRect(cursor)) {
+        return area;
+    }
+    int right = area.left;
+    for (int band = BandAt(area.top); band * height + shownInk_.Current().phase < area.bottom;
+         ++band) {
+        // Only the rows of the screen in view: the area below them, or rows not yet used,
+        // are painted as they are.
+        const int top = band * height + shownInk_.Current().phase;
+        const int row = FloorDivide(top - viewport_.GetYOrigin(), height);
+        if (row < firstRow || row > lastRow) {
+            return area;
+        }
+        const TermLine& line = *screen->GetLine(row);
+        const int ink = InkEnd(line, style) * viewport_.GetCellWidth(line.GetLineSize()) + left;
+        right = std::max({right, ink, shownInk_.Right(band)});
+        if (cursorShown_ && cursor.top < top + height && top < cursor.bottom) {
+            right = std::max(right, cursor.right);
+        }
+    }
+    TermRect narrowed = area;
+    narrowed.right = std::min(area.right, right);
+    return narrowed;
 }
 
 // --- The cursor --------------------------------------------------------------------------------
@@ -293,6 +396,10 @@ void TermPainter::DrawCursorSpan(TermDC dc, const TermRect& rect, bool show) {
         return;
     }
     viewport_.Surface().FillSolidRect(dc, rect, CursorShapeColor(line, column, style));
+    if (viewport_.Surface().DeferringPass() == 0) {
+        shownInk_.Use(InkGeometry(style));
+        shownInk_.Reaches(BandAt(rect.top), rect.right);
+    }
 }
 
 void TermPainter::ShowCursor(TermDC dc) {

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/types.h"
 #include "terminal/emulation/display/cell_painting.h"
 #include "terminal/emulation/display/display_services.h"
+#include "terminal/emulation/display/shown_ink.h"
 #include "terminal/emulation/display/term_viewport.h"
 #include "terminal/emulation/screen/term_line.h"
 
@@ -54,6 +56,10 @@ public:
     // Rows first..last drawn again, as a screen notification asks: over the whole width
     // with colour arrays, else on the screen background up to each row's last used column.
     void RedrawRows(TermDC dc, int firstRow, int lastRow);
+    // The part of `area` (output kept for the next paint) that can show anything new: a
+    // row whose line is blank from some column on, and which the window shows blank from
+    // there too, keeps that part as it is. Empty when nothing can have changed.
+    TermRect OutputToPaint(const TermRect& area);
 
     // --- The cursor -----------------------------------------------------------------------
 
@@ -83,6 +89,12 @@ public:
 
 private:
     void DrawCursorSpan(TermDC dc, const TermRect& rect, bool show);
+    // The geometry and blank colour the window is drawn in now.
+    ShownInk::Geometry InkGeometry(const CellPaintStyle& style);
+    // The band of the window that the row at y lies in.
+    int BandAt(int y) const;
+    // The column after the line's last cell that shows anything but the blank colour.
+    int InkEnd(const TermLine& line, const CellPaintStyle& style);
     // Narrows first..last to the columns of the line whose cells meet the clip's width.
     void ClipColumns(const TermLine& line, const TermRect& clip, int& firstColumn,
                      int& lastColumn) const;
@@ -98,4 +110,8 @@ private:
     platform::DWORD blinkCount_ = 0;
     // The run being drawn, kept so that its text keeps its room from row to row.
     CellRun run_;
+    // How far right the window's rows show ink, from what was drawn on them.
+    ShownInk shownInk_;
+    // Kept from line to line: the columns where the runs of a line start.
+    std::vector<int> runStarts_;
 };

@@ -129,8 +129,15 @@ void WindowTermSurface::HandKeptOutputToWindow() {
         return;
     }
     // The window's paint takes the kept damage with the rest of its invalid part.
-    const platform::RECT area = ToRect(kept_);
+    // A selection shown over the rows is drawn over blank cells too: then all of it.
+    const bool narrowed = display_ != nullptr && !display_->Selection().IsSelectionShown() &&
+                          !display_->Selection().IsSelecting();
+    const TermRect kept = narrowed ? display_->Painter().OutputToPaint(kept_) : kept_;
     kept_ = TermRect{};
+    if (kept.IsEmpty()) {
+        return;
+    }
+    const platform::RECT area = ToRect(kept);
     outputInvalid_ = true;
     platform::InvalidateRect(window_, &area, platform::FALSE);
 }

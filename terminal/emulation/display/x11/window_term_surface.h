@@ -41,6 +41,9 @@ public:
     void SetLeftMargin(int pixels) { leftMargin_ = pixels; }
     // The code page of the code-page text runs.
     void SetCodePage(platform::UINT codePage) { codePage_ = codePage; }
+    // The display that the window shows: the kept output is narrowed to what can have
+    // changed on its rows (TermPainter::OutputToPaint) before it is painted. Null: none.
+    void SetDisplay(TermEventHandler* display) { display_ = display; }
     // The window's paint handler: the display paints the invalid part, with the kept output.
     void Paint(TermEventHandler& handler);
 
@@ -49,8 +52,10 @@ public:
     // Received output is shown at most once in this time while it keeps coming ...
     static constexpr platform::DWORD kOutputFrameMilliseconds = 16;
     // ... nor before this many times the last frame's cost (paint, composition, upload) has
-    // passed, up to the limit.
-    static constexpr platform::DWORD kOutputPaintShare = 3;
+    // passed, up to the limit: the frames of a stream take a sixth of the thread at most. A
+    // wide window's frame (200 x 60 cells: about 6 ms) comes some 30 times a second then,
+    // and the stream has the rest of the thread.
+    static constexpr platform::DWORD kOutputPaintShare = 5;
     static constexpr platform::DWORD kOutputFrameLimitMilliseconds = 200;
     // Brackets a receive pass; brackets nest.
     void BeginReceivedOutput();
@@ -95,6 +100,7 @@ private:
 
     const TermFonts* fonts_;
     platform::HWND window_ = nullptr;
+    TermEventHandler* display_ = nullptr;
     int leftMargin_ = 0;
     platform::UINT codePage_ = 1252;
     int receivePasses_ = 0;

@@ -36,7 +36,10 @@ public:
     TermViewRoles Roles() { return TermViewRoles{surface_, *this, *this, noScrollBars_}; }
     WindowTermSurface& Surface() { return surface_; }
     // The display that gets the window's messages (null: none).
-    void SetHandler(TermEventHandler* handler) { handler_ = handler; }
+    void SetHandler(TermEventHandler* handler) {
+        handler_ = handler;
+        surface_.SetDisplay(handler);
+    }
     platform::HWND Window() const { return window_; }
     // Sizes the client area and shows the window with the focus.
     void Show(int clientWidth, int clientHeight);
