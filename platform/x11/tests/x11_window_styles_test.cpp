@@ -295,17 +295,21 @@ TEST(X11WindowStylesTest, OnTopOpacityUrgencyIconAndActivationReachTheServer) {
     FlashWindow(window, FALSE);
     EXPECT_TRUE(x11test::PumpUntil([&] { return !urgent(); }));
 
-    // The window's own icon replaces none.
-    EXPECT_TRUE(x11test::ReadProperty(xid, "_NET_WM_ICON").empty());
+    // The window's own icon replaces none, or the one a window manager gave a window
+    // without one.
+    const std::vector<long> given = LongsOf(x11test::ReadProperty(xid, "_NET_WM_ICON"));
+    if (!x11test::Server().windowManager) {
+        EXPECT_TRUE(given.empty());
+    }
     const HICON hand = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649));
     SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hand));
-    ASSERT_TRUE(
-        x11test::PumpUntil([&] { return !x11test::ReadProperty(xid, "_NET_WM_ICON").empty(); }));
+    ASSERT_TRUE(x11test::PumpUntil(
+        [&] { return LongsOf(x11test::ReadProperty(xid, "_NET_WM_ICON")) != given; }));
     const std::vector<long> icon = LongsOf(x11test::ReadProperty(xid, "_NET_WM_ICON"));
     ASSERT_GE(icon.size(), 2u);
     EXPECT_EQ(icon[0], 32);
 
-    // Activation: the window gets the input focus (there is no window manager here).
+    // Activation: the window gets the input focus.
     HWND other = x11test::MakeRecordingWindow(u"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 100,
                                               200, 100);
     ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(other)); }));
