@@ -281,7 +281,15 @@ TEST(X11WindowStylesTest, OnTopOpacityUrgencyIconAndActivationReachTheServer) {
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) & ~WS_EX_LAYERED);
     EXPECT_TRUE(x11test::PumpUntil([&] { return opacity().empty(); }));
 
-    // Urgency while attention is asked.
+    // Urgency while attention is asked, of the active window: a window manager may give a
+    // new window the keyboard at any time, which answers the request.
+    SetForegroundWindow(window);
+    ASSERT_TRUE(x11test::PumpUntil([&] {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(peer, &focus, &revert);
+        return focus == xid && GetForegroundWindow() == window;
+    }));
     auto urgent = [&] {
         XWMHints* hints = XGetWMHints(peer, xid);
         const bool set = hints != nullptr && (hints->flags & XUrgencyHint) != 0;

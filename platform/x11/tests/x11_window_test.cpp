@@ -163,6 +163,11 @@ TEST(X11WindowTest, StateChangesGoBothWays) {
     x11test::PumpUntil([&] {
         XEvent event{};
         while (XCheckTypedWindowEvent(peer, xid, ClientMessage, &event)) {
+            // A window manager that runs sends messages of its own kinds too.
+            if (event.xclient.message_type != netWmState &&
+                event.xclient.message_type != changeState) {
+                continue;
+            }
             seen.push_back(
                 Request{event.xclient.message_type, event.xclient.data.l[0],
                         event.xclient.message_type == netWmState ? event.xclient.data.l[1] : 0});
