@@ -51,6 +51,8 @@ TEST(X11WindowStylesTest, APlacedPopupIsOverrideRedirectOnTopAndWhereItWasPut) {
     Display* peer = x11test::Server().peer;
     HWND owner =
         x11test::MakeRecordingWindow(u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200);
+    // Shown first: a window manager stacks the owner as it manages it.
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(owner)); }));
     HWND popup = CreateWindowExW(WS_EX_TOOLWINDOW, u"X11TestWindow", u"", WS_POPUP | WS_BORDER, 700,
                                  500, 180, 120, owner, nullptr, nullptr, nullptr);
     ASSERT_NE(popup, nullptr);
