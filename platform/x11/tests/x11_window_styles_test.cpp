@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -218,6 +219,62 @@ TEST(X11WindowStylesTest, AFixedSizeWindowLaidOutAsItShowsKeepsItsLastSize) {
     }
 }
 
+// A window manager reports the size a window was made with as it manages the window; a
+// program that sizes the window again at once (a frame taking its saved size) may read that
+// report after its own request: the report is stale, and the window keeps the new size.
+TEST(X11WindowStylesTest, AReportOfTheFirstSizeAfterTheProgramSizedTheWindowIsStale) {
+    ONDREL_REQUIRE_XSERVER();
+    ONDREL_REQUIRE_NO_WINDOW_MANAGER();
+    Display* peer = x11test::Server().peer;
+    HWND window =
+        x11test::MakeRecordingWindow(u"sized", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 90, 300, 200);
+    const unsigned long xid = X11WindowOf(window);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+    const RECT first = x11test::ServerGeometry(xid);
+    // The window manager's report, waiting for the thread before the program's request.
+    XEvent report{};
+    report.xconfigure.type = ConfigureNotify;
+    report.xconfigure.event = xid;
+    report.xconfigure.window = xid;
+    report.xconfigure.x = first.left;
+    report.xconfigure.y = first.top;
+    report.xconfigure.width = first.right - first.left;
+    report.xconfigure.height = first.bottom - first.top;
+    XSendEvent(peer, xid, False, StructureNotifyMask, &report);
+    XSync(peer, False);
+    const std::size_t start = x11test::Recorded().size();
+    MoveWindow(window, 100, 90, 400, 260, TRUE);
+    RECT client{};
+    GetClientRect(window, &client);
+    ASSERT_TRUE(x11test::PumpUntil([&] {
+        const RECT shown = x11test::ServerGeometry(xid);
+        return shown.right - shown.left == client.right &&
+               shown.bottom - shown.top == client.bottom;
+    }));
+    // A later report of the thread's (a move of the window manager's) comes after both.
+    report.xconfigure.x = first.left + 10;
+    report.xconfigure.width = client.right;
+    report.xconfigure.height = client.bottom;
+    XSendEvent(peer, xid, False, StructureNotifyMask, &report);
+    XSync(peer, False);
+    ASSERT_TRUE(x11test::PumpUntil([&] {
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        return origin.x == first.left + 10;
+    }));
+    RECT now{};
+    GetWindowRect(window, &now);
+    EXPECT_EQ(now.right - now.left, 400);
+    EXPECT_EQ(now.bottom - now.top, 260);
+    const bool shrank = std::any_of(x11test::Recorded().begin() + static_cast<long>(start),
+                                    x11test::Recorded().end(), [&](const auto& seen) {
+                                        return seen.window == window && seen.message == WM_SIZE &&
+                                               LOWORD(seen.lParam) < client.right;
+                                    });
+    EXPECT_FALSE(shrank) << "the window took the stale size for a while";
+    DestroyWindow(window);
+}
+
 // A window sized again where it is (a frame fitted to a terminal after each connect) stays
 // there: the window manager frames its client area where the program put it, rather than
 // putting its own frame there and the window below it.
@@ -283,15 +340,7 @@ TEST(X11WindowStylesTest, OnTopOpacityUrgencyIconAndActivationReachTheServer) {
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) & ~WS_EX_LAYERED);
     EXPECT_TRUE(x11test::PumpUntil([&] { return opacity().empty(); }));
 
-    // Urgency while attention is asked, of the active window: a window manager may give a
-    // new window the keyboard at any time, which answers the request.
-    SetForegroundWindow(window);
-    ASSERT_TRUE(x11test::PumpUntil([&] {
-        ::Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(peer, &focus, &revert);
-        return focus == xid && GetForegroundWindow() == window;
-    }));
+    // Urgency while attention is asked.
     auto urgent = [&] {
         XWMHints* hints = XGetWMHints(peer, xid);
         const bool set = hints != nullptr && (hints->flags & XUrgencyHint) != 0;
