@@ -186,6 +186,10 @@ void X11WindowBackend::TopLevelCreated(HWND window) {
     SetTitle(*connection, xid, window);
     auto topLevel = std::make_shared<TopLevel>(window, *connection, xid);
     topLevel->placed = placed;
+    // The size it is made with is asked as well: a window manager's report of it that comes
+    // after the program sized the window again is stale.
+    topLevel->requestedSizes.push_back(SIZE{static_cast<LONG>(Extent(placed.left, placed.right)),
+                                            static_cast<LONG>(Extent(placed.top, placed.bottom))});
     topLevel->popup = popup;
     // A window with an owner (a dialog, say) stays above it and goes with it.
     ApplyOwner(*topLevel);

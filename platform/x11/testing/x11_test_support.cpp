@@ -452,6 +452,22 @@ bool IsMappedOnServer(unsigned long xid) {
            attributes.map_state == IsViewable;
 }
 
+::Window ShowPeerWindow(const RECT& wanted) {
+    Display* peer = Server().peer;
+    const ::Window window =
+        XCreateSimpleWindow(peer, DefaultRootWindow(peer), wanted.left, wanted.top,
+                            static_cast<unsigned int>(wanted.right - wanted.left),
+                            static_cast<unsigned int>(wanted.bottom - wanted.top), 0, 0, 0);
+    XMapWindow(peer, window);
+    XFlush(peer);
+    if (!PumpUntil([&] { return IsMappedOnServer(window); })) {
+        XDestroyWindow(peer, window);
+        XFlush(peer);
+        return 0;
+    }
+    return window;
+}
+
 std::vector<::Window> StackingOrder() {
     Display* peer = Server().peer;
     ::Window root = 0;

@@ -102,6 +102,10 @@ int CompareShownWindowWithReviewed(HWND window, const std::string& folder, const
 std::string ReadProperty(unsigned long xid, const char* name, Atom* type = nullptr);
 // True once the server has the window mapped and viewable.
 bool IsMappedOnServer(unsigned long xid);
+// Maps a window of the peer's (another program's) where `wanted` says (root coordinates) and
+// waits until the server shows it (0 when it does not within the pump's limit). A window
+// manager may place it elsewhere: ServerGeometry says where it is.
+::Window ShowPeerWindow(const RECT& wanted);
 
 // The top-level X windows of the server, bottom to top.
 std::vector<::Window> StackingOrder();

@@ -48,13 +48,12 @@ ShownCursor CursorShownNow() {
 // The cursor the server shows for a shape of the cursor font, over a window of the peer's.
 ShownCursor CursorOfFontShape(unsigned int shape) {
     Display* peer = x11test::Server().peer;
-    const ::Window probe =
-        XCreateSimpleWindow(peer, DefaultRootWindow(peer), 700, 500, 100, 100, 0, 0, 0);
+    const ::Window probe = x11test::ShowPeerWindow(RECT{700, 500, 800, 600});
     const Cursor cursor = XCreateFontCursor(peer, shape);
     XDefineCursor(peer, probe, cursor);
-    XMapWindow(peer, probe);
-    XSync(peer, False);
-    x11test::MovePointer(750, 550);
+    // Where the window is shown: a window manager places it as it likes.
+    const RECT placed = x11test::ServerGeometry(probe);
+    x11test::MovePointer(placed.left + 50, placed.top + 50);
     XSync(peer, False);
     ShownCursor shown = CursorShownNow();
     XDestroyWindow(peer, probe);

@@ -137,12 +137,29 @@ protected:
 
 TEST_F(X11DialogLookTest, ATemplateDialogLooksAsReviewed) {
     ONDREL_REQUIRE_XSERVER();
+    // The reviewed look is of a dialog without the keyboard. A window manager gives the
+    // keyboard to the dialog as it shows (its field then shows its text selected): another
+    // program's window takes it back.
+    ::Window other = 0;
+    if (x11test::Server().windowManager) {
+        ASSERT_TRUE(
+            x11test::PumpUntil([&] { return GetForegroundWindow() == page_.GetSafeHwnd(); }));
+        other = x11test::ShowPeerWindow(RECT{900, 650, 1000, 750});
+        ASSERT_NE(other, 0u);
+        XSetInputFocus(x11test::Server().peer, other, RevertToParent, CurrentTime);
+        XFlush(x11test::Server().peer);
+        ASSERT_TRUE(x11test::PumpUntil([&] { return GetForegroundWindow() == nullptr; }));
+    }
     RECT client{};
     GetClientRect(page_.GetSafeHwnd(), &client);
     EXPECT_LE(x11test::CompareWithReviewed(xid_, SIZE{client.right, client.bottom},
                                            kDialogLookImage, "dialog_look.png", kLookTolerance),
               kLookTolerance)
         << "compare " << ::testing::TempDir() << "dialog_look.png with " << kDialogLookImage;
+    if (other != 0) {
+        XDestroyWindow(x11test::Server().peer, other);
+        XFlush(x11test::Server().peer);
+    }
 }
 
 TEST_F(X11DialogLookTest, ClicksReachCheckBoxesInsideAndOnGroupBoxes) {

@@ -174,14 +174,20 @@ TEST(X11InputTest, LockKeysFollowTheServerWhenTheWindowGetsTheFocus) {
     XFlush(peer);
     const InputWindow target = MakeFocusedWindow();
     EXPECT_NE(GetKeyState(VK_CAPITAL) & 1, 0);
-    XkbLockModifiers(peer, XkbUseCoreKbd, LockMask, 0);
-    XSetInputFocus(peer, PointerRoot, RevertToParent, CurrentTime);
+    // The keyboard goes to another program's window while the lock ends (the root window
+    // would not keep it: a window manager gives it back to a window of its choice).
+    const ::Window other = x11test::ShowPeerWindow(RECT{20, 500, 120, 600});
+    ASSERT_NE(other, 0u);
+    XSetInputFocus(peer, other, RevertToParent, CurrentTime);
     XFlush(peer);
     EXPECT_TRUE(x11test::PumpUntil([&] { return GetFocus() == nullptr; }));
+    XkbLockModifiers(peer, XkbUseCoreKbd, LockMask, 0);
     XSetInputFocus(peer, target.xid, RevertToParent, CurrentTime);
     XFlush(peer);
     EXPECT_TRUE(x11test::PumpUntil([&] { return GetFocus() == target.window; }));
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+    XDestroyWindow(peer, other);
+    XFlush(peer);
     DestroyWindow(target.window);
 }
 
@@ -329,17 +335,6 @@ TEST(X11InputTest, ButtonsAndWheelReachTheWindowUnderThePointer) {
     ClientToScreen(target.window, &inParent);
     const std::size_t first = Recorded().size();
 
-    x11test::MovePointer(inChild.x, inChild.y);
-    for (int click = 0; click < 2; ++click) {
-        x11test::PressButton(Button1, true);
-        x11test::PressButton(Button1, false);
-    }
-    x11test::PressButton(4, true);
-    x11test::PressButton(4, false);
-    x11test::MovePointer(inParent.x, inParent.y);
-    x11test::PressButton(Button3, true);
-    x11test::PressButton(Button3, false);
-
     struct Expected {
         HWND window;
         UINT message;
@@ -360,7 +355,7 @@ TEST(X11InputTest, ButtonsAndWheelReachTheWindowUnderThePointer) {
         {target.window, WM_RBUTTONUP, 0, MAKELPARAM(5, 6)},
     };
     std::vector<x11test::RecordedMessage> seen;
-    auto collect = [&] {
+    auto collect = [&](std::size_t count) {
         seen.clear();
         for (std::size_t i = first; i < Recorded().size(); ++i) {
             const auto& message = Recorded()[i];
@@ -370,9 +365,24 @@ TEST(X11InputTest, ButtonsAndWheelReachTheWindowUnderThePointer) {
                                                         message.wParam, message.lParam});
             }
         }
-        return seen.size() >= expected.size();
+        return seen.size() >= count;
     };
-    ASSERT_TRUE(x11test::PumpUntil(collect));
+
+    x11test::MovePointer(inChild.x, inChild.y);
+    for (int click = 0; click < 2; ++click) {
+        x11test::PressButton(Button1, true);
+        x11test::PressButton(Button1, false);
+    }
+    x11test::PressButton(4, true);
+    x11test::PressButton(4, false);
+    // A window manager holds the pointer at each press until it has looked at the click (to
+    // raise the window, say), while the server moves the pointer at once: the pointer moves
+    // on only once the clicks have reached the window, as a person's hand would.
+    ASSERT_TRUE(x11test::PumpUntil([&] { return collect(expected.size() - 2); }));
+    x11test::MovePointer(inParent.x, inParent.y);
+    x11test::PressButton(Button3, true);
+    x11test::PressButton(Button3, false);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return collect(expected.size()); }));
     // The pointer leaves the window for the root window.
     x11test::MovePointer(2, 2);
     EXPECT_TRUE(x11test::PumpUntil([&] {

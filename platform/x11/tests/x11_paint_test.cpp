@@ -63,7 +63,7 @@ TEST(X11PaintTest, FrameShowsTheWindowAndItsChild) {
     constexpr int kWidth = 160;
     constexpr int kHeight = 100;
     HWND window = x11test::MakeRecordingWindow(
-        u"paint", WS_POPUP | WS_VISIBLE, 20, 20, kWidth, kHeight, nullptr, [](HDC dc, HWND) {
+        u"paint", WS_POPUP | WS_VISIBLE, 20, 40, kWidth, kHeight, nullptr, [](HDC dc, HWND) {
             FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(30, 60, 160));
             FillWith(dc, RECT{10, 10, 60, 40}, RGB(220, 30, 30));
             LOGFONTW font{};
@@ -118,7 +118,7 @@ TEST(X11PaintTest, BusyThreadStillShowsItsFrames) {
     const COLORREF colours[2] = {RGB(250, 200, 0), RGB(0, 120, 250)};
     const DWORD onServer[2] = {0xFFFAC800, 0xFF0078FA};
     int frame = 0;
-    HWND window = x11test::MakeRecordingWindow(u"busy", WS_POPUP | WS_VISIBLE, 400, 20, 60, 40,
+    HWND window = x11test::MakeRecordingWindow(u"busy", WS_POPUP | WS_VISIBLE, 400, 40, 60, 40,
                                                nullptr, [&](HDC dc, HWND) {
                                                    FillWith(dc, RECT{0, 0, 60, 40}, colours[frame]);
                                                });
@@ -273,7 +273,7 @@ TEST(X11PaintTest, DistantChangesUploadOnlyTheirOwnPixels) {
 // after the window is resized and painted again.
 TEST(X11PaintTest, TheComposedFrameTakesOnePicture) {
     ONDREL_REQUIRE_XSERVER();
-    HWND window = x11test::MakeRecordingWindow(u"frame memory", WS_POPUP | WS_VISIBLE, 10, 10, 300,
+    HWND window = x11test::MakeRecordingWindow(u"frame memory", WS_POPUP | WS_VISIBLE, 10, 40, 300,
                                                200, nullptr, [](HDC dc, HWND shown) {
                                                    RECT client{};
                                                    GetClientRect(shown, &client);

@@ -238,6 +238,11 @@ TEST(X11PopupsTest, AContextMenuOfASmallDialogReachesBeyondItAndTakesTheKeys) {
 
 TEST(X11PopupsTest, AltSpaceOpensTheFramesSystemMenuWithTheProgramsItems) {
     ONDREL_REQUIRE_XSERVER();
+    if (x11test::Server().windowManager) {
+        // A window manager takes the key for a window menu of its own; the program never
+        // sees it.
+        GTEST_SKIP() << "the window manager takes Alt+Space";
+    }
     BarsFrame frame(x11test::kScreen.right - 220, x11test::kScreen.bottom - 90, 220, 90);
     const unsigned long xid = X11WindowOf(frame.window);
     ASSERT_TRUE(frame.PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));

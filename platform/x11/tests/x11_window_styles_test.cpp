@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -51,6 +52,8 @@ TEST(X11WindowStylesTest, APlacedPopupIsOverrideRedirectOnTopAndWhereItWasPut) {
     Display* peer = x11test::Server().peer;
     HWND owner =
         x11test::MakeRecordingWindow(u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200);
+    // Shown first: a window manager stacks the owner as it manages it.
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(owner)); }));
     HWND popup = CreateWindowExW(WS_EX_TOOLWINDOW, u"X11TestWindow", u"", WS_POPUP | WS_BORDER, 700,
                                  500, 180, 120, owner, nullptr, nullptr, nullptr);
     ASSERT_NE(popup, nullptr);
@@ -216,6 +219,62 @@ TEST(X11WindowStylesTest, AFixedSizeWindowLaidOutAsItShowsKeepsItsLastSize) {
     }
 }
 
+// A window manager reports the size a window was made with as it manages the window; a
+// program that sizes the window again at once (a frame taking its saved size) may read that
+// report after its own request: the report is stale, and the window keeps the new size.
+TEST(X11WindowStylesTest, AReportOfTheFirstSizeAfterTheProgramSizedTheWindowIsStale) {
+    ONDREL_REQUIRE_XSERVER();
+    ONDREL_REQUIRE_NO_WINDOW_MANAGER();
+    Display* peer = x11test::Server().peer;
+    HWND window =
+        x11test::MakeRecordingWindow(u"sized", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 90, 300, 200);
+    const unsigned long xid = X11WindowOf(window);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+    const RECT first = x11test::ServerGeometry(xid);
+    // The window manager's report, waiting for the thread before the program's request.
+    XEvent report{};
+    report.xconfigure.type = ConfigureNotify;
+    report.xconfigure.event = xid;
+    report.xconfigure.window = xid;
+    report.xconfigure.x = first.left;
+    report.xconfigure.y = first.top;
+    report.xconfigure.width = first.right - first.left;
+    report.xconfigure.height = first.bottom - first.top;
+    XSendEvent(peer, xid, False, StructureNotifyMask, &report);
+    XSync(peer, False);
+    const std::size_t start = x11test::Recorded().size();
+    MoveWindow(window, 100, 90, 400, 260, TRUE);
+    RECT client{};
+    GetClientRect(window, &client);
+    ASSERT_TRUE(x11test::PumpUntil([&] {
+        const RECT shown = x11test::ServerGeometry(xid);
+        return shown.right - shown.left == client.right &&
+               shown.bottom - shown.top == client.bottom;
+    }));
+    // A later report of the thread's (a move of the window manager's) comes after both.
+    report.xconfigure.x = first.left + 10;
+    report.xconfigure.width = client.right;
+    report.xconfigure.height = client.bottom;
+    XSendEvent(peer, xid, False, StructureNotifyMask, &report);
+    XSync(peer, False);
+    ASSERT_TRUE(x11test::PumpUntil([&] {
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        return origin.x == first.left + 10;
+    }));
+    RECT now{};
+    GetWindowRect(window, &now);
+    EXPECT_EQ(now.right - now.left, 400);
+    EXPECT_EQ(now.bottom - now.top, 260);
+    const bool shrank = std::any_of(x11test::Recorded().begin() + static_cast<long>(start),
+                                    x11test::Recorded().end(), [&](const auto& seen) {
+                                        return seen.window == window && seen.message == WM_SIZE &&
+                                               LOWORD(seen.lParam) < client.right;
+                                    });
+    EXPECT_FALSE(shrank) << "the window took the stale size for a while";
+    DestroyWindow(window);
+}
+
 // A window sized again where it is (a frame fitted to a terminal after each connect) stays
 // there: the window manager frames its client area where the program put it, rather than
 // putting its own frame there and the window below it.
@@ -295,17 +354,21 @@ TEST(X11WindowStylesTest, OnTopOpacityUrgencyIconAndActivationReachTheServer) {
     FlashWindow(window, FALSE);
     EXPECT_TRUE(x11test::PumpUntil([&] { return !urgent(); }));
 
-    // The window's own icon replaces none.
-    EXPECT_TRUE(x11test::ReadProperty(xid, "_NET_WM_ICON").empty());
+    // The window's own icon replaces none, or the one a window manager gave a window
+    // without one.
+    const std::vector<long> given = LongsOf(x11test::ReadProperty(xid, "_NET_WM_ICON"));
+    if (!x11test::Server().windowManager) {
+        EXPECT_TRUE(given.empty());
+    }
     const HICON hand = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649));
     SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hand));
-    ASSERT_TRUE(
-        x11test::PumpUntil([&] { return !x11test::ReadProperty(xid, "_NET_WM_ICON").empty(); }));
+    ASSERT_TRUE(x11test::PumpUntil(
+        [&] { return LongsOf(x11test::ReadProperty(xid, "_NET_WM_ICON")) != given; }));
     const std::vector<long> icon = LongsOf(x11test::ReadProperty(xid, "_NET_WM_ICON"));
     ASSERT_GE(icon.size(), 2u);
     EXPECT_EQ(icon[0], 32);
 
-    // Activation: the window gets the input focus (there is no window manager here).
+    // Activation: the window gets the input focus.
     HWND other = x11test::MakeRecordingWindow(u"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 100,
                                               200, 100);
     ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(other)); }));

@@ -163,6 +163,11 @@ TEST(X11WindowTest, StateChangesGoBothWays) {
     x11test::PumpUntil([&] {
         XEvent event{};
         while (XCheckTypedWindowEvent(peer, xid, ClientMessage, &event)) {
+            // A window manager that runs sends messages of its own kinds too.
+            if (event.xclient.message_type != netWmState &&
+                event.xclient.message_type != changeState) {
+                continue;
+            }
             seen.push_back(
                 Request{event.xclient.message_type, event.xclient.data.l[0],
                         event.xclient.message_type == netWmState ? event.xclient.data.l[1] : 0});
@@ -178,26 +183,60 @@ TEST(X11WindowTest, StateChangesGoBothWays) {
         EXPECT_EQ(seen[i].second, expected[i].second);
     }
 
-    // The window manager's own changes, as it announces them in _NET_WM_STATE.
-    ShowWindow(window, SW_SHOWNORMAL);
-    auto announce = [&](std::vector<const char*> names) {
-        std::vector<long> states;
-        for (const char* name : names) {
-            states.push_back(atom(name));
+    // The window manager's own changes, as it announces them in _NET_WM_STATE. A window
+    // manager that runs makes them on a pager's requests; else the test announces them.
+    auto askManager = [&](Atom type, long first, long second, long third) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = xid;
+        event.xclient.message_type = type;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = first;
+        event.xclient.data.l[1] = second;
+        event.xclient.data.l[2] = third;
+        event.xclient.data.l[3] = 2;  // from a pager
+        XSendEvent(peer, DefaultRootWindow(peer), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    };
+    const long vertical = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    const long horizontal = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    auto announce = [&](std::vector<long> states) {
+        if (!x11test::Server().windowManager) {
+            XChangeProperty(peer, xid, netWmState, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(states.data()),
+                            static_cast<int>(states.size()));
+        } else if (states.empty()) {
+            askManager(XInternAtom(peer, "_NET_ACTIVE_WINDOW", False), 2, CurrentTime, 0);
+            askManager(netWmState, 0, vertical, horizontal);
+        } else if (states[0] == vertical) {
+            askManager(netWmState, 1, vertical, horizontal);
+        } else {
+            askManager(changeState, IconicState, 0, 0);
         }
-        XChangeProperty(peer, xid, netWmState, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(states.data()),
-                        static_cast<int>(states.size()));
         XFlush(peer);
     };
+    // The window starts again from a normal state on the server. A window manager that runs
+    // has minimised it first (a request to show it again that came sooner would be for a
+    // window still shown), and may have kept a state that full screen held (maximised).
+    if (x11test::Server().windowManager) {
+        ASSERT_TRUE(x11test::PumpUntil([&] { return !x11test::IsMappedOnServer(xid); }));
+    }
+    SetWindowFullScreen(window, FALSE);
+    ShowWindow(window, SW_SHOWNORMAL);
+    announce({});
+    ASSERT_TRUE(x11test::PumpUntil([&] {
+        return x11test::IsMappedOnServer(xid) &&
+               AtomsOf(x11test::ReadProperty(xid, "_NET_WM_STATE")).empty() && !IsIconic(window) &&
+               !IsZoomed(window);
+    }));
     const std::size_t first = Recorded().size();
-    announce({"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+    announce({vertical, horizontal});
     EXPECT_TRUE(x11test::PumpUntil([&] { return IsZoomed(window) != FALSE; }));
     EXPECT_TRUE(std::any_of(
         Recorded().begin() + static_cast<long>(first), Recorded().end(), [&](const auto& message) {
             return message.message == WM_SIZE && message.wParam == SIZE_MAXIMIZED;
         }));
-    announce({"_NET_WM_STATE_HIDDEN"});
+    announce({atom("_NET_WM_STATE_HIDDEN")});
     EXPECT_TRUE(x11test::PumpUntil([&] { return IsIconic(window) != FALSE; }));
     announce({});
     EXPECT_TRUE(x11test::PumpUntil([&] { return !IsIconic(window) && !IsZoomed(window); }));
@@ -327,7 +366,7 @@ TEST(X11WindowTest, TwoThreadsRunTheirWindowsAtOnce) {
     for (int i = 0; i < 2; ++i) {
         threads.emplace_back([&, i] {
             HWND window = CreateWindowExW(0, u"X11ThreadWindow", u"thread", WS_POPUP, 600 + i * 150,
-                                          20, 120, 80, nullptr, nullptr, nullptr, nullptr);
+                                          40, 120, 80, nullptr, nullptr, nullptr, nullptr);
             SetWindowLongPtrW(window, GWLP_USERDATA, static_cast<LONG_PTR>(colours[i]));
             ShowWindow(window, SW_SHOW);
             xids[i] = X11WindowOf(window);
