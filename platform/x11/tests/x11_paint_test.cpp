@@ -304,7 +304,7 @@ TEST(X11PaintTest, FramesThroughSharedMemoryWaitForNoReply) {
     constexpr int kWidth = 400;
     constexpr int kHeight = 300;
     HWND window =
-        x11test::MakeRecordingWindow(u"shared frames", WS_POPUP | WS_VISIBLE, 10, 10, kWidth,
+        x11test::MakeRecordingWindow(u"shared frames", WS_POPUP | WS_VISIBLE, 10, 40, kWidth,
                                      kHeight, nullptr, [](HDC dc, HWND) {
                                          FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(10, 20, 30));
                                      });
