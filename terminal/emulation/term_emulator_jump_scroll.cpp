@@ -11,7 +11,8 @@
 // sequences, which change nothing but the rendition and the colours. A line that scrolls
 // in takes the colours of its moment: the freed rows take the colours of the jump, and a
 // freed row that the cursor enters (by a line feed or a wrap) under other colours is
-// blanked again in them (MoveToNextLine), so the scan need not follow the colours at all.
+// blanked again in them (MoveToNextLine), so the scan need not follow the colours at all;
+// the freed rows outlive a run that stops before the line feeds it counted (ResumeJumpRows).
 // More line feeds than the cursor row cannot matter, so the scan stops there.
 //
 // Each scan ends where the bytes that it counted end, so the next one starts after it:
@@ -65,6 +66,23 @@ void TermEmulator::JumpScroll() {
     screen_.ScrollUp(n);
     screen_.SetCursorRow(row - n);
     jumpRows_ = n;
+}
+
+// A run may end before the line feeds that a jump counted: a script's wait matched, the
+// input paused at a line feed. Those line feeds come in a later run, and the rows that they
+// enter must then be blanked in their colours as before; nothing else may have touched the
+// screen meanwhile (the cursor still as far above the bottom row as rows are left, no change
+// of the lines or of the scrolling region).
+void TermEmulator::ResumeJumpRows() {
+    if (jumpRows_ == 0) {
+        return;
+    }
+    const int bottom = screen_.GetRows() - 1;
+    if (screen_.GetChangeCount() != jumpRowsChanges_ ||
+        screen_.GetCursorRow() + jumpRows_ != bottom || screen_.GetScrollTop() != 0 ||
+        screen_.GetScrollBottom() != bottom) {
+        jumpRows_ = 0;
+    }
 }
 
 void TermEmulator::MoveToNextLine() {
