@@ -311,6 +311,7 @@ private:
     // again when the colours changed since.
     void MoveToNextLine();
     int CountJumpLineFeeds(std::size_t& at, int limit);
+    std::size_t EndOfJumpUtf8Text(std::size_t at, std::size_t size) const;
     bool SkipJumpSgr(std::size_t& i, bool parameterScan) const;
     int CountTermcapJumpLineFeeds(std::size_t& at, int limit) const;
     void Bell() override;

@@ -6,7 +6,8 @@
 // translated to CR LF, a termcap entry's scroll-forward) up to the first byte that could
 // move the cursor to another row or change how the screen scrolls; the screen scrolls by
 // their number at once and the cursor then walks down over the freed rows. So that the
-// screen ends as it would have without the jump, the scan passes only over text, the
+// screen ends as it would have without the jump, the scan passes only over text (whole
+// UTF-8 characters too, whose continuation bytes may be those of C1 controls), the
 // controls that keep the row (BEL, BS, CR, HT, SO, SI, ENQ and the ignored ones) and SGR
 // sequences, which change nothing but the rendition and the colours. A line that scrolls
 // in takes the colours of its moment: the freed rows take the colours of the jump, and a
@@ -28,6 +29,7 @@
 #include "terminal/emulation/term_emulator.h"
 #include "terminal/emulation/termcap.h"
 #include "terminal/emulation/termcap_capabilities.h"
+#include "terminal/emulation/utf8_well_formed.h"
 
 using platform::BYTE;
 
@@ -159,6 +161,32 @@ void TermEmulator::MoveToNextLine() {
     return false;
 }
 
+// The end of the text from `at` on, while no character is pending in the transformer:
+// printable bytes and whole well-formed UTF-8 characters whose first byte prints, one
+// byte or character at a time (the text between line feeds is mostly words, too short
+// for the vector scan to pay).
+std::size_t TermEmulator::EndOfJumpUtf8Text(std::size_t at, std::size_t size) const {
+    const BYTE* const input = input_;
+    const BYTE* const ground = parser_.GetTables().ground;
+    while (at < size) {
+        const BYTE b = input[at];
+        if (b < 0x80) {
+            if (!printable_[b]) {
+                break;
+            }
+            ++at;
+            continue;
+        }
+        char32_t ch = 0;
+        const int length = WellFormedUtf8At(input + at, size - at, ch);
+        if (length == 0 || ground[b] != TERM_PRINT) {
+            break;
+        }
+        at += static_cast<std::size_t>(length);
+    }
+    return at;
+}
+
 // The line feeds from `at` on, at most `limit`, before anything that ends the scan; `at`
 // ends where the scan stopped reading.
 int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) {
@@ -168,6 +196,14 @@ int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) {
     const int mask = byteMask_;
     const int crFeeds = options_.translateIncomingCrToCrlf ? 1 : 0;
     const bool parameterScan = mask == 0xFF && TablesTakeParameterScan();
+    // Where the transformer decodes UTF-8, a well-formed character is text whatever its
+    // continuation bytes (0x80-0xBF, among them those of C1 controls): the printing takes
+    // every byte after the first as part of it. That holds while no character is pending,
+    // as at the line feed that starts the scan; after a malformed or cut character, what
+    // the next bytes continue is the transformer's to decide, so until a C0 control drops
+    // the pending character the bytes beyond ASCII go by the ground table alone.
+    const bool decodesUtf8 = decodesUtf8_ && mask == 0xFF;
+    bool nonePending = decodesUtf8;
     int count = 0;
     std::size_t i = at;
     while (i < size && count < limit) {
@@ -180,11 +216,19 @@ int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) {
                 count += crFeeds;
                 break;
             case TERM_PRINT:
-                // A run of bytes that pass through unchanged; any other printing byte (of
-                // a multi-byte character) alone.
+                // A run of bytes that pass through unchanged, a whole UTF-8 character; any
+                // other printing byte (of a multi-byte character) alone.
                 if (printable_[input[i]]) {
                     i = EndOfPrintableRun(i + 1, size);
                     continue;
+                }
+                if (nonePending) {
+                    const std::size_t end = EndOfJumpUtf8Text(i, size);
+                    if (end != i) {
+                        i = end;
+                        continue;
+                    }
+                    nonePending = false;
                 }
                 break;
             case TERM_HT:
@@ -209,10 +253,14 @@ int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) {
                     at = i;
                     return count;
                 }
+                nonePending = decodesUtf8;
                 continue;
             default:
                 at = i;
                 return count;
+        }
+        if (b < 0x20) {
+            nonePending = decodesUtf8;
         }
         ++i;
     }

@@ -522,6 +522,33 @@ TEST(JumpScrollTest, LinesInChangingColoursScrollInBursts) {
     }
 }
 
+// UTF-8 text scrolls in bursts of a screen too where the continuation bytes of its
+// characters are the bytes of C1 controls (NEL 0x85, CSI 0x9B, ST 0x9C and others).
+TEST(JumpScrollTest, Utf8LinesScrollInBursts) {
+    struct Stream {
+        std::string_view name;
+        std::string bytes;
+        int lines;
+    };
+    const Stream streams[] = {
+        {"Cyrillic",
+         Repeat("\xd1\x85\xd0\xbe\xd1\x80\xd0\xbe\xd1\x88\xd0\xbe \xd1\x8d\xd1\x85\xd0\xbe\r\n",
+                120),
+         120},
+        {"CJK and signs",
+         Repeat("\xe6\x97\xa5\xe6\x9c\xac\xe5\x9b\xbd \xe2\x80\x9c\xe2\x94\x9c\xe2\x80\x9d\r\n",
+                120),
+         120},
+        {"Greek in colours", Repeat("\x1b[32m\xcf\x85\xcf\x88\xce\xbb\xcf\x8c\x1b[m\r\n", 120),
+         120},
+    };
+    for (const Stream& stream : streams) {
+        EXPECT_EQ(ScrollsOf(false, stream.bytes, TestEncoding::Utf8), stream.lines) << stream.name;
+        EXPECT_LE(ScrollsOf(true, stream.bytes, TestEncoding::Utf8), stream.lines / 22 + 2)
+            << stream.name;
+    }
+}
+
 // Hundreds of kilobytes of line-feeding bytes, as a host may send them, in large runs: the
 // scan ahead must not go over the rest of the run for each one. Each stream takes well
 // under a second even with the sanitizers; a scan that went over the rest of the run for
