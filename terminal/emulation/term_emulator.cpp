@@ -143,7 +143,7 @@ void TermEmulator::BeginRun(IReceiveObserver* observer) {
     session_.settings.GetEmulationOptions(options_);
     bellBudget_ = kBellsPerRun;
     stop_ = false;
-    jumpRows_ = 0;
+    ResumeJumpRows();
     observer_ = observer;
     byteMask_ = options_.strip8thBit ? 0x7F : 0xFF;
     // The options may have changed since the last run. Only the characters mark entries:
@@ -161,6 +161,7 @@ void TermEmulator::EndRun() {
     observer_ = nullptr;
     source_ = nullptr;
     screen_.FlushRun(state_.insertMode);
+    jumpRowsChanges_ = screen_.GetChangeCount();
 }
 
 void TermEmulator::Run(const char* text) {

@@ -304,10 +304,14 @@ private:
     Step LineFeed(platform::BYTE terminator) override;
     // term_emulator_jump_scroll.cpp
     void JumpScroll();
+    // At the start of a run: keeps the rows that a jump freed and the last run did not reach
+    // while the screen and the cursor are as that run left them, else forgets them.
+    void ResumeJumpRows();
     // The cursor down a line (a line feed or a wrap), a row that jump scroll freed blanked
     // again when the colours changed since.
     void MoveToNextLine();
     int CountJumpLineFeeds(std::size_t& at, int limit);
+    std::size_t EndOfJumpUtf8Text(std::size_t at, std::size_t size) const;
     bool SkipJumpSgr(std::size_t& i, bool parameterScan) const;
     int CountTermcapJumpLineFeeds(std::size_t& at, int limit) const;
     void Bell() override;
@@ -401,11 +405,14 @@ private:
     TermcapDispatcher termcapDispatcher_;
     IReceiveObserver* observer_ = nullptr;
     int bellBudget_ = 0;
-    // The rows that the last jump freed below the cursor and the cursor has not entered yet
-    // in this run, and the colours in which they were freed.
+    // The rows that the last jump freed below the cursor and the cursor has not entered yet,
+    // and the colours in which they were freed. A run that ends before the line feeds that
+    // the jump counted leaves them to the next run (ResumeJumpRows); jumpRowsChanges_ is the
+    // screen's change count when the run ended.
     int jumpRows_ = 0;
     int jumpForeground_ = -1;
     int jumpBackground_ = -1;
+    std::uint64_t jumpRowsChanges_ = 0;
     // Where the last jump-scroll scan of the batch stopped reading: no scan reads a byte
     // of the batch twice.
     std::size_t jumpScanEnd_ = 0;

@@ -6,12 +6,14 @@
 // translated to CR LF, a termcap entry's scroll-forward) up to the first byte that could
 // move the cursor to another row or change how the screen scrolls; the screen scrolls by
 // their number at once and the cursor then walks down over the freed rows. So that the
-// screen ends as it would have without the jump, the scan passes only over text, the
+// screen ends as it would have without the jump, the scan passes only over text (whole
+// UTF-8 characters too, whose continuation bytes may be those of C1 controls), the
 // controls that keep the row (BEL, BS, CR, HT, SO, SI, ENQ and the ignored ones) and SGR
 // sequences, which change nothing but the rendition and the colours. A line that scrolls
 // in takes the colours of its moment: the freed rows take the colours of the jump, and a
 // freed row that the cursor enters (by a line feed or a wrap) under other colours is
-// blanked again in them (MoveToNextLine), so the scan need not follow the colours at all.
+// blanked again in them (MoveToNextLine), so the scan need not follow the colours at all;
+// the freed rows outlive a run that stops before the line feeds it counted (ResumeJumpRows).
 // More line feeds than the cursor row cannot matter, so the scan stops there.
 //
 // Each scan ends where the bytes that it counted end, so the next one starts after it:
@@ -27,6 +29,7 @@
 #include "terminal/emulation/term_emulator.h"
 #include "terminal/emulation/termcap.h"
 #include "terminal/emulation/termcap_capabilities.h"
+#include "terminal/emulation/utf8_well_formed.h"
 
 using platform::BYTE;
 
@@ -65,6 +68,23 @@ void TermEmulator::JumpScroll() {
     screen_.ScrollUp(n);
     screen_.SetCursorRow(row - n);
     jumpRows_ = n;
+}
+
+// A run may end before the line feeds that a jump counted: a script's wait matched, the
+// input paused at a line feed. Those line feeds come in a later run, and the rows that they
+// enter must then be blanked in their colours as before; nothing else may have touched the
+// screen meanwhile (the cursor still as far above the bottom row as rows are left, no change
+// of the lines or of the scrolling region).
+void TermEmulator::ResumeJumpRows() {
+    if (jumpRows_ == 0) {
+        return;
+    }
+    const int bottom = screen_.GetRows() - 1;
+    if (screen_.GetChangeCount() != jumpRowsChanges_ ||
+        screen_.GetCursorRow() + jumpRows_ != bottom || screen_.GetScrollTop() != 0 ||
+        screen_.GetScrollBottom() != bottom) {
+        jumpRows_ = 0;
+    }
 }
 
 void TermEmulator::MoveToNextLine() {
@@ -141,6 +161,32 @@ void TermEmulator::MoveToNextLine() {
     return false;
 }
 
+// The end of the text from `at` on, while no character is pending in the transformer:
+// printable bytes and whole well-formed UTF-8 characters whose first byte prints, one
+// byte or character at a time (the text between line feeds is mostly words, too short
+// for the vector scan to pay).
+std::size_t TermEmulator::EndOfJumpUtf8Text(std::size_t at, std::size_t size) const {
+    const BYTE* const input = input_;
+    const BYTE* const ground = parser_.GetTables().ground;
+    while (at < size) {
+        const BYTE b = input[at];
+        if (b < 0x80) {
+            if (!printable_[b]) {
+                break;
+            }
+            ++at;
+            continue;
+        }
+        char32_t ch = 0;
+        const int length = WellFormedUtf8At(input + at, size - at, ch);
+        if (length == 0 || ground[b] != TERM_PRINT) {
+            break;
+        }
+        at += static_cast<std::size_t>(length);
+    }
+    return at;
+}
+
 // The line feeds from `at` on, at most `limit`, before anything that ends the scan; `at`
 // ends where the scan stopped reading.
 int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) {
@@ -150,6 +196,14 @@ int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) {
     const int mask = byteMask_;
     const int crFeeds = options_.translateIncomingCrToCrlf ? 1 : 0;
     const bool parameterScan = mask == 0xFF && TablesTakeParameterScan();
+    // Where the transformer decodes UTF-8, a well-formed character is text whatever its
+    // continuation bytes (0x80-0xBF, among them those of C1 controls): the printing takes
+    // every byte after the first as part of it. That holds while no character is pending,
+    // as at the line feed that starts the scan; after a malformed or cut character, what
+    // the next bytes continue is the transformer's to decide, so until a C0 control drops
+    // the pending character the bytes beyond ASCII go by the ground table alone.
+    const bool decodesUtf8 = decodesUtf8_ && mask == 0xFF;
+    bool nonePending = decodesUtf8;
     int count = 0;
     std::size_t i = at;
     while (i < size && count < limit) {
@@ -162,11 +216,19 @@ int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) {
                 count += crFeeds;
                 break;
             case TERM_PRINT:
-                // A run of bytes that pass through unchanged; any other printing byte (of
-                // a multi-byte character) alone.
+                // A run of bytes that pass through unchanged, a whole UTF-8 character; any
+                // other printing byte (of a multi-byte character) alone.
                 if (printable_[input[i]]) {
                     i = EndOfPrintableRun(i + 1, size);
                     continue;
+                }
+                if (nonePending) {
+                    const std::size_t end = EndOfJumpUtf8Text(i, size);
+                    if (end != i) {
+                        i = end;
+                        continue;
+                    }
+                    nonePending = false;
                 }
                 break;
             case TERM_HT:
@@ -191,10 +253,14 @@ int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) {
                     at = i;
                     return count;
                 }
+                nonePending = decodesUtf8;
                 continue;
             default:
                 at = i;
                 return count;
+        }
+        if (b < 0x20) {
+            nonePending = decodesUtf8;
         }
         ++i;
     }

@@ -62,12 +62,38 @@ std::vector<std::string> Dump(const TermScreen& screen) {
 
 using SessionSetup = std::function<void(FakeSession&)>;
 
-// The screen after the bytes, received `chunk` bytes per run (0: all in one run); counts
-// the scrolls of more than one line in `jumps`.
+// Runs that end before the bytes received do: at every `every`-th character that a script's
+// observer is offered, the run stops (a wait for a string matched), or with `byPause` the
+// input pauses, which ends the run at the next line feed. 0: runs end with the bytes.
+struct RunStops {
+    int every = 0;
+    bool byPause = false;
+};
+
+class StoppingObserver final : public IReceiveObserver {
+public:
+    StoppingObserver(RunStops stops, FakeSession& session) : stops_(stops), session_(session) {}
+    bool OnCharacterReceived(char16_t) override {
+        if (++offered_ % stops_.every != 0) {
+            return true;
+        }
+        session_.inputPaused = stops_.byPause;
+        return stops_.byPause;
+    }
+
+private:
+    RunStops stops_;
+    FakeSession& session_;
+    int offered_ = 0;
+};
+
+// The screen after the bytes, received `chunk` bytes per run (0: all in one run) and each
+// run stopped as `stops` says, the rest run again until all is read; counts the scrolls of
+// more than one line in `jumps`.
 std::vector<std::string> ScreenAfter(std::string_view emulation, bool jumpScroll,
                                      std::string_view bytes, const SessionSetup& setup = {},
                                      std::size_t chunk = 0, Screen size = {}, int* jumps = nullptr,
-                                     Termcap* termcap = nullptr) {
+                                     Termcap* termcap = nullptr, RunStops stops = {}) {
     FakeSessionSettings settings;
     settings.rows = size.rows;
     settings.columns = size.cols;
@@ -85,14 +111,25 @@ std::vector<std::string> ScreenAfter(std::string_view emulation, bool jumpScroll
     emulator->SetSleeper(sleeper);
     RecordingDisplay display;
     session.GetScreen().SetDisplay(&display);
+    StoppingObserver observer(stops, session);
     const std::size_t step = chunk == 0 ? bytes.size() : chunk;
     for (std::size_t at = 0; at < bytes.size(); at += step) {
         session.Feed(bytes.substr(at, step));
-        emulator->RunReceived(session);
-        if (jumps != nullptr) {
-            for (const std::string& scroll : display.Take()) {
-                *jumps += scroll.starts_with("scrolledUp ") && scroll != "scrolledUp 1" ? 1 : 0;
+        // A run paused at its first line feed reads nothing; the next one reads on. A
+        // sequence that the bytes cut stays unread.
+        for (int idle = 0; !session.Unconsumed().empty() && idle < 2;) {
+            const std::size_t unread = session.Unconsumed().size();
+            session.inputPaused = false;
+            emulator->RunReceived(session, stops.every > 0 ? &observer : nullptr);
+            if (jumps != nullptr) {
+                for (const std::string& scroll : display.Take()) {
+                    *jumps += scroll.starts_with("scrolledUp ") && scroll != "scrolledUp 1" ? 1 : 0;
+                }
             }
+            if (stops.every == 0) {
+                break;
+            }
+            idle = session.Unconsumed().size() < unread ? 0 : idle + 1;
         }
     }
     return Dump(session.GetScreen());
@@ -344,6 +381,55 @@ TEST(JumpScrollTest, TermcapScreenIsTheScreenWithoutJumpScroll) {
     EXPECT_GT(jumps, 20);
 }
 
+// Runs that stop short of the bytes received and go on later, stopped after every
+// character in turn: the rows that a jump freed take the colours of the line feeds that
+// reach them in the later runs. The UTF-8 lines hold characters whose continuation bytes
+// are the bytes of C1 controls (х, ф, υ, 国, 本, “), others (и, α), U+0085 as a character,
+// real C1 controls (IND, NEL, an 8-bit CSI) and malformed sequences, on which the screens
+// must agree too.
+TEST(JumpScrollTest, RunsStoppedAnywhereGiveTheScreenWithoutJumpScroll) {
+    const Screen small{8, 20, 10};
+    const Screen smallUtf8{8, 20, 10, TestEncoding::Utf8};
+    const std::string toBottom = "\x1b[8H";
+    struct Stream {
+        std::string_view name;
+        std::string bytes;
+        Screen size;
+    };
+    const Stream streams[] = {
+        {"backgrounds changing at every line feed",
+         toBottom + Repeat("\x1b[41mred\r\n\x1b[42mgreen\r\n\x1b[0mplain\r\n", 4), small},
+        {"foregrounds and attributes between line feeds",
+         toBottom + Repeat("\x1b[31;1mx\n\x1b[38;5;200;7my\f\x1b[m\x1b[44mz\v\x1b[49m\r\n", 3),
+         small},
+        {"UTF-8 lines in changing colours",
+         toBottom + Repeat("\x1b[44m\xd1\x85\xd1\x84\xd0\xb8\r\n\x1b[0m\xce\xb1\xcf\x85\r\n"
+                           "\x1b[45m\xe5\x9b\xbd\xe6\x9c\xac\xe2\x80\x9c\r\n\x1b[m\xc2\x85!\r\n",
+                           3),
+         smallUtf8},
+        {"UTF-8 lines with C1 controls and malformed bytes",
+         toBottom + Repeat("\x1b[42m\xd1\x88\x84\r\n\x1b[43m\xe2\x94\x85\r\n\x1b[0m\xe2\x82"
+                           "\r\n\xc5\x9b\x9b"
+                           "44m\xe5\xad\r\n\xa0\x85\xd1\r\n",
+                           3),
+         smallUtf8},
+    };
+    for (const Stream& stream : streams) {
+        for (const bool byPause : {false, true}) {
+            for (int every = 1; every <= static_cast<int>(stream.bytes.size()); ++every) {
+                const RunStops stops{every, byPause};
+                const std::string difference =
+                    Difference(ScreenAfter("Xterm", true, stream.bytes, {}, 0, stream.size, nullptr,
+                                           nullptr, stops),
+                               ScreenAfter("Xterm", false, stream.bytes, {}, 0, stream.size,
+                                           nullptr, nullptr, stops));
+                ASSERT_EQ(difference, "") << stream.name << ", stopped every " << every
+                                          << (byPause ? " by a pause" : " by the observer");
+            }
+        }
+    }
+}
+
 // What an interpreter read to carry out the stream, received `chunk` bytes per run (0: all
 // in one run): the bytes of control sequences, and the SGR sequences of the common forms
 // whose parameters it worked out.
@@ -400,8 +486,10 @@ TEST(JumpScrollTest, TheScanAndTheRunReadEachSequenceOnce) {
 }
 
 // The scrolls that the display hears for the stream after the cursor is on the bottom row.
-int ScrollsOf(bool jumpScroll, std::string_view bytes) {
-    FakeSession session;
+int ScrollsOf(bool jumpScroll, std::string_view bytes, TestEncoding encoding = TestEncoding::Ansi) {
+    FakeSessionSettings settings;
+    settings.encoding = encoding;
+    FakeSession session(settings);
     session.options.jumpScroll = jumpScroll;
     std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
     session.Feed(kToBottom);
@@ -431,6 +519,33 @@ TEST(JumpScrollTest, LinesInChangingColoursScrollInBursts) {
     for (const Stream& stream : streams) {
         EXPECT_EQ(ScrollsOf(false, stream.bytes), stream.lines) << stream.name;
         EXPECT_LE(ScrollsOf(true, stream.bytes), stream.lines / 22 + 2) << stream.name;
+    }
+}
+
+// UTF-8 text scrolls in bursts of a screen too where the continuation bytes of its
+// characters are the bytes of C1 controls (NEL 0x85, CSI 0x9B, ST 0x9C and others).
+TEST(JumpScrollTest, Utf8LinesScrollInBursts) {
+    struct Stream {
+        std::string_view name;
+        std::string bytes;
+        int lines;
+    };
+    const Stream streams[] = {
+        {"Cyrillic",
+         Repeat("\xd1\x85\xd0\xbe\xd1\x80\xd0\xbe\xd1\x88\xd0\xbe \xd1\x8d\xd1\x85\xd0\xbe\r\n",
+                120),
+         120},
+        {"CJK and signs",
+         Repeat("\xe6\x97\xa5\xe6\x9c\xac\xe5\x9b\xbd \xe2\x80\x9c\xe2\x94\x9c\xe2\x80\x9d\r\n",
+                120),
+         120},
+        {"Greek in colours", Repeat("\x1b[32m\xcf\x85\xcf\x88\xce\xbb\xcf\x8c\x1b[m\r\n", 120),
+         120},
+    };
+    for (const Stream& stream : streams) {
+        EXPECT_EQ(ScrollsOf(false, stream.bytes, TestEncoding::Utf8), stream.lines) << stream.name;
+        EXPECT_LE(ScrollsOf(true, stream.bytes, TestEncoding::Utf8), stream.lines / 22 + 2)
+            << stream.name;
     }
 }
 
