@@ -646,8 +646,9 @@ TEST_F(WindowStartTest, ATypedKeysCommandUiUpdateWaitsForItsEcho) {
 }
 
 // What the frame of the window below saw of an echo's delivery: a key is typed, then its
-// echo is fed with a message queued behind the feed (as a key's release follows the
-// delivery), and the probe notes how many of the echo's bytes were still unread when that
+// echo is fed, and the feed queues a message behind itself (as a key's release follows the
+// delivery; queued by the feed, so that the thread never finds its queue empty between the
+// two), and the probe notes how many of the echo's bytes were still unread when that
 // message was handled.
 struct EchoDeliveryProbe {
     static constexpr platform::UINT kTypeMessage = platform::WM_APP + 5;
@@ -665,6 +666,7 @@ struct EchoDeliveryProbe {
                 return 0;
             case kFeedMessage:
                 session->GetStream()->GetBuffer().Append("a", 1);
+                platform::PostMessageW(window, kBehindMessage, 0, 0);
                 return 0;
             case kBehindMessage:
                 unreadBehind = session->GetStream()->GetBuffer().UnreadCount();
@@ -706,7 +708,6 @@ TEST_F(WindowStartTest, ATypedKeysEchoIsTakenBeforeTheMessagesBehindItsDelivery)
             }
             EchoDeliveryProbe::unreadBehind = -1;
             platform::PostMessageW(frame, EchoDeliveryProbe::kFeedMessage, 0, 0);
-            platform::PostMessageW(frame, EchoDeliveryProbe::kBehindMessage, 0, 0);
             EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
             EXPECT_EQ(EchoDeliveryProbe::unreadBehind, c.unreadBehind);
             EXPECT_EQ(session->GetStream()->GetBuffer().UnreadCount(), 0);
