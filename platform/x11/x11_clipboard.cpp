@@ -234,6 +234,15 @@ SelectionClipboard::Ownership SelectionClipboard::OwnerOf(Atom selection) {
     return Ownership{owner, 0};
 }
 
+void SelectionClipboard::SetOwner(Atom selection, bool owning) {
+    XSetSelectionOwner(display_, selection, owning ? window_ : None, CurrentTime);
+    // Taken once this returns: a client that takes the selection afterwards is its owner,
+    // however late the server would have read a request only flushed. The round trip may
+    // read the serving thread's events, hence the poke.
+    XSync(display_, False);
+    Poke();
+}
+
 void SelectionClipboard::Poke() {
     const std::uint64_t one = 1;
     (void)!write(wake_.Get(), &one, sizeof one);
@@ -314,9 +323,7 @@ void SelectionClipboard::Publish(const std::vector<ClipboardItem>& items) {
     if (!owning && !owned) {
         return;  // another client's selection stays
     }
-    XSetSelectionOwner(display_, clipboard_, owning ? window_ : None, CurrentTime);
-    XFlush(display_);
-    Poke();
+    SetOwner(clipboard_, owning);
 }
 
 void SelectionClipboard::PublishPrimary(std::u16string_view text) {
@@ -335,9 +342,7 @@ void SelectionClipboard::PublishPrimary(std::u16string_view text) {
     if (!owning && !owned) {
         return;  // another client's selection stays
     }
-    XSetSelectionOwner(display_, XA_PRIMARY, owning ? window_ : None, CurrentTime);
-    XFlush(display_);
-    Poke();
+    SetOwner(XA_PRIMARY, owning);
 }
 
 void SelectionClipboard::Answer(const XSelectionRequestEvent& request) {

@@ -65,6 +65,8 @@ private:
     void Receive(XEvent& event);
     // Wakes the serving thread: another thread's Xlib call may have read its events.
     void Poke();
+    // Makes the process's window the selection's owner, or leaves the selection without one.
+    void SetOwner(Atom selection, bool owning);
     // The owner's answer for the target; nothing when it refused or did not answer in
     // time (`timedOut` then says which).
     std::optional<std::string> FetchAs(Atom selection, Atom target, Atom* type,
