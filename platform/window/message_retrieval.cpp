@@ -136,11 +136,6 @@ bool QuitMatches(const ThreadQueue& queue, const Filter& filter) {
             (WM_QUIT >= filter.min && WM_QUIT <= filter.max));
 }
 
-// A mouse message of the input that moves the pointer over a window: a move or a button.
-bool PointsAtWindow(UINT message) {
-    return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
-}
-
 // The window a mouse message goes to is the one that has the capture when the message is
 // taken (a press that came before may have set it, or released it): input that came while
 // another capture held goes to the window of the thread under the pointer once no window
@@ -256,6 +251,10 @@ void WaitOnSourceLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue,
 }
 
 }  // namespace
+
+bool PointsAtWindow(UINT message) {
+    return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
+}
 
 bool ServeSentLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue) {
     while (!queue.sent.empty()) {

@@ -18,6 +18,10 @@ bool ServeSentLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue);
 // matches; `includeQuit` lets WM_QUIT out. Failed sets the last error.
 Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, bool includeQuit);
 
+// True for the pointer's moves and buttons: such input goes to the window that has the
+// capture, or is under the pointer, when it is taken, whatever window it came to.
+bool PointsAtWindow(UINT message);
+
 // True when the thread has something its retrieval under `filter` would serve or take now.
 bool HasWorkLocked(ThreadQueue& queue, const Filter& filter);
 

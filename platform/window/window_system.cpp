@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/threads.h"
 #include "platform/window/message_clock.h"
+#include "platform/window/message_retrieval.h"
 
 namespace platform::windowing {
 namespace {
@@ -200,7 +201,12 @@ void RemoveWindowsLocked(const std::vector<HWND>& handles) {
         auto byWindow = [&](const MSG& message) { return dying(message.hwnd); };
         queue->posted.erase(std::remove_if(queue->posted.begin(), queue->posted.end(), byWindow),
                             queue->posted.end());
-        queue->input.erase(std::remove_if(queue->input.begin(), queue->input.end(), byWindow),
+        // The pointer's input finds its window when it is taken: a release that came while
+        // a window now gone had the capture still ends the press for the window under it.
+        auto inputByWindow = [&](const MSG& message) {
+            return byWindow(message) && !PointsAtWindow(message.message);
+        };
+        queue->input.erase(std::remove_if(queue->input.begin(), queue->input.end(), inputByWindow),
                            queue->input.end());
         queue->timers.erase(std::remove_if(queue->timers.begin(), queue->timers.end(),
                                            [&](const Timer& timer) { return dying(timer.window); }),

@@ -2,6 +2,7 @@
 // messages, and double-clicks on the message clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/window/window.h"
@@ -188,6 +189,24 @@ TEST_F(WindowInputTest, MouseGoesToTheCaptureWindowInItsCoordinates) {
     EXPECT_EQ(lines,
               (std::vector<std::string>{"captor WM_CAPTURECHANGED", "under WM_CAPTURECHANGED",
                                         "under 132", "under 32", "under 514"}));
+}
+
+TEST_F(WindowInputTest, AReleaseQueuedForACaptureWindowThatWentEndsThePressAllTheSame) {
+    // A drag's tracking window has the capture when the button comes up, and goes before the
+    // thread takes the release: the release still reaches the window under the pointer.
+    HWND under = Make("under");
+    ShowWindow(under, SW_SHOWNORMAL);
+    HWND tracker = Make("tracker");
+    ASSERT_TRUE(InjectMouseInput(under, WM_LBUTTONDOWN, 5, 6));
+    PumpUntilIdle();
+    SetCapture(tracker);
+    ASSERT_TRUE(InjectMouseInput(under, WM_LBUTTONUP, 5, 6));
+    DestroyWindow(tracker);
+    MessageLog::Get().Take();
+    PumpUntilIdle();
+    const auto lines = MessageLog::Get().Take();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "under 514"), lines.end());
+    EXPECT_EQ(GetKeyState(VK_LBUTTON) & 0x8000, 0);
 }
 
 struct ClickCase {
