@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -541,9 +542,56 @@ void MovePointer(int x, int y) {
     XFlush(Server().peer);
 }
 
+namespace {
+
+// Waits until the window manager, when one runs, has handled everything the server gave it
+// before now.
+void WaitForWindowManager() {
+    Display* peer = Server().peer;
+    if (!Server().windowManager) {
+        return;
+    }
+    // The manager answers a request for a window's frame extents by setting them on it: when
+    // the answer is there, it has handled all that the server sent it before the request.
+    static const ::Window asker = [peer] {
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = PropertyChangeMask;
+        return XCreateWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, CopyFromParent,
+                             InputOnly, CopyFromParent, CWEventMask, &attributes);
+    }();
+    const Atom extents = XInternAtom(peer, "_NET_FRAME_EXTENTS", False);
+    XDeleteProperty(peer, asker, extents);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = asker;
+    request.xclient.message_type = XInternAtom(peer, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(peer, DefaultRootWindow(peer), False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &request);
+    XFlush(peer);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+    XEvent answer{};
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (XCheckTypedWindowEvent(peer, asker, PropertyNotify, &answer)) {
+            if (answer.xproperty.atom == extents && answer.xproperty.state == PropertyNewValue) {
+                return;
+            }
+        }
+        poll(nullptr, 0, 1);
+    }
+}
+
+}  // namespace
+
 void PressButton(unsigned int button, bool down) {
     XTestFakeButtonEvent(Server().peer, button, down ? True : False, CurrentTime);
     XFlush(Server().peer);
+    if (down) {
+        // A window manager's grab of the button may hold the pointer still until it has seen
+        // the press; a person moves only after that.
+        WaitForWindowManager();
+    }
 }
 
 void AskToClose(unsigned long xid) {

@@ -130,6 +130,8 @@ int RunTool(const std::vector<std::string>& arguments);
 void PressKeysym(unsigned long keysym, bool down);
 void PressKeycode(unsigned int keycode, bool down);
 void MovePointer(int x, int y);
+// A press waits until the window manager, when one runs, has handled it: its grab of the
+// button may hold the pointer still until then.
 void PressButton(unsigned int button, bool down);
 // What a window manager's close button sends the window: WM_DELETE_WINDOW.
 void AskToClose(unsigned long xid);
