@@ -349,6 +349,11 @@ TEST(X11WindowStylesTest, OnTopOpacityUrgencyIconAndActivationReachTheServer) {
         }
         return set;
     };
+    if (x11test::Server().windowManager) {
+        // A window manager activates the new window, which answers any request for
+        // attention: the request comes after.
+        ASSERT_TRUE(x11test::PumpUntil([&] { return GetForegroundWindow() == window; }));
+    }
     FlashWindow(window, TRUE);
     EXPECT_TRUE(x11test::PumpUntil(urgent));
     FlashWindow(window, FALSE);
