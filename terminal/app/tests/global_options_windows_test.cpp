@@ -108,6 +108,9 @@ TEST_F(GlobalOptionsWindowsTest, AnOptionChangedInOneInstanceReachesTheOther) {
     ASSERT_TRUE(TakeKeyboard(firstFrame)) << first.ErrorOutput();
     const ::Window dialog = OpenGlobalOptions({firstFrame, secondFrame});
     ASSERT_NE(dialog, 0u) << first.ErrorOutput();
+    // The box is clicked once it shows, as a person would: on a loaded machine the dialog
+    // takes the keyboard before its page is there.
+    ExpectShowsReviewed(dialog, "global_options_general", kBlockTolerance);
     ClickAt(dialog, kStatusBarBoxX, kStatusBarBoxY);
     TypeKey(XK_Return);
     ASSERT_TRUE(WaitFor([&] { return OndrelFrames().size() == 2; })) << first.ErrorOutput();
