@@ -27,26 +27,32 @@ Registry& Modules() {
     return *registry;
 }
 
-// The tables to search: the module's, or the resource module's and then everyone's.
-std::vector<const ResourceTables*> TablesFor(HMODULE module) {
+// The first record that `find` gives from the tables to search: the module's, or the
+// resource module's and then everyone's. The search walks the registry in place, with no
+// list built, since the keys' accelerator lookups run it for every key message.
+template <class Find>
+auto SearchTables(HMODULE module, Find find) -> decltype(find(kFrameworkResources)) {
     Registry& registry = Modules();
     std::lock_guard guard(registry.lock);
-    std::vector<const ResourceTables*> found;
     const HMODULE first = module != nullptr ? module : AfxGetResourceHandle();
     for (const Registration& entry : registry.modules) {
         if (first != nullptr && entry.module == first) {
-            found.push_back(entry.tables);
-        }
-    }
-    if (module == nullptr) {
-        for (const Registration& entry : registry.modules) {
-            if (first == nullptr || entry.module != first) {
-                found.push_back(entry.tables);
+            if (const auto found = find(*entry.tables)) {
+                return found;
             }
         }
-        found.push_back(&kFrameworkResources);  // the framework's own, last
     }
-    return found;
+    if (module != nullptr) {
+        return nullptr;
+    }
+    for (const Registration& entry : registry.modules) {
+        if (first == nullptr || entry.module != first) {
+            if (const auto found = find(*entry.tables)) {
+                return found;
+            }
+        }
+    }
+    return find(kFrameworkResources);  // the framework's own, last
 }
 
 template <class Record>
@@ -66,55 +72,40 @@ void RegisterResources(HMODULE module, const ResourceTables* tables) {
 }
 
 const DialogTemplate* FindDialogTemplate(HMODULE module, UINT id) {
-    for (const ResourceTables* tables : TablesFor(module)) {
-        if (const DialogTemplate* found = FindById(tables->dialogs, tables->dialogCount, id)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return SearchTables(module, [id](const ResourceTables& tables) {
+        return FindById(tables.dialogs, tables.dialogCount, id);
+    });
 }
 
 const MenuTemplate* FindMenuTemplate(HMODULE module, UINT id) {
-    for (const ResourceTables* tables : TablesFor(module)) {
-        if (const MenuTemplate* found = FindById(tables->menus, tables->menuCount, id)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return SearchTables(module, [id](const ResourceTables& tables) {
+        return FindById(tables.menus, tables.menuCount, id);
+    });
 }
 
 const AcceleratorTable* FindAcceleratorTable(HMODULE module, UINT id) {
-    for (const ResourceTables* tables : TablesFor(module)) {
-        if (const AcceleratorTable* found =
-                FindById(tables->accelerators, tables->acceleratorCount, id)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return SearchTables(module, [id](const ResourceTables& tables) {
+        return FindById(tables.accelerators, tables.acceleratorCount, id);
+    });
 }
 
 const ImageTemplate* FindImageTemplate(HMODULE module, ImageKind kind, UINT id) {
-    for (const ResourceTables* tables : TablesFor(module)) {
-        const ImageTemplate* images = kind == ImageKind::Icon     ? tables->icons
-                                      : kind == ImageKind::Cursor ? tables->cursors
-                                                                  : tables->bitmaps;
-        const std::size_t count = kind == ImageKind::Icon     ? tables->iconCount
-                                  : kind == ImageKind::Cursor ? tables->cursorCount
-                                                              : tables->bitmapCount;
-        if (const ImageTemplate* found = FindById(images, count, id)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return SearchTables(module, [kind, id](const ResourceTables& tables) {
+        const ImageTemplate* images = kind == ImageKind::Icon     ? tables.icons
+                                      : kind == ImageKind::Cursor ? tables.cursors
+                                                                  : tables.bitmaps;
+        const std::size_t count = kind == ImageKind::Icon     ? tables.iconCount
+                                  : kind == ImageKind::Cursor ? tables.cursorCount
+                                                              : tables.bitmapCount;
+        return FindById(images, count, id);
+    });
 }
 
 const char16_t* FindResourceString(HMODULE module, UINT id) {
-    for (const ResourceTables* tables : TablesFor(module)) {
-        if (const StringTableEntry* found = FindById(tables->strings, tables->stringCount, id)) {
-            return found->text;
-        }
-    }
-    return nullptr;
+    const StringTableEntry* found = SearchTables(module, [id](const ResourceTables& tables) {
+        return FindById(tables.strings, tables.stringCount, id);
+    });
+    return found != nullptr ? found->text : nullptr;
 }
 
 std::u16string LoadResourceString(UINT id) {

@@ -309,13 +309,18 @@ Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, b
         return Retrieved::Failed;
     }
     for (;;) {
-        if (queue->source) {
+        // A look that leaves a posted message in place gives that message whatever the
+        // source and the frames hold: what they have waits for the retrieval that takes it,
+        // which reads them first. So the common look before each take (the message loop's)
+        // costs no read of the source.
+        const bool postedFirst = !remove && TakeFrom(queue->posted, filter, false).has_value();
+        if (queue->source && !postedFirst) {
             FetchFromSourceLocked(guard, *queue);
         }
         if (ServeSentLocked(guard, *queue)) {
             continue;
         }
-        if (PaintFrameLocked(guard, *queue, filter)) {
+        if (!postedFirst && PaintFrameLocked(guard, *queue, filter)) {
             continue;
         }
         if (filter.window != nullptr && filter.window != kThreadMessagesOnly &&

@@ -67,6 +67,7 @@ bool Keyboard::Load(Display* display) {
     xkb_keymap_unref(keymap_);
     keymap_ = keymap;
     state_ = state;
+    stateBits_.reset();
     return true;
 }
 
@@ -76,7 +77,11 @@ KeyMeaning Keyboard::Interpret(std::uint32_t keycode, unsigned int state, bool d
         return meaning;
     }
     const xkb_layout_index_t group = (state >> kGroupShift) & kGroupBits;
-    xkb_state_update_mask(state_, state & kModifierBits, 0, 0, 0, 0, group);
+    const std::pair<unsigned int, unsigned int> bits{state & kModifierBits, group};
+    if (stateBits_ != bits) {
+        xkb_state_update_mask(state_, bits.first, 0, 0, 0, 0, group);
+        stateBits_ = bits;
+    }
     // The key's own virtual key comes from its unshifted symbol, so that Shift+1 is still
     // the key '1'; keys of a non-Latin layout fall back to their position.
     const xkb_keysym_t* levelSyms = nullptr;

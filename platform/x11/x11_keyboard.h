@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/x11/x11_key_table.h"
 
@@ -47,6 +49,9 @@ private:
     xkb_compose_table* composeTable_ = nullptr;
     xkb_compose_state* compose_ = nullptr;
     bool composeRead_ = false;  // the compose table was looked for (with the first press)
+    // The modifier and group bits `state_` holds: an event under the same bits (most keys
+    // of a run of typing) leaves the state as it is, its update being the costliest step.
+    std::optional<std::pair<unsigned int, unsigned int>> stateBits_;
 };
 
 }  // namespace platform::x11

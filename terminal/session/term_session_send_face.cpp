@@ -36,10 +36,10 @@ SendSettings TermSession::GetSendSettings() {
     settings.mapDelete = terminal.Get(opt::MapDelete);
     settings.scrollToBottomOnKeypress = terminal.Get(opt::ScrollToBottomOnKeypress);
     settings.localEcho = terminal.Get(opt::LocalEcho);
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     settings.hideMousePointerOnKeypress =
-        (GetGlobalConfig()->Get(opt::global::HideMousePointerOnKeypress) != 0);
-    settings.enableTabSwitchingHistory =
-        GetGlobalConfig()->Get(opt::global::EnableTabSwitchingHistory);
+        (global->Get(opt::global::HideMousePointerOnKeypress) != 0);
+    settings.enableTabSwitchingHistory = global->Get(opt::global::EnableTabSwitchingHistory);
     settings.keyboardCharSendDelay =
         static_cast<platform::DWORD>(config.Get(opt::KeyboardCharSendDelay));
     settings.characterSendDelay = static_cast<platform::DWORD>(config.Get(opt::CharacterSendDelay));

@@ -54,12 +54,20 @@ int KeyIndexOf(int virtualKey, platform::LPARAM keyData, const KeyContext& conte
     return index;
 }
 
+bool MayDecideKey(platform::UINT message) {
+    return message == platform::WM_KEYDOWN || message == platform::WM_SYSKEYDOWN ||
+           message == platform::WM_SYSKEYUP;
+}
+
 KeyDecision DecideKey(platform::UINT message, int virtualKey, platform::LPARAM keyData,
                       const KeyContext& context, const IKeymap& keymap) {
     KeyDecision decision;
     decision.message = message;
     decision.virtualKey = virtualKey;
     decision.keyData = keyData;
+    if (!MayDecideKey(message)) {
+        return decision;
+    }
     const bool emacs = context.emacsMode && !context.sftpTab;
     if (emacs && !context.connected) {
         return decision;

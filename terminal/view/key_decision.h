@@ -50,5 +50,10 @@ inline constexpr platform::LPARAM kPauseKeyData = 0x00450001;
 KeyDecision DecideKey(platform::UINT message, int virtualKey, platform::LPARAM keyData,
                       const KeyContext& context, const IKeymap& keymap);
 
+// Whether DecideKey may route a message elsewhere than to the framework: key presses and
+// the release of a system key (Alt). Characters, other key releases and every other
+// message go to the framework whatever the context, so their context is never read.
+bool MayDecideKey(platform::UINT message);
+
 // The key index of a key with the modifiers held.
 int KeyIndexOf(int virtualKey, platform::LPARAM keyData, const KeyContext& context);

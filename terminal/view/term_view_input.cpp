@@ -37,7 +37,7 @@ int TermView::GetModifierBits() {
 bool TermView::PreTranslateMessage(platform::MSG* message) {
     decidedKey_.reset();
     TermSession* session = GetSession();
-    if (GetDocument() == nullptr || session == nullptr) {
+    if (!MayDecideKey(message->message) || GetDocument() == nullptr || session == nullptr) {
         return platform::View::PreTranslateMessage(message);
     }
     const SessionConfig* config = session->GetSessionConfigObject();

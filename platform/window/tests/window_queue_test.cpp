@@ -254,6 +254,61 @@ TEST_F(WindowQueueTest, AThreadsMessageSourceIsReleasedBeforeItsHandleIsSignalle
     CloseHandle(thread.handle);
 }
 
+// A source that counts its reads; its first read runs `firstRead` (what the source brings).
+class CountingSource final : public MessageSource {
+public:
+    explicit CountingSource(std::function<void()> firstRead) : firstRead_(std::move(firstRead)) {}
+    void Fetch() override {
+        ++reads;
+        if (auto read = std::exchange(firstRead_, nullptr)) {
+            read();
+        }
+    }
+    bool Idle() override { return false; }
+    int Descriptor() const override { return -1; }
+
+    int reads = 0;
+
+private:
+    std::function<void()> firstRead_;
+};
+
+TEST_F(WindowQueueTest, ALookAtAWaitingPostedMessageReadsNothingFromTheSource) {
+    // The message loop looks (PM_NOREMOVE) before each take. With a posted message waiting,
+    // the look gives it without reading the source, whose input could only queue behind it;
+    // the take reads the source first, as always. With nothing posted, the look reads the
+    // source and finds what it brings.
+    HWND window = Make("w");
+    Drain();
+    constexpr UINT kMessage = WM_USER + 7;
+    const std::function<void()> post = [window] { PostMessageW(window, kMessage, 0, 0); };
+    const struct {
+        const char* what;
+        bool postedBefore;
+        int readsOfLook;
+    } cases[] = {
+        {"a message posted before", true, 0},
+        {"nothing posted, the source brings the message", false, 1},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        auto source =
+            std::make_shared<CountingSource>(test.postedBefore ? std::function<void()>{} : post);
+        ASSERT_TRUE(SetThreadMessageSource(source));
+        if (test.postedBefore) {
+            post();
+        }
+        MSG message{};
+        ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE));
+        EXPECT_EQ(message.message, kMessage);
+        EXPECT_EQ(source->reads, test.readsOfLook);
+        ASSERT_GT(GetMessageW(&message, nullptr, 0, 0), 0);
+        EXPECT_EQ(message.message, kMessage);
+        EXPECT_EQ(source->reads, test.readsOfLook + 1);
+        SetThreadMessageSource(nullptr);
+    }
+}
+
 // A source with nothing to read whose idle work runs `idle` once.
 class IdleWorkSource final : public MessageSource {
 public:

@@ -232,19 +232,26 @@ int KeyInput::SendVtKey(int code) {
 }
 
 void KeyInput::BeforeTypedSend() {
-    if (session_.GetSendSettings().scrollToBottomOnKeypress) {
-        session_.GetHost().ScrollView(kFunctionScrollToEnd);
-    }
     session_.NotifyScriptKeyPressed();
     session_.NoteTypedSend();
 }
 
+void KeyInput::ScrollToBottomOnKeypress() {
+    if (session_.GetSendSettings().scrollToBottomOnKeypress) {
+        session_.GetHost().ScrollView(kFunctionScrollToEnd);
+    }
+}
+
 int KeyInput::SendTypedBytes(const char* bytes, int n) {
     BeforeTypedSend();
-    return path_.SendBytes(bytes, n);
+    const int sent = path_.SendBytes(bytes, n);
+    ScrollToBottomOnKeypress();
+    return sent;
 }
 
 int KeyInput::SendTypedText(const char16_t* text, int n) {
     BeforeTypedSend();
-    return path_.SendText(text, n);
+    const int sent = path_.SendText(text, n);
+    ScrollToBottomOnKeypress();
+    return sent;
 }

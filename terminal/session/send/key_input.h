@@ -57,12 +57,15 @@ public:
     bool ExecuteKeyFunction(int code, std::u16string_view text, bool meta);
     int SendKeyFunction(int code);
 
-    // A typed key's output: the view scrolls to the bottom when wanted, a pending script
-    // command hears of the key, then the bytes or text are sent.
+    // A typed key's output: a pending script command hears of the key, the bytes or text
+    // are sent, then the view scrolls to the bottom when wanted (after the write, which is
+    // what the key waits for; the echo comes later still).
     int SendTypedBytes(const char* bytes, int n);
     int SendTypedText(const char16_t* text, int n);
-    // The scroll and script-command steps of a typed send.
+    // The script-command and echo-notice step of a typed send.
     void BeforeTypedSend();
+    // The view's scroll to the bottom on a key press, when the session wants it.
+    void ScrollToBottomOnKeypress();
 
 private:
     bool Has(int bit) const { return (modifiers_ & bit) != 0; }

@@ -44,6 +44,7 @@ public:
     // --- send strings (send_string_runner.h)
     void SendStringTyped(std::u16string_view text) {
         keys_.BeforeTypedSend();
+        keys_.ScrollToBottomOnKeypress();
         strings_.SendString(text);
     }
 

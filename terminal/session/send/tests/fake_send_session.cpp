@@ -9,6 +9,9 @@
 #include "terminal/session/send/session_send.h"
 
 int FakeSendStream::Write(const char* bytes, int count) {
+    if (onWrite) {
+        onWrite();
+    }
     if (blocked) {
         return 0;
     }

@@ -47,6 +47,8 @@ public:
     int writeLimit = -1;
     // The virtual key OfferKey takes (-1: none).
     int takenKey = -1;
+    // Runs at each Write, before the bytes are taken.
+    std::function<void()> onWrite;
     std::vector<std::string> calls;
 };
 
@@ -103,7 +105,10 @@ public:
     // ISendSession.
     YUnknownPointer<TermStream> TakeConnection() override;
     IEncodingTransformer& GetTransformer() override { return *transformer_; }
-    SendSettings GetSendSettings() override { return settings; }
+    SendSettings GetSendSettings() override {
+        ++settingsReads;
+        return settings;
+    }
     IKeymap& GetKeymap() override { return keymap; }
     ISessionHost& GetHost() override { return host; }
     bool IsLocked() override { return locked; }
@@ -149,6 +154,7 @@ public:
     int idleClears = 0;
     int keyNotices = 0;
     int typedSends = 0;
+    int settingsReads = 0;
     // The text a paste starts a paced sender with (none: the paste sends nothing).
     std::u16string clipboardText;
     // How WaitForSession ends: 0 lets the caller go on, any other value ends the wait with

@@ -307,6 +307,41 @@ TEST_F(KeyInputFixture, AKeyDownActsOnTheEntryTheViewFoundForItsKeyIndexOnly) {
     }
 }
 
+// What a typed key waits for is its write: before it, a typed character and a typed byte
+// read the session's send settings once (for the character's own options), and the view
+// scrolls to the bottom only after it.
+TEST_F(KeyInputFixture, ATypedKeyReadsTheSettingsOnceBeforeItsWriteAndScrollsAfterIt) {
+    const struct {
+        const char* what;
+        std::vector<KeyTestEvent> events;
+        std::string sent;
+        int readsBeforeWrite;  // the key-down's own read, and the character's
+    } cases[] = {
+        {"a character", {Down('A'), Char('a')}, "a", 2},
+        {"a mapped backspace", {Down(platform::VK_BACK)}, "\x7F", 1},
+    };
+    session.settings.scrollToBottomOnKeypress = true;
+    session.settings.mapBackspace = true;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        session.Stream().written.clear();
+        session.calls.clear();
+        int readsBeforeWrite = -1;
+        bool scrolledBeforeWrite = true;
+        const int readsAtStart = session.settingsReads;
+        session.Stream().onWrite = [&] {
+            readsBeforeWrite = session.settingsReads - readsAtStart;
+            scrolledBeforeWrite = session.Called("scroll 12");
+        };
+        Run(row.events);
+        session.Stream().onWrite = nullptr;
+        EXPECT_EQ(session.Stream().written, row.sent);
+        EXPECT_EQ(readsBeforeWrite, row.readsBeforeWrite);
+        EXPECT_FALSE(scrolledBeforeWrite);
+        EXPECT_TRUE(session.Called("scroll 12"));
+    }
+}
+
 // The key state is the window's: Ctrl+Tab switches to another tab, and the release of Ctrl
 // arrives at the session of that tab, which must end the switching.
 TEST(KeyInputTabs, TabSwitchingEndsInTheTabItSwitchedTo) {
