@@ -149,9 +149,10 @@ void TermEmulator::BeginRun(IReceiveObserver* observer) {
     // The options may have changed since the last run. Only the characters mark entries:
     // setting them alone is a plain store each, where filling whole entries stalls on
     // the copy of each one.
-    for (CachedCells& cached : cellsCache_) {
-        cached.ch = kNoCharacter;
+    for (int i = 0; i < filledCount_; ++i) {
+        cellsCache_[filledEntries_[static_cast<std::size_t>(i)]].ch = kNoCharacter;
     }
+    filledCount_ = 0;
 }
 
 void TermEmulator::EndRun() {

@@ -81,7 +81,7 @@ void TermPainter::DrawCells(TermDC dc, const CellPaintStyle& style, int row, con
     CellRun& run = run_;
     for (int start = firstColumn; start <= lastColumn;) {
         const int end = CellRunEnd(line, start, lastColumn);
-        if (ComposeCellRun(line, start, end, flags, style, run)) {
+        if (ComposeRun(line, start, end, flags, style)) {
             const int x = start * width + left;
             const int count = end - start + 1;
             if (run.wide) {
@@ -242,19 +242,33 @@ int TermPainter::InkEnd(const TermLine& line, const CellPaintStyle& style) {
     int end = last + 1;
     for (auto start = runStarts_.rbegin(); start != runStarts_.rend(); ++start) {
         CellRun& run = run_;
-        if (!ComposeCellRun(line, *start, end - 1, 0, style, run) ||
+        // The cells of a run share their colours and flags: its first cell tells them.
+        if (!ComposeRun(line, *start, *start, 0, style) ||
             run.background != shownInk_.Current().blank ||
             (run.textFlags & TERM_TEXT_UNDERLINE) != 0) {
             return end;
         }
-        const std::size_t inked =
-            run.wide ? run.wideText.find_last_not_of(u' ') : run.narrowText.find_last_not_of(' ');
-        if (inked != std::string::npos) {
-            return *start + static_cast<int>(inked) + 1;
+        const int ofBytes = RunInkEndOfBytes(line, *start, end - 1, style);
+        if (ofBytes > *start) {
+            return ofBytes;
+        }
+        if (ofBytes < 0) {
+            ComposeRun(line, *start, end - 1, 0, style);
+            const std::size_t inked = run.wide ? run.wideText.find_last_not_of(u' ')
+                                               : run.narrowText.find_last_not_of(' ');
+            if (inked != std::string::npos) {
+                return *start + static_cast<int>(inked) + 1;
+            }
         }
         end = *start;
     }
     return end;
+}
+
+bool TermPainter::ComposeRun(const TermLine& line, int first, int last, int flags,
+                             const CellPaintStyle& style) {
+    composedCells_ += static_cast<std::size_t>(last - first + 1);
+    return ComposeCellRun(line, first, last, flags, style, run_);
 }
 
 TermRect TermPainter::OutputToPaint(const TermRect& area) {
