@@ -55,7 +55,7 @@ void TermPainter::DrawCells(TermDC dc, const CellPaintStyle& style, int row, con
     const int height = viewport_.KeptCellHeight();
     // Rows outside the view are not drawn.
     const int scrollPosition = viewport_.GetScrollPosition();
-    const int hidden = viewport_.GetHiddenRows();
+    const int hidden = viewport_.KeptHiddenRows();
     if (row < scrollPosition ||
         row >= scrollPosition + viewport_.GetClientHeight() / height + hidden ||
         row >= screen->GetRows()) {
@@ -115,7 +115,7 @@ void TermPainter::Paint(TermDC dc) {
     const int height = viewport_.KeptCellHeight();
     const int yOrigin = viewport_.GetYOrigin();
     const int leftMargin = viewport_.GetLeftMargin();
-    int firstRow = viewport_.GetHiddenRows() + viewport_.GetScrollPosition();
+    int firstRow = viewport_.KeptHiddenRows() + viewport_.GetScrollPosition();
     int lastRow =
         std::min(firstRow + viewport_.GetClientHeight() / height - 1, screen->GetRows() - 1);
     const int paintedWidth = viewport_.PaintedWidth();
@@ -280,9 +280,9 @@ TermRect TermPainter::OutputToPaint(const TermRect& area) {
     const CellPaintStyle style = PaintStyle();
     shownInk_.Use(InkGeometry(style));
     const int height = viewport_.KeptCellHeight();
-    const int firstRow = std::max(viewport_.GetHiddenRows() + viewport_.GetScrollPosition(),
+    const int firstRow = std::max(viewport_.KeptHiddenRows() + viewport_.GetScrollPosition(),
                                   screen->GetLowestUsedRow());
-    const int lastRow = std::min(viewport_.GetHiddenRows() + viewport_.GetScrollPosition() +
+    const int lastRow = std::min(viewport_.KeptHiddenRows() + viewport_.GetScrollPosition() +
                                      viewport_.GetClientHeight() / height - 1,
                                  screen->GetRows() - 1);
     const int left = viewport_.GetXOrigin() + viewport_.GetLeftMargin();
