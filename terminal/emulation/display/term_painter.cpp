@@ -401,6 +401,12 @@ void TermPainter::DrawCursorSpan(TermDC dc, const TermRect& rect, bool show) {
     int first = column;
     int last = column;
     line.GetDbcsCell(column, viewport_.GetCodePage(), first, last);
+    if (viewport_.Surface().DrawsLater()) {
+        // A pass over received output only marks the cells for its paint, which draws them
+        // and the cursor as they are then: nothing to compose here.
+        viewport_.InvalidateCells(row, first, last);
+        return;
+    }
     const CellPaintStyle style = PaintStyle();
     const int cursorStyle = viewport_.Session()->GetCursorStyle();
     if (!show || cursorStyle == TERM_CURSOR_BLOCK) {
