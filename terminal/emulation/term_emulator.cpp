@@ -146,12 +146,12 @@ void TermEmulator::BeginRun(IReceiveObserver* observer) {
     ResumeJumpRows();
     observer_ = observer;
     byteMask_ = options_.strip8thBit ? 0x7F : 0xFF;
-    // The options may have changed since the last run. Only the characters mark entries:
-    // setting them alone is a plain store each, where filling whole entries stalls on
-    // the copy of each one.
-    for (CachedCells& cached : cellsCache_) {
-        cached.ch = kNoCharacter;
+    // The display code page may have changed since the last run: the entries it filled
+    // are emptied, marked by their characters alone (a plain store each).
+    for (int i = 0; i < filledCount_; ++i) {
+        cellsCache_[filledEntries_[static_cast<std::size_t>(i)]].ch = kNoCharacter;
     }
+    filledCount_ = 0;
 }
 
 void TermEmulator::EndRun() {

@@ -381,6 +381,10 @@ private:
     };
     static constexpr char32_t kNoCharacter = 0xFFFFFFFF;
     std::array<CachedCells, 256> cellsCache_{};
+    // The entries filled since the cache was last emptied, each once: emptying it marks
+    // only those, so that a run of plain bytes (a typed key's echo) touches none.
+    std::array<std::uint8_t, 256> filledEntries_{};
+    int filledCount_ = 0;
     // The cache entry that holds a character's cells when it holds them.
     CachedCells& CacheEntryOf(char32_t ch) { return cellsCache_[ch % cellsCache_.size()]; }
     bool stop_ = false;

@@ -13,6 +13,10 @@ inline const CharacterCells& TermEmulator::CachedCellsOf(char32_t ch, const char
                                                          int count) {
     CachedCells& cached = CacheEntryOf(ch);
     if (cached.ch != ch) {
+        if (cached.ch == kNoCharacter) {
+            filledEntries_[static_cast<std::size_t>(filledCount_++)] =
+                static_cast<std::uint8_t>(ch % cellsCache_.size());
+        }
         cached.ch = ch;
         // A character without display bytes shows as '?'.
         cached.cells =

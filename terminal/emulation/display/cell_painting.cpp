@@ -180,6 +180,24 @@ bool ComposeCellRun(const TermLine& line, int first, int last, int flags,
     return true;
 }
 
+int RunInkEndOfBytes(const TermLine& line, int first, int last, const CellPaintStyle& style) {
+    if ((line.GetAttributes(first) & (TERM_ATTR_LINE_DRAWING | TERM_ATTR_WYSE_GRAPHICS)) != 0 ||
+        style.userFontMap != nullptr) {
+        return -1;
+    }
+    const platform::BYTE* chars = line.GetChars();
+    const bool codePoints = line.HasCodePoints();
+    for (int column = last; column >= first; --column) {
+        if (codePoints && line.GetCodePoint(column) != 0) {
+            return -1;
+        }
+        if (chars[column] != ' ') {
+            return column + 1;
+        }
+    }
+    return first;
+}
+
 COLORREF CursorShapeColor(const TermLine& line, int column, const CellPaintStyle& style) {
     if (style.useCursorColor) {
         return style.cursorColor;

@@ -54,6 +54,13 @@ int CellRunEnd(const TermLine& line, int start, int last);
 bool ComposeCellRun(const TermLine& line, int first, int last, int flags,
                     const CellPaintStyle& style, CellRun& run);
 
+// The column after the last cell of the run first..last whose glyph is not a space, read from
+// the cells' bytes where the bytes are the glyphs (no line-drawing or Wyse graphics, no user
+// font map, no kept character): first when every cell shows a space, -1 when a cell needs
+// the run composed to tell. A byte other than the space is no space in any code page, in a
+// run of bytes or of Unicode glyphs alike.
+int RunInkEndOfBytes(const TermLine& line, int first, int last, const CellPaintStyle& style);
+
 // The colour that fills a cursor shape other than the block on a cell: the cell's
 // foreground as the cursor shows it (the complement of a palette background), or the
 // session's cursor colour.

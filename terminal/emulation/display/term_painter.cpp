@@ -55,7 +55,7 @@ void TermPainter::DrawCells(TermDC dc, const CellPaintStyle& style, int row, con
     const int height = viewport_.KeptCellHeight();
     // Rows outside the view are not drawn.
     const int scrollPosition = viewport_.GetScrollPosition();
-    const int hidden = viewport_.GetHiddenRows();
+    const int hidden = viewport_.KeptHiddenRows();
     if (row < scrollPosition ||
         row >= scrollPosition + viewport_.GetClientHeight() / height + hidden ||
         row >= screen->GetRows()) {
@@ -81,7 +81,7 @@ void TermPainter::DrawCells(TermDC dc, const CellPaintStyle& style, int row, con
     CellRun& run = run_;
     for (int start = firstColumn; start <= lastColumn;) {
         const int end = CellRunEnd(line, start, lastColumn);
-        if (ComposeCellRun(line, start, end, flags, style, run)) {
+        if (ComposeRun(line, start, end, flags, style)) {
             const int x = start * width + left;
             const int count = end - start + 1;
             if (run.wide) {
@@ -115,7 +115,7 @@ void TermPainter::Paint(TermDC dc) {
     const int height = viewport_.KeptCellHeight();
     const int yOrigin = viewport_.GetYOrigin();
     const int leftMargin = viewport_.GetLeftMargin();
-    int firstRow = viewport_.GetHiddenRows() + viewport_.GetScrollPosition();
+    int firstRow = viewport_.KeptHiddenRows() + viewport_.GetScrollPosition();
     int lastRow =
         std::min(firstRow + viewport_.GetClientHeight() / height - 1, screen->GetRows() - 1);
     const int paintedWidth = viewport_.PaintedWidth();
@@ -242,19 +242,33 @@ int TermPainter::InkEnd(const TermLine& line, const CellPaintStyle& style) {
     int end = last + 1;
     for (auto start = runStarts_.rbegin(); start != runStarts_.rend(); ++start) {
         CellRun& run = run_;
-        if (!ComposeCellRun(line, *start, end - 1, 0, style, run) ||
+        // The cells of a run share their colours and flags: its first cell tells them.
+        if (!ComposeRun(line, *start, *start, 0, style) ||
             run.background != shownInk_.Current().blank ||
             (run.textFlags & TERM_TEXT_UNDERLINE) != 0) {
             return end;
         }
-        const std::size_t inked =
-            run.wide ? run.wideText.find_last_not_of(u' ') : run.narrowText.find_last_not_of(' ');
-        if (inked != std::string::npos) {
-            return *start + static_cast<int>(inked) + 1;
+        const int ofBytes = RunInkEndOfBytes(line, *start, end - 1, style);
+        if (ofBytes > *start) {
+            return ofBytes;
+        }
+        if (ofBytes < 0) {
+            ComposeRun(line, *start, end - 1, 0, style);
+            const std::size_t inked = run.wide ? run.wideText.find_last_not_of(u' ')
+                                               : run.narrowText.find_last_not_of(' ');
+            if (inked != std::string::npos) {
+                return *start + static_cast<int>(inked) + 1;
+            }
         }
         end = *start;
     }
     return end;
+}
+
+bool TermPainter::ComposeRun(const TermLine& line, int first, int last, int flags,
+                             const CellPaintStyle& style) {
+    composedCells_ += static_cast<std::size_t>(last - first + 1);
+    return ComposeCellRun(line, first, last, flags, style, run_);
 }
 
 TermRect TermPainter::OutputToPaint(const TermRect& area) {
@@ -266,9 +280,9 @@ TermRect TermPainter::OutputToPaint(const TermRect& area) {
     const CellPaintStyle style = PaintStyle();
     shownInk_.Use(InkGeometry(style));
     const int height = viewport_.KeptCellHeight();
-    const int firstRow = std::max(viewport_.GetHiddenRows() + viewport_.GetScrollPosition(),
+    const int firstRow = std::max(viewport_.KeptHiddenRows() + viewport_.GetScrollPosition(),
                                   screen->GetLowestUsedRow());
-    const int lastRow = std::min(viewport_.GetHiddenRows() + viewport_.GetScrollPosition() +
+    const int lastRow = std::min(viewport_.KeptHiddenRows() + viewport_.GetScrollPosition() +
                                      viewport_.GetClientHeight() / height - 1,
                                  screen->GetRows() - 1);
     const int left = viewport_.GetXOrigin() + viewport_.GetLeftMargin();
@@ -387,6 +401,12 @@ void TermPainter::DrawCursorSpan(TermDC dc, const TermRect& rect, bool show) {
     int first = column;
     int last = column;
     line.GetDbcsCell(column, viewport_.GetCodePage(), first, last);
+    if (viewport_.Surface().DrawsLater()) {
+        // A pass over received output only marks the cells for its paint, which draws them
+        // and the cursor as they are then: nothing to compose here.
+        viewport_.InvalidateCells(row, first, last);
+        return;
+    }
     const CellPaintStyle style = PaintStyle();
     const int cursorStyle = viewport_.Session()->GetCursorStyle();
     if (!show || cursorStyle == TERM_CURSOR_BLOCK) {

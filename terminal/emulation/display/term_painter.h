@@ -9,6 +9,7 @@
 // Used only on the user-interface thread of the view's window.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,9 @@ public:
     // The cursor's rectangle in client pixels; false when there is no session or font.
     bool GetCursorRect(TermRect& rect);
     bool IsCursorShown() const { return cursorShown_; }
+
+    // The cells whose runs were composed so far, drawn or looked at for their ink.
+    std::size_t ComposedCells() const { return composedCells_; }
     // The caret takes the cursor's cell size at its next use (new fonts, a new style).
     void RecreateCaret() { recreateCaret_ = true; }
 
@@ -95,6 +99,9 @@ private:
     int BandAt(int y) const;
     // The column after the line's last cell that shows anything but the blank colour.
     int InkEnd(const TermLine& line, const CellPaintStyle& style);
+    // Composes cells first..last into run_ (ComposeCellRun), counting them.
+    bool ComposeRun(const TermLine& line, int first, int last, int flags,
+                    const CellPaintStyle& style);
     // Narrows first..last to the columns of the line whose cells meet the clip's width.
     void ClipColumns(const TermLine& line, const TermRect& clip, int& firstColumn,
                      int& lastColumn) const;
@@ -110,6 +117,7 @@ private:
     platform::DWORD blinkCount_ = 0;
     // The run being drawn, kept so that its text keeps its room from row to row.
     CellRun run_;
+    std::size_t composedCells_ = 0;
     // How far right the window's rows show ink, from what was drawn on them.
     ShownInk shownInk_;
     // Kept from line to line: the columns where the runs of a line start.

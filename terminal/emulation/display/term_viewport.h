@@ -74,6 +74,8 @@ public:
     int GetHiddenRows();
     // Recomputes the x and y origins from the scroll positions and the hidden rows.
     void RecomputeOrigins();
+    // The hidden rows as RecomputeOrigins last read them (GetHiddenRows reads the options).
+    int KeptHiddenRows() const { return hiddenRows_; }
     int GetXOrigin() const { return xOrigin_; }
     int GetYOrigin() const { return yOrigin_; }
     // The pixel top of a row, from the current origins and the kept cell height.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/code_page_codec.h"
 #include "platform/text.h"
 #include "terminal/emulation/screen/term_line.h"
 
@@ -161,10 +162,15 @@ void TermLine::GetDbcsCell(int column, platform::UINT codePage, int& first, int&
     if (column < 0 || column > lastUsed_) {
         return;
     }
+    // The code page's codec is found once for the line rather than for each of its bytes;
+    // without one every byte is a character of its own.
+    const platform::CodePageCodec* codec = platform::FindCodePageCodec(codePage);
+    if (codec == nullptr) {
+        return;
+    }
     int at = 0;
     while (at <= lastUsed_) {
-        const int width =
-            platform::IsDBCSLeadByteEx(codePage, GetChar(at)) && at + 1 < cellCount_ ? 2 : 1;
+        const int width = codec->IsLeadByte(GetChar(at)) && at + 1 < cellCount_ ? 2 : 1;
         if (column < at + width) {
             first = at;
             last = at + width - 1;

@@ -83,11 +83,13 @@ TEST_F(DisplayOutputPassTest, ABatchMarksTheRunsOfARowOnce) {
         std::vector<Run> runs;
         std::vector<TermRect> marked;
     };
+    // The end of the batch marks the cursor's cell too, for the paint to show the cursor.
+    const TermRect kCursorCell = CellsOf(0, 0, 0);
     const Case cases[] = {
-        {"runs on one row", {{3, 0, 1}, {3, 4, 6}, {3, 2, 3}}, {CellsOf(3, 0, 6)}},
+        {"runs on one row", {{3, 0, 1}, {3, 4, 6}, {3, 2, 3}}, {CellsOf(3, 0, 6), kCursorCell}},
         {"runs on two rows in turn",
          {{3, 0, 1}, {4, 2, 2}, {4, 7, 9}, {3, 5, 5}},
-         {CellsOf(3, 0, 1), CellsOf(4, 2, 9), CellsOf(3, 5, 5)}},
+         {CellsOf(3, 0, 1), CellsOf(4, 2, 9), CellsOf(3, 5, 5), kCursorCell}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -119,6 +121,25 @@ TEST_F(DisplayOutputPassTest, FurtherRunsOnTheMarkedRowAskTheSessionNothing) {
     EXPECT_LE(reads, 1) << "the session's screen was looked up for each run";
     ASSERT_FALSE(view.invalid.empty());
     EXPECT_EQ(view.invalid.front(), CellsOf(3, 0, 38));
+}
+
+// The cursor's cell a batch leaves and the one it comes to are marked for the paint, which
+// draws them and the cursor from the screen: the batch composes neither of them.
+TEST_F(DisplayOutputPassTest, ABatchMarksTheCursorsCellsWithoutComposingThem) {
+    Put(3, 0, "abcd");
+    Screen().SetCursorRow(3);
+    Screen().SetCursorColumn(2, true);
+    handler->UpdateCursor(true);
+    ASSERT_TRUE(handler->Painter().IsCursorShown());
+    const std::size_t composed = handler->Painter().ComposedCells();
+    view.invalid.clear();
+    view.deferringPass = 1;
+    handler->BeginBatch();
+    Screen().SetCursorColumn(3, true);
+    handler->EndBatch();
+    view.deferringPass = 0;
+    EXPECT_EQ(handler->Painter().ComposedCells(), composed);
+    EXPECT_EQ(view.invalid, (std::vector<TermRect>{CellsOf(3, 2, 2), CellsOf(3, 3, 3)}));
 }
 
 // What else changes in a batch comes after the cells marked before it: a scroll moves the

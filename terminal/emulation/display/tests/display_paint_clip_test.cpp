@@ -76,4 +76,16 @@ TEST_F(DisplayPaintClipTest, APaintDrawsOnlyTheCellsItsClipMeets) {
     }
 }
 
+// The paint of an echo reads the session's options as it places the rows and takes its
+// style; the rows it draws keep the hidden rows the placing read.
+TEST_F(DisplayPaintClipTest, AnEchoPaintReadsTheOptionsAFewTimes) {
+    Put(2, 0, "ab");
+    Screen().SetCursorRow(2);
+    Screen().SetCursorColumn(2, true);
+    PaintAll();
+    session->optionReads = 0;
+    PaintCells(2, 1, 2);
+    EXPECT_LE(session->optionReads, 3);
+}
+
 }  // namespace

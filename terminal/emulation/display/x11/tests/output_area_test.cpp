@@ -75,6 +75,8 @@ TEST(OutputAreaTest, WhatIsLeftUnpaintedIsWhatAWholePaintShows) {
          {ShortLines(0, 8), "\r\n\x1b[44mab\x1b[K\x1b[0m" + ShortLines(8, 2)}},
         {"underlined and reversed spaces",
          {ShortLines(0, 8), "\r\n\x1b[4mab        \x1b[0m\x1b[7m     \x1b[0m" + ShortLines(8, 2)}},
+        {"line-drawing glyphs, the last of them blank",
+         {ShortLines(0, 8), "\r\nab\x1b(0qx_\x1b(B" + ShortLines(8, 2)}},
         {"the cursor past the text of its row", {ShortLines(0, 8), "\x1b[3;100H"}},
         {"the screen's colours reversed", {ShortLines(0, 8), "\x1b[?5h" + ShortLines(8, 2)}},
         {"a selection over blank cells", {ShortLines(0, 8), ShortLines(8, 2)}, true},
