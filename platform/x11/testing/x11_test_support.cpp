@@ -542,10 +542,6 @@ void MovePointer(int x, int y) {
     XFlush(Server().peer);
 }
 
-namespace {
-
-// Waits until the window manager, when one runs, has handled everything the server gave it
-// before now.
 void WaitForWindowManager() {
     Display* peer = Server().peer;
     if (!Server().windowManager) {
@@ -581,8 +577,6 @@ void WaitForWindowManager() {
         poll(nullptr, 0, 1);
     }
 }
-
-}  // namespace
 
 void PressButton(unsigned int button, bool down) {
     XTestFakeButtonEvent(Server().peer, button, down ? True : False, CurrentTime);

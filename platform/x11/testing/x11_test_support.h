@@ -133,6 +133,9 @@ void MovePointer(int x, int y);
 // A press waits until the window manager, when one runs, has handled it: its grab of the
 // button may hold the pointer still until then.
 void PressButton(unsigned int button, bool down);
+// Waits until the window manager, when one runs, has handled everything the server gave it
+// before now.
+void WaitForWindowManager();
 // What a window manager's close button sends the window: WM_DELETE_WINDOW.
 void AskToClose(unsigned long xid);
 

@@ -250,6 +250,14 @@ TEST(X11PaintTest, DistantChangesUploadOnlyTheirOwnPixels) {
     ASSERT_NE(window, nullptr);
     const unsigned long xid = X11WindowOf(window);
     ASSERT_TRUE(ShowsColours(xid, kWidth, kHeight, {{POINT{400, 300}, 0xFF0A141E}}));
+    // Under a window manager the window shows before the exposure of its mapping comes in:
+    // that is taken in and answered before the count.
+    x11test::WaitForWindowManager();
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&message);
+    }
+    X11PresentNow(window);
     const unsigned long long before = X11UploadedBytes(window);
     ASSERT_GT(before, 0u);
 
