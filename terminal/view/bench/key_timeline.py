@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Where a typed key's time goes, from the scheduler's events of a typing run.
 
-Reads `perf script -F comm,tid,cpu,time,event,trace` of a `perf sched record` taken while
-key_latency typed into one or more terminals (view_bench.sh's typing run; key_timeline.sh
-records it), and prints for each terminal the median of each step of a key, in
-microseconds:
+Reads `perf script -F comm,pid,tid,cpu,time,event,trace` of a `perf sched record` taken
+while key_latency typed into one or more terminals (view_bench.sh's typing run;
+key_timeline.sh records it), and prints for each terminal the median of each step of a key,
+in microseconds:
 
   key      key_latency's press (its wake of the X server after a quiet spell) until the
            server wakes the terminal;
@@ -14,11 +14,13 @@ microseconds:
   echo     the write until the terminal wakes the server with the echo's drawing;
   shown    that until the server wakes key_latency with the change;
   total    the press until key_latency is woken;
-  cpu      the terminal's running time (all its threads) from its wake to its drawing: the
-           work on the key's way, against the time it waits for the far end.
+  cpu      the terminal's running time (all its threads) from its wake to its drawing:
+           the work on the key's way, against the time it waits for the far end.
 
-A key is counted only when every step was seen: a task that is already running is not
-woken, so a step whose wake did not happen leaves its key out ("left out" gives how many).
+The terminal is the process of the thread that the server wakes with the key: other
+processes of the same name (tests run beside the bench, say) are not counted. A key is
+counted only when every step was seen: a task that is already running is not woken, so a
+step whose wake did not happen leaves its key out ("left out" gives how many).
 
   key_timeline.py SCRIPT_OUTPUT TERMINAL...
 """
@@ -26,42 +28,45 @@ import re
 import statistics
 import sys
 
-LINE = re.compile(r'^\s*(.+?)\s+(\d+)\s+\[(\d+)\]\s+([\d.]+):\s+(\S+):\s*(.*)$')
+LINE = re.compile(r'^\s*(.+?)\s+(\d+)/(\d+)\s+\[(\d+)\]\s+([\d.]+):\s+(\S+):\s*(.*)$')
 WAKE = re.compile(r'comm=(.+?) pid=(\d+) ')
-SWITCH = re.compile(r'prev_comm=(.+?) prev_pid=(\d+) .*==> next_comm=(.+?) next_pid=(\d+) ')
+SWITCH = re.compile(r'prev_pid=(\d+) .*==> next_comm=.+? next_pid=(\d+) ')
 QUIET = 0.010  # seconds without a wake by key_latency before a press
 
 
 def read_events(path):
-    events = []
+    """The wakes and switches in order, and the process of each thread seen."""
+    events, process = [], {}
     with open(path, errors='replace') as lines:
         for line in lines:
             found = LINE.match(line)
             if found is None:
                 continue
-            comm, tid, _, time, event, rest = found.groups()
+            comm, pid, tid, _, time, event, rest = found.groups()
+            process[int(tid)] = int(pid)
             if event in ('sched:sched_waking', 'sched:sched_wakeup'):
                 target = WAKE.search(rest)
                 if target:
-                    events.append(('wake', float(time), comm, int(tid), target.group(1)))
+                    events.append(('wake', float(time), comm, int(pid), target.group(1),
+                                   int(target.group(2))))
             elif event == 'sched:sched_switch':
                 switch = SWITCH.search(rest)
                 if switch:
-                    events.append(('switch', float(time), switch.group(1), int(switch.group(2)),
-                                   switch.group(3), int(switch.group(4))))
-    return events
+                    events.append(('switch', float(time), int(switch.group(1)),
+                                   int(switch.group(2))))
+    return events, process
 
 
-def running_spans(events, terminal):
-    """The spans during which a thread of the terminal ran: (start, end) pairs."""
+def running_spans(events, process, pid):
+    """The spans during which a thread of the process ran: (start, end) pairs."""
     spans, started = [], {}
     for event in events:
         if event[0] != 'switch':
             continue
-        _, time, prev_comm, prev_tid, next_comm, next_tid = event
-        if prev_comm == terminal and prev_tid in started:
+        _, time, prev_tid, next_tid = event
+        if prev_tid in started:
             spans.append((started.pop(prev_tid), time))
-        if next_comm == terminal:
+        if process.get(next_tid) == pid:
             started[next_tid] = time
     return spans
 
@@ -70,13 +75,13 @@ def cpu_within(spans, start, end):
     return sum(max(0.0, min(b, end) - max(a, start)) for a, b in spans)
 
 
-def keys_of(events, terminal):
-    """Each key's times: press, terminal woken, write, drawing, shown."""
+def keys_of(events, process, terminal):
+    """Each key's times (press, terminal woken, write, drawing, shown) and process."""
     keys, key, last_press_wake = [], None, -1.0
     for event in events:
         if event[0] != 'wake':
             continue
-        _, time, waker, _, target = event
+        _, time, waker, waker_pid, target, target_tid = event
         if waker == 'key_latency' and target == 'Xvfb':
             if time - last_press_wake > QUIET:
                 key = {'press': time}
@@ -88,11 +93,12 @@ def keys_of(events, terminal):
         if 'woken' not in key:
             if waker == 'Xvfb' and target == terminal:
                 key['woken'] = time
+                key['pid'] = process.get(target_tid)
         elif 'write' not in key:
-            if waker == terminal and target not in ('Xvfb', terminal):
+            if waker_pid == key['pid'] and target not in ('Xvfb', terminal):
                 key['write'] = time
         elif 'drawn' not in key:
-            if waker == terminal and target == 'Xvfb':
+            if waker_pid == key['pid'] and target == 'Xvfb':
                 key['drawn'] = time
         elif 'shown' not in key:
             if waker == 'Xvfb' and target == 'key_latency':
@@ -100,21 +106,24 @@ def keys_of(events, terminal):
     return keys
 
 
-def report(events, terminal):
+def report(events, process, terminal):
     # The presses that reached this terminal (the others went to another terminal).
-    keys = [k for k in keys_of(events, terminal) if 'woken' in k]
+    keys = [k for k in keys_of(events, process, terminal) if 'woken' in k]
     whole = [k for k in keys if 'shown' in k]
     if not whole:
         print(f'{terminal}: no key seen whole ({len(keys)} keys)')
         return
-    spans = running_spans(events, terminal)
+    spans = {}
+    for k in whole:
+        if k['pid'] not in spans:
+            spans[k['pid']] = running_spans(events, process, k['pid'])
     steps = {
         'key': [k['woken'] - k['press'] for k in whole],
         'write': [k['write'] - k['woken'] for k in whole],
         'echo': [k['drawn'] - k['write'] for k in whole],
         'shown': [k['shown'] - k['drawn'] for k in whole],
         'total': [k['shown'] - k['press'] for k in whole],
-        'cpu': [cpu_within(spans, k['woken'], k['drawn']) for k in whole],
+        'cpu': [cpu_within(spans[k['pid']], k['woken'], k['drawn']) for k in whole],
     }
     figures = '  '.join(f'{name} {statistics.median(values) * 1e6:.0f}'
                         for name, values in steps.items())
@@ -125,9 +134,9 @@ def report(events, terminal):
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    events = read_events(sys.argv[1])
+    events, process = read_events(sys.argv[1])
     for terminal in sys.argv[2:]:
-        report(events, terminal)
+        report(events, process, terminal)
 
 
 if __name__ == '__main__':

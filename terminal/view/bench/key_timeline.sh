@@ -19,6 +19,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
 perf sched record -o "$work/sched.data" -- sh "$here/view_bench.sh" "$folder" typing
-perf script -i "$work/sched.data" -F comm,tid,cpu,time,event,trace >"$work/sched.txt" 2>/dev/null
+perf script -i "$work/sched.data" -F comm,pid,tid,cpu,time,event,trace >"$work/sched.txt" 2>/dev/null
 # Each peer's process has its command's name.
 python3 "$here/key_timeline.py" "$work/sched.txt" Ondrel ${VIEW_BENCH_PEERS:-xterm urxvt stterm mlterm}
