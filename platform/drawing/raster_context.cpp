@@ -8,8 +8,11 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/glyph_stamps.h"
 #include "platform/drawing/raster_text.h"
 
 namespace platform {
@@ -136,6 +139,12 @@ public:
 private:
     cairo_t* cairo_ = nullptr;
 };
+
+// Whether the region holds the whole rectangle.
+bool Covers(const RegionSet& region, const RECT& rect) {
+    return RegionSet::Combine(RegionSet(rect), region, RegionSet::Operation::Difference)
+        .IsEmpty();
+}
 
 // The pixel at (x, y) of the context's coordinates, on a surface whose top-left pixel lies
 // at `origin`.
@@ -310,9 +319,36 @@ void RasterContext::PaintText(POINT origin, std::u16string_view text, const LOGF
     if (!RasterTextHasInk(font, text, advances)) {
         return;
     }
-    CairoCanvas canvas(surface_, SurfaceOrigin(), Clip());
-    if (canvas.Get() != nullptr) {
+    // The one glyph with ink of a text, when its ink falls wholly inside the clip (and so on
+    // the surface), may be copied from the pixels it made before.
+    std::optional<RECT> box;
+    GlyphStampKey key{font, text, color, 0};
+    if (const auto place = RasterLoneGlyph(font, text, advances, origin)) {
+        if (GlyphStamps::Fits(place->ink) && Covers(Clip(), place->ink)) {
+            const POINT at = SurfaceOrigin();
+            box = RECT{place->ink.left - at.x, place->ink.top - at.y, place->ink.right - at.x,
+                       place->ink.bottom - at.y};
+            key.text = place->character;
+            key.fontsGeneration = place->fontsGeneration;
+        }
+    }
+    GlyphStamps& stamps = ThreadGlyphStamps();
+    if (box && stamps.Stamp(*surface_, *box, key)) {
+        return;
+    }
+    std::vector<std::uint32_t> before;
+    if (box) {
+        before = GlyphStamps::Read(*surface_, GlyphStamps::Bordered(*surface_, *box));
+    }
+    {
+        CairoCanvas canvas(surface_, SurfaceOrigin(), Clip());
+        if (canvas.Get() == nullptr) {
+            return;
+        }
         RasterDrawText(canvas.Get(), origin.x, origin.y, text, font, color, advances);
+    }
+    if (box) {
+        stamps.Keep(*surface_, *box, key, before);
     }
 }
 

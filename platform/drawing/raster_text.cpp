@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,9 +33,12 @@ constexpr std::size_t kMaxKeptGlyphs = 4096;
 struct CellGlyph {
     PangoFont* font = nullptr;  // one reference; null: laid out at each use
     PangoGlyphInfo info{};
-    // The horizontal reach of its ink from its origin, in pango units.
+    // The horizontal reach of its ink from its origin, and the vertical one from the
+    // baseline (down), in pango units.
     int inkLeft = 0;
     int inkRight = 0;
+    int inkTop = 0;
+    int inkBottom = 0;
     // No ink at all (a space): there is nothing to draw.
     bool blank = false;
 };
@@ -96,6 +100,8 @@ struct FontCache {
     std::size_t nextLayout = 0;
     std::size_t layoutsMade = 0;
     RasterDrawCounts drawn;
+    // Counts the reloads of the fonts: a glyph kept before one may come out otherwise now.
+    std::size_t generation = 0;
 };
 
 // Every text that is laid out goes through here, so that the layouts can be counted.
@@ -388,6 +394,8 @@ const CellGlyph& GlyphOf(FontCache& cache, LoadedFont& loaded, const LOGFONTW& f
                 pango_font_get_glyph_extents(glyph.font, glyph.info.glyph, &ink, nullptr);
                 glyph.inkLeft = glyph.info.geometry.x_offset + ink.x;
                 glyph.inkRight = glyph.inkLeft + ink.width;
+                glyph.inkTop = glyph.info.geometry.y_offset + ink.y;
+                glyph.inkBottom = glyph.inkTop + ink.height;
                 glyph.blank = ink.width <= 0 || ink.height <= 0;
             }
         }
@@ -491,6 +499,7 @@ void ReloadRasterFonts() {
     }
     cache.fonts.clear();
     cache.recent = {};
+    ++cache.generation;
     ForgetLayouts(cache);
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(cache.map));
 }
@@ -531,6 +540,55 @@ bool RasterTextHasInk(const LOGFONTW& font, std::u16string_view text,
         i += pair ? 1 : 0;
     }
     return false;
+}
+
+std::optional<RasterGlyphPlace> RasterLoneGlyph(const LOGFONTW& font, std::u16string_view text,
+                                                const std::vector<int>& advances, POINT at) {
+    if (text.empty() || advances.size() != text.size()) {
+        return std::nullopt;
+    }
+    FontCache& cache = Fonts();
+    std::lock_guard guard(cache.lock);
+    LoadedFont& loaded = LoadForCells(cache, font);
+    if (loaded.stretch != 1) {
+        return std::nullopt;
+    }
+    const CellGlyph* inked = nullptr;
+    std::u16string_view inkedCharacter;
+    int inkedLeft = 0;
+    int left = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool pair = PairAt(text, i);
+        const std::u16string_view character = text.substr(i, pair ? 2 : 1);
+        const int advance = advances[i] + (pair ? advances[i + 1] : 0);
+        i += pair ? 1 : 0;
+        const CellGlyph& glyph = GlyphOf(cache, loaded, font, character);
+        if (!glyph.blank) {
+            if (inked != nullptr || glyph.font == nullptr || glyph.inkLeft < 0 ||
+                glyph.inkRight > advance * PANGO_SCALE) {
+                return std::nullopt;
+            }
+            inked = &glyph;
+            inkedCharacter = character;
+            inkedLeft = left;
+        }
+        left += advance;
+    }
+    if (inked == nullptr) {
+        return std::nullopt;
+    }
+    // The ink's box rounded out to whole pixels.
+    const auto down = [](int units) {
+        return static_cast<LONG>(std::floor(static_cast<double>(units) / PANGO_SCALE));
+    };
+    const auto up = [](int units) {
+        return static_cast<LONG>(std::ceil(static_cast<double>(units) / PANGO_SCALE));
+    };
+    const LONG x = at.x + inkedLeft;
+    const LONG baseline = at.y + loaded.metrics.tmAscent;
+    return RasterGlyphPlace{RECT{x + down(inked->inkLeft), baseline + down(inked->inkTop),
+                                 x + up(inked->inkRight), baseline + up(inked->inkBottom)},
+                            inkedCharacter, cache.generation};
 }
 
 RasterDrawCounts RasterDrawn() {

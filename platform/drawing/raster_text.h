@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,18 @@ RasterDrawCounts RasterDrawn();
 // no ink (spaces), drawn a width per character, so that a caller need not set up a canvas.
 bool RasterTextHasInk(const LOGFONTW& font, std::u16string_view text,
                       const std::vector<int>& advances);
+// Where the one character with ink of a text drawn a width per character, its first cell's
+// top-left corner at `at`, puts its ink: the box its pixels can change, the character (in
+// `text`), and the count of font reloads it was worked out after. Only when every other
+// character is blank (a space) and the inked one is a kept glyph, unstretched, whose ink stays
+// within its cell's width; none otherwise. Drawing the text then draws that glyph alone.
+struct RasterGlyphPlace {
+    RECT ink;
+    std::u16string_view character;
+    std::size_t fontsGeneration = 0;
+};
+std::optional<RasterGlyphPlace> RasterLoneGlyph(const LOGFONTW& font, std::u16string_view text,
+                                                const std::vector<int>& advances, POINT at);
 // Draws the text with its first cell's top-left corner at (x, y).
 void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, const LOGFONTW& font,
                     COLORREF color, const std::vector<int>& advances);

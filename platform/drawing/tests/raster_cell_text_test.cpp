@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drawing_test_support.h"
@@ -120,8 +121,11 @@ TEST(CellTextTest, BlankCellsSendNothingToCairo) {
     for (const BlankCase& entry : cases) {
         const std::u16string text = entry.text;
         SCOPED_TRACE(std::string(text.begin(), text.end()));
+        // On a thread of its own, which has kept no glyph as pixels (glyph_stamps.h): each
+        // text goes to cairo unless it has no ink.
         const RasterDrawCounts before = RasterDrawn();
-        const std::vector<DWORD> drawn = Drawn(request, text, true);
+        std::vector<DWORD> drawn;
+        std::thread([&] { drawn = Drawn(request, text, true); }).join();
         EXPECT_EQ(RasterDrawn().texts - before.texts, entry.texts);
         EXPECT_EQ(RasterDrawn().glyphs - before.glyphs, entry.glyphs);
         EXPECT_EQ(drawn, Drawn(request, text, false));
