@@ -142,8 +142,7 @@ private:
 
 // Whether the region holds the whole rectangle.
 bool Covers(const RegionSet& region, const RECT& rect) {
-    return RegionSet::Combine(RegionSet(rect), region, RegionSet::Operation::Difference)
-        .IsEmpty();
+    return RegionSet::Combine(RegionSet(rect), region, RegionSet::Operation::Difference).IsEmpty();
 }
 
 // The pixel at (x, y) of the context's coordinates, on a surface whose top-left pixel lies

@@ -38,7 +38,8 @@ struct CellDrawing {
 };
 
 std::vector<DWORD> DrawnCell(const CellDrawing& cell) {
-    const std::vector<DWORD> white(static_cast<std::size_t>(kSurfaceWidth) * kSurfaceHeight, 0xFFFFFF);
+    const std::vector<DWORD> white(static_cast<std::size_t>(kSurfaceWidth) * kSurfaceHeight,
+                                   0xFFFFFF);
     HBITMAP surface = CreateBitmap(kSurfaceWidth, kSurfaceHeight, 1, 32, white.data());
     {
         test::BoundContext context(MakeRasterContext(surface));
