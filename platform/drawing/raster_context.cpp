@@ -315,21 +315,21 @@ void RasterContext::PaintEllipse(const RECT& bounds, const PenObject& pen,
 
 void RasterContext::PaintText(POINT origin, std::u16string_view text, const LOGFONTW& font,
                               COLORREF color, const std::vector<int>& advances) {
-    if (!RasterTextHasInk(font, text, advances)) {
+    const RasterTextInk ink = RasterInkOf(font, text, advances, origin);
+    if (!ink.any) {
         return;
     }
     // The one glyph with ink of a text, when its ink falls wholly inside the clip (and so on
     // the surface), may be copied from the pixels it made before.
     std::optional<RECT> box;
     GlyphStampKey key{font, text, color, 0};
-    if (const auto place = RasterLoneGlyph(font, text, advances, origin)) {
-        if (GlyphStamps::Fits(place->ink) && Covers(Clip(), place->ink)) {
-            const POINT at = SurfaceOrigin();
-            box = RECT{place->ink.left - at.x, place->ink.top - at.y, place->ink.right - at.x,
-                       place->ink.bottom - at.y};
-            key.text = place->character;
-            key.fontsGeneration = place->fontsGeneration;
-        }
+    if (const auto& place = ink.lone;
+        place && GlyphStamps::Fits(place->ink) && Covers(Clip(), place->ink)) {
+        const POINT at = SurfaceOrigin();
+        box = RECT{place->ink.left - at.x, place->ink.top - at.y, place->ink.right - at.x,
+                   place->ink.bottom - at.y};
+        key.text = place->character;
+        key.fontsGeneration = place->fontsGeneration;
     }
     GlyphStamps& stamps = ThreadGlyphStamps();
     if (box && stamps.Stamp(*surface_, *box, key)) {

@@ -524,35 +524,16 @@ std::size_t RasterTextLayouts() {
     return cache.layoutsMade;
 }
 
-bool RasterTextHasInk(const LOGFONTW& font, std::u16string_view text,
-                      const std::vector<int>& advances) {
-    if (advances.empty()) {
-        return !text.empty();
+RasterTextInk RasterInkOf(const LOGFONTW& font, std::u16string_view text,
+                          const std::vector<int>& advances, POINT at) {
+    if (advances.empty() || text.empty()) {
+        return RasterTextInk{!text.empty(), std::nullopt};
     }
     FontCache& cache = Fonts();
     std::lock_guard guard(cache.lock);
     LoadedFont& loaded = LoadForCells(cache, font);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool pair = PairAt(text, i);
-        if (!GlyphOf(cache, loaded, font, text.substr(i, pair ? 2 : 1)).blank) {
-            return true;
-        }
-        i += pair ? 1 : 0;
-    }
-    return false;
-}
-
-std::optional<RasterGlyphPlace> RasterLoneGlyph(const LOGFONTW& font, std::u16string_view text,
-                                                const std::vector<int>& advances, POINT at) {
-    if (text.empty() || advances.size() != text.size()) {
-        return std::nullopt;
-    }
-    FontCache& cache = Fonts();
-    std::lock_guard guard(cache.lock);
-    LoadedFont& loaded = LoadForCells(cache, font);
-    if (loaded.stretch != 1) {
-        return std::nullopt;
-    }
+    // The walk stops at the first glyph with ink unless that glyph may be the lone one.
+    const bool mayBeLone = loaded.stretch == 1 && advances.size() == text.size();
     const CellGlyph* inked = nullptr;
     std::u16string_view inkedCharacter;
     int inkedLeft = 0;
@@ -560,13 +541,14 @@ std::optional<RasterGlyphPlace> RasterLoneGlyph(const LOGFONTW& font, std::u16st
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool pair = PairAt(text, i);
         const std::u16string_view character = text.substr(i, pair ? 2 : 1);
-        const int advance = advances[i] + (pair ? advances[i + 1] : 0);
+        // Only a lone glyph's place needs the widths, given one for each character then.
+        const int advance = mayBeLone ? advances[i] + (pair ? advances[i + 1] : 0) : 0;
         i += pair ? 1 : 0;
         const CellGlyph& glyph = GlyphOf(cache, loaded, font, character);
         if (!glyph.blank) {
-            if (inked != nullptr || glyph.font == nullptr || glyph.inkLeft < 0 ||
+            if (!mayBeLone || inked != nullptr || glyph.font == nullptr || glyph.inkLeft < 0 ||
                 glyph.inkRight > advance * PANGO_SCALE) {
-                return std::nullopt;
+                return RasterTextInk{true, std::nullopt};
             }
             inked = &glyph;
             inkedCharacter = character;
@@ -575,7 +557,7 @@ std::optional<RasterGlyphPlace> RasterLoneGlyph(const LOGFONTW& font, std::u16st
         left += advance;
     }
     if (inked == nullptr) {
-        return std::nullopt;
+        return RasterTextInk{false, std::nullopt};
     }
     // The ink's box rounded out to whole pixels.
     const auto down = [](int units) {
@@ -586,9 +568,10 @@ std::optional<RasterGlyphPlace> RasterLoneGlyph(const LOGFONTW& font, std::u16st
     };
     const LONG x = at.x + inkedLeft;
     const LONG baseline = at.y + loaded.metrics.tmAscent;
-    return RasterGlyphPlace{RECT{x + down(inked->inkLeft), baseline + down(inked->inkTop),
-                                 x + up(inked->inkRight), baseline + up(inked->inkBottom)},
-                            inkedCharacter, cache.generation};
+    return RasterTextInk{
+        true, RasterGlyphPlace{RECT{x + down(inked->inkLeft), baseline + down(inked->inkTop),
+                                    x + up(inked->inkRight), baseline + up(inked->inkBottom)},
+                               inkedCharacter, cache.generation}};
 }
 
 RasterDrawCounts RasterDrawn() {

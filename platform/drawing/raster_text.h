@@ -42,22 +42,25 @@ struct RasterDrawCounts {
     std::size_t glyphs = 0;
 };
 RasterDrawCounts RasterDrawn();
-// Whether drawing the text would change a pixel: false for characters whose kept glyphs have
-// no ink (spaces), drawn a width per character, so that a caller need not set up a canvas.
-bool RasterTextHasInk(const LOGFONTW& font, std::u16string_view text,
-                      const std::vector<int>& advances);
 // Where the one character with ink of a text drawn a width per character, its first cell's
 // top-left corner at `at`, puts its ink: the box its pixels can change, the character (in
-// `text`), and the count of font reloads it was worked out after. Only when every other
-// character is blank (a space) and the inked one is a kept glyph, unstretched, whose ink stays
-// within its cell's width; none otherwise. Drawing the text then draws that glyph alone.
+// `text`), and the count of font reloads it was worked out after.
 struct RasterGlyphPlace {
     RECT ink;
     std::u16string_view character;
     std::size_t fontsGeneration = 0;
 };
-std::optional<RasterGlyphPlace> RasterLoneGlyph(const LOGFONTW& font, std::u16string_view text,
-                                                const std::vector<int>& advances, POINT at);
+// The ink of a text. `any`: whether drawing it would change a pixel, false for characters
+// whose kept glyphs have no ink (spaces), drawn a width per character, so that a caller need
+// not set up a canvas. `lone`: the place of its one glyph with ink, when every other
+// character is blank and that one is a kept glyph, unstretched, whose ink stays within its
+// cell's width; drawing the text then draws that glyph alone.
+struct RasterTextInk {
+    bool any = false;
+    std::optional<RasterGlyphPlace> lone;
+};
+RasterTextInk RasterInkOf(const LOGFONTW& font, std::u16string_view text,
+                          const std::vector<int>& advances, POINT at);
 // Draws the text with its first cell's top-left corner at (x, y).
 void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, const LOGFONTW& font,
                     COLORREF color, const std::vector<int>& advances);
