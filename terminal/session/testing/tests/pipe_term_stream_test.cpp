@@ -188,10 +188,27 @@ TEST_F(PipeStreamTest, AFullSocketTakesPartOfAWriteAndSaysWhenItCanTakeMore) {
     // Shared with the host's thread, which may outlive a failed test body.
     auto hostGot = std::make_shared<std::promise<std::string>>();
     std::future<std::string> hostResult = hostGot->get_future();
-    ASSERT_TRUE(Open(PipePeerScript([hostGot, size = sent.size()](PipePeerEnd& peer) {
-        peer.WaitForCount(size, 60000);
-        hostGot->set_value(peer.Received());
-    })));
+    // The host reads nothing until the test has seen the socket full: reading, it would make
+    // room, and the stream could say so before the test looked. Opened at the latest when the
+    // test body ends.
+    struct ReadGate {
+        std::shared_ptr<std::promise<void>> opening = std::make_shared<std::promise<void>>();
+        std::shared_future<void> opened = opening->get_future().share();
+        bool open = false;
+        void Open() {
+            if (!open) {
+                open = true;
+                opening->set_value();
+            }
+        }
+        ~ReadGate() { Open(); }
+    } gate;
+    ASSERT_TRUE(
+        Open(PipePeerScript([hostGot, opened = gate.opened, size = sent.size()](PipePeerEnd& peer) {
+            opened.wait();
+            peer.WaitForCount(size, 60000);
+            hostGot->set_value(peer.Received());
+        })));
 
     // Far more than a socket holds, in one call.
     const int taken = stream_->Write(sent.data(), static_cast<int>(sent.size()));
@@ -201,6 +218,7 @@ TEST_F(PipeStreamTest, AFullSocketTakesPartOfAWriteAndSaysWhenItCanTakeMore) {
     EXPECT_FALSE(stream_->CanSend());
     EXPECT_TRUE(stream_->IsWriteBlocked(1));
     EXPECT_EQ(stream_->Write("z", 1), 0);
+    gate.Open();
     ASSERT_TRUE(WriteAll(sent.substr(static_cast<std::size_t>(taken))));
     ASSERT_EQ(hostResult.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     const std::string got = hostResult.get();
