@@ -28,6 +28,7 @@
 #include "platform/drawing/region_set.h"
 #include "platform/drawing/window_composition.h"
 #include "platform/types.h"
+#include "platform/window/window_tree_layout.h"
 #include "platform/window/window_types.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -112,7 +113,8 @@ private:
                                                    std::uint32_t fill);
     // Gives back the covered part of this window's own pixels when a paint asked for it
     // (NotePainted).
-    void ReleaseCoveredIfDue(POINT origin, const WindowPixelsLookup& pixelsOf);
+    void ReleaseCoveredIfDue(const std::vector<WindowLayout>& tree, POINT origin,
+                             const WindowPixelsLookup& pixelsOf);
     // Puts the composed frame's area on the X window through cairo, which converts the
     // pixels for any visual.
     void PutThroughCairo(const RECT& area, SIZE size);
@@ -151,7 +153,8 @@ std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection)
 bool IsTopLevelXid(::Window xid);
 
 // The part of the screen a top-level window's X window covers: its client area, or the
-// whole window for a pop-up placed by the program.
+// whole window for a pop-up placed by the program (by the window's layout, or as it lies now).
+RECT ShownArea(const WindowLayout& window, bool popup);
 RECT ShownArea(HWND window, bool popup);
 // The window's frame around its client area, as the window core computes it: the widths
 // of its left, top, right and bottom parts.
