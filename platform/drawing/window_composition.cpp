@@ -189,9 +189,16 @@ RECT FrameAreaOnPicture(const WindowLayout& window, POINT origin) {
                           RECT{outer.left, client.bottom, outer.right, outer.bottom},
                           RECT{outer.left, client.top, client.left, client.bottom},
                           RECT{client.right, client.top, outer.right, client.bottom}};
+    // The box around those that are not empty, within the window.
     RECT area{};
     for (const RECT& band : bands) {
-        UnionRect(&area, &area, &band);
+        if (band.right <= band.left || band.bottom <= band.top) {
+            continue;
+        }
+        area = area.right <= area.left
+                   ? band
+                   : RECT{std::min(area.left, band.left), std::min(area.top, band.top),
+                          std::max(area.right, band.right), std::max(area.bottom, band.bottom)};
     }
     IntersectRect(&area, &area, &outer);
     return area;
@@ -215,8 +222,8 @@ namespace {
 // the screen.
 class Planner {
 public:
-    Planner(const std::vector<WindowLayout>& tree, POINT origin,
-            const WindowPixelsLookup& pixelsOf, std::vector<PixelLayer>& layers)
+    Planner(const std::vector<WindowLayout>& tree, POINT origin, const WindowPixelsLookup& pixelsOf,
+            std::vector<PixelLayer>& layers)
         : tree_(tree), origin_(origin), pixelsOf_(pixelsOf), layers_(layers) {}
 
     // Plans one window (its frame, then its client area) and then its children, each with
@@ -272,19 +279,20 @@ private:
     // are laid: see-through ones first, each group bottom to top. A child outside the clip
     // shows nothing of itself nor of what lies inside it.
     std::vector<std::size_t> LaidChildren(std::size_t index, const RECT& clip) const {
-        const std::vector<std::size_t> topFirst = ChildrenInLayout(tree_, index);
         std::vector<std::size_t> children;
         std::vector<std::size_t> solid;
-        for (auto child = topFirst.rbegin(); child != topFirst.rend(); ++child) {
-            const WindowLayout& layout = tree_[*child];
+        ForEachChildInLayout(tree_, index, [&](std::size_t child) {
+            const WindowLayout& layout = tree_[child];
             const RECT placed = WindowAreaOnPicture(layout, origin_);
             RECT common{};
-            if ((layout.style & WS_VISIBLE) == 0 ||
-                IntersectRect(&common, &placed, &clip) == FALSE) {
-                continue;
+            if ((layout.style & WS_VISIBLE) != 0 &&
+                IntersectRect(&common, &placed, &clip) != FALSE) {
+                ((layout.exStyle & WS_EX_TRANSPARENT) != 0 ? children : solid).push_back(child);
             }
-            ((layout.exStyle & WS_EX_TRANSPARENT) != 0 ? children : solid).push_back(*child);
-        }
+        });
+        // Found top first: laid bottom to top.
+        std::reverse(children.begin(), children.end());
+        std::reverse(solid.begin(), solid.end());
         children.insert(children.end(), solid.begin(), solid.end());
         return children;
     }

@@ -229,6 +229,11 @@ void RemoveWindowsLocked(const std::vector<HWND>& handles) {
     for (HWND handle : handles) {
         system.windows.erase(reinterpret_cast<std::uintptr_t>(handle));
     }
+    LayoutChangedLocked();
+}
+
+void LayoutChangedLocked() {
+    System().layoutGeneration.fetch_add(1, std::memory_order_release);
 }
 
 void WakeLocked(ThreadQueue& queue) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -176,6 +177,9 @@ struct WindowSystem {
     std::array<BYTE, 256> asyncKeys{};
     HWND foreground = nullptr;
     LastClick lastClick;
+    // Changed (under the lock) with every change of where windows lie (LayoutChangedLocked);
+    // read without it (WindowLayoutGeneration).
+    std::atomic<std::uint64_t> layoutGeneration{0};
 };
 
 // The state; made on first use and never destroyed.
@@ -209,6 +213,10 @@ bool IsAmong(HWND window, const std::vector<HWND>& windows);
 // Takes the windows out of the table, their queues' messages, timers, focus and capture,
 // and the z-order; pending sends to them fail when served.
 void RemoveWindowsLocked(const std::vector<HWND>& handles);
+
+// Tells that a window was made or removed, or changed its rectangle, style, extended style,
+// parent or place in the z-order (window_tree_layout.h): a layout read before no longer holds.
+void LayoutChangedLocked();
 
 // Wakes the queue's thread.
 void WakeLocked(ThreadQueue& queue);

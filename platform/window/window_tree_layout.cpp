@@ -16,8 +16,12 @@ RECT Shifted(const RECT& rect, POINT by) {
 // The window's layout, `base` being the screen position of its parent's client area (or
 // 0,0 for a top-level window).
 WindowLayout LayoutLocked(const Window& window, POINT base) {
-    return WindowLayout{window.handle, Shifted(window.rect, base),
-                        Shifted(ClientRectOf(window), base), window.style, window.exStyle, 0};
+    return WindowLayout{window.handle,
+                        Shifted(window.rect, base),
+                        Shifted(ClientRectOf(window), base),
+                        window.style,
+                        window.exStyle,
+                        0};
 }
 
 // Adds the window and its descendants to the tree, parent before child.
@@ -49,10 +53,13 @@ BOOL GetWindowLayout(HWND window, WindowLayout* layout) {
     return found != nullptr ? TRUE : FALSE;
 }
 
-BOOL GetWindowTreeLayout(HWND root, std::vector<WindowLayout>* tree) {
+BOOL GetWindowTreeLayout(HWND root, std::vector<WindowLayout>* tree, std::uint64_t* generation) {
     tree->clear();
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
+    if (generation != nullptr) {
+        *generation = system.layoutGeneration.load(std::memory_order_relaxed);
+    }
     const Window* found = FindWindowLocked(root);
     if (found == nullptr) {
         return FALSE;
@@ -61,14 +68,8 @@ BOOL GetWindowTreeLayout(HWND root, std::vector<WindowLayout>* tree) {
     return TRUE;
 }
 
-std::vector<std::size_t> ChildrenInLayout(const std::vector<WindowLayout>& tree,
-                                          std::size_t index) {
-    std::vector<std::size_t> children;
-    const std::size_t end = index + 1 + tree[index].descendants;
-    for (std::size_t child = index + 1; child < end; child += 1 + tree[child].descendants) {
-        children.push_back(child);
-    }
-    return children;
+std::uint64_t WindowLayoutGeneration() {
+    return System().layoutGeneration.load(std::memory_order_acquire);
 }
 
 }  // namespace platform

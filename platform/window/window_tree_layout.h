@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/types.h"
@@ -30,10 +31,23 @@ BOOL GetWindowLayout(HWND window, WindowLayout* layout);
 
 // The layout of `root` and all its descendants, `root` first. FALSE with
 // ERROR_INVALID_WINDOW_HANDLE when `root` is no window; the tree is then empty.
-BOOL GetWindowTreeLayout(HWND root, std::vector<WindowLayout>* tree);
+// `generation` (when not null) receives the WindowLayoutGeneration the tree was read in.
+BOOL GetWindowTreeLayout(HWND root, std::vector<WindowLayout>* tree,
+                         std::uint64_t* generation = nullptr);
 
-// The entries of the children of the window at `index` of a tree's layout, top first.
-std::vector<std::size_t> ChildrenInLayout(const std::vector<WindowLayout>& tree,
-                                          std::size_t index);
+// A number that changes whenever a window is made or destroyed, or changes its rectangle,
+// style, extended style, parent or place in the z-order: while it stays the one a layout was
+// read in, the layout still holds, and need not be read again.
+std::uint64_t WindowLayoutGeneration();
+
+// Calls `visit` with the entry of each child of the window at `index` of a tree's layout,
+// top first.
+template <typename Visit>
+void ForEachChildInLayout(const std::vector<WindowLayout>& tree, std::size_t index, Visit visit) {
+    const std::size_t end = index + 1 + tree[index].descendants;
+    for (std::size_t child = index + 1; child < end; child += 1 + tree[child].descendants) {
+        visit(child);
+    }
+}
 
 }  // namespace platform

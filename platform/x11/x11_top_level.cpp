@@ -183,6 +183,9 @@ void TopLevel::PresentIfDue(std::chrono::milliseconds interval) {
 }
 
 void TopLevel::Present() {
+    // Where the window and its children lie is read again only when the window system tells
+    // of a change since it was last read.
+    const bool relayout = !layoutRead_ || WindowLayoutGeneration() != layoutGeneration_;
     DamageRegion damage;
     std::vector<HWND> kept;
     {
@@ -192,26 +195,31 @@ void TopLevel::Present() {
         }
         std::swap(damage, damage_);
         wakePosted_ = false;
-        for (const auto& [window, surface] : surfaces_) {
-            kept.push_back(window);
-        }
-        for (const auto& [window, surface] : frames_) {
-            kept.push_back(window);
-        }
-    }
-    // Where the window and its children lie, read once for the whole frame.
-    std::vector<WindowLayout> tree;
-    GetWindowTreeLayout(window_, &tree);
-    // The pixels of child windows that were destroyed since go now (those of the tree are
-    // there).
-    for (HWND window : kept) {
-        const bool inTree = std::any_of(tree.begin(), tree.end(), [window](const auto& layout) {
-            return layout.window == window;
-        });
-        if (!inTree && !IsWindow(window)) {
-            ForgetWindow(window);
+        if (relayout) {
+            for (const auto& [window, surface] : surfaces_) {
+                kept.push_back(window);
+            }
+            for (const auto& [window, surface] : frames_) {
+                kept.push_back(window);
+            }
         }
     }
+    if (relayout) {
+        GetWindowTreeLayout(window_, &layout_, &layoutGeneration_);
+        layoutRead_ = true;
+        ++layoutReads_;
+        // The pixels of child windows destroyed since (which changed the layout) go now; those
+        // of the tree's windows stay.
+        for (HWND window : kept) {
+            const bool inTree = std::any_of(
+                layout_.begin(), layout_.end(),
+                [window](const WindowLayout& layout) { return layout.window == window; });
+            if (!inTree && !IsWindow(window)) {
+                ForgetWindow(window);
+            }
+        }
+    }
+    const std::vector<WindowLayout>& tree = layout_;
     if (tree.empty()) {
         return;
     }

@@ -63,6 +63,9 @@ public:
     // only when the last presentation is at least `interval` old).
     void Present();
     void PresentIfDue(std::chrono::milliseconds interval);
+    // How many times the frames presented so far read where the window and its children lie
+    // (only when they had changed since the last read).
+    std::uint64_t LayoutReads() const { return layoutReads_; }
     // How long the last frame took to compose and hand to the server.
     std::chrono::microseconds PresentCost();
     // The bytes of pixels handed to the server so far.
@@ -137,6 +140,12 @@ private:
     int depth_ = 0;
     std::unique_ptr<FrameUpload> upload_;
     DamageRegion damage_;
+    // Where the window and its children lie, as last read for a frame (by the owning
+    // thread), with the window system's layout generation of that read.
+    std::vector<WindowLayout> layout_;
+    std::uint64_t layoutGeneration_ = 0;
+    bool layoutRead_ = false;
+    std::uint64_t layoutReads_ = 0;
     std::chrono::steady_clock::time_point presented_{};  // when the last frame was shown
     std::chrono::steady_clock::duration presentCost_{};
 };

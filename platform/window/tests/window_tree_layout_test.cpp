@@ -1,6 +1,7 @@
 // The layout of a tree of windows read at once: the same as the calls per window tell.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/window/window.h"
@@ -90,7 +91,8 @@ TEST(WindowTreeLayoutTest, AgreesWithTheCallsPerWindow) {
     ExpectSameLayouts({one}, {barTold[2]});
 
     // The children of an entry, top first.
-    const std::vector<std::size_t> children = ChildrenInLayout(told, 0);
+    std::vector<std::size_t> children;
+    ForEachChildInLayout(told, 0, [&children](std::size_t child) { children.push_back(child); });
     ASSERT_EQ(children.size(), 3u);
     EXPECT_EQ(told[children[0]].window, GetWindow(top, GW_CHILD));
     EXPECT_EQ(told[children[2]].window, view);
@@ -101,6 +103,86 @@ TEST(WindowTreeLayoutTest, AgreesWithTheCallsPerWindow) {
     EXPECT_TRUE(read.empty());
     EXPECT_FALSE(GetWindowLayout(top, &one));
     EXPECT_EQ(one.window, nullptr);
+    test::MessageLog::Get().Clear();
+}
+
+// Every change of where a window lies changes the layout generation; reading, painting and
+// changes that leave the layout as it was do not.
+TEST(WindowTreeLayoutTest, TheGenerationChangesWithEveryChangeOfTheLayout) {
+    HWND top = test::MakeRecordingWindow("top", nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND child = test::MakeRecordingWindow("child", top, WS_CHILD | WS_VISIBLE);
+    HWND other = test::MakeRecordingWindow("other", top, WS_CHILD | WS_VISIBLE);
+    HWND elsewhere = test::MakeRecordingWindow("elsewhere", nullptr, WS_OVERLAPPEDWINDOW);
+    PumpUntilIdle();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool changes;
+    };
+    RECT rect{};
+    POINT point{0, 0};
+    HWND made = nullptr;
+    const std::vector<Case> cases = {
+        {"moved", [&] { MoveWindow(child, 5, 6, 300, 200, FALSE); }, true},
+        {"sized", [&] { SetWindowPos(child, nullptr, 0, 0, 50, 60, SWP_NOMOVE | SWP_NOZORDER); },
+         true},
+        {"put at the bottom",
+         [&] { SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }, true},
+        {"frame changed",
+         [&] {
+             SetWindowPos(child, nullptr, 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+         },
+         true},
+        {"hidden", [&] { ShowWindow(child, SW_HIDE); }, true},
+        {"shown", [&] { ShowWindow(child, SW_SHOW); }, true},
+        {"maximised", [&] { ShowWindow(top, SW_SHOWMAXIMIZED); }, true},
+        {"restored", [&] { ShowWindow(top, SW_RESTORE); }, true},
+        {"restyled", [&] { SetWindowLongW(child, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_BORDER); },
+         true},
+        {"extended style",
+         [&] { SetWindowLongW(child, GWL_EXSTYLE, static_cast<LONG>(WS_EX_CLIENTEDGE)); }, true},
+        {"disabled", [&] { EnableWindow(child, FALSE); }, true},
+        {"scroll bar shown", [&] { ShowScrollBar(child, SB_VERT, TRUE); }, true},
+        {"given another parent", [&] { SetParent(child, other); }, true},
+        {"a child made",
+         [&] { made = test::MakeRecordingWindow("made", other, WS_CHILD | WS_VISIBLE); }, true},
+        {"a child destroyed", [&] { DestroyWindow(made); }, true},
+        {"read",
+         [&] {
+             GetWindowRect(child, &rect);
+             GetClientRect(child, &rect);
+             ClientToScreen(child, &point);
+             std::vector<WindowLayout> tree;
+             GetWindowTreeLayout(top, &tree);
+         },
+         false},
+        {"moved where it lies", [&] { MoveWindow(other, 10, 20, 300, 200, FALSE); }, false},
+        {"shown again", [&] { ShowWindow(other, SW_SHOW); }, false},
+        {"the same style",
+         [&] { SetWindowLongW(other, GWL_STYLE, GetWindowLongW(other, GWL_STYLE)); }, false},
+        {"enabled again", [&] { EnableWindow(other, TRUE); }, false},
+        {"painted",
+         [&] {
+             InvalidateRect(top, nullptr, TRUE);
+             PumpUntilIdle();
+         },
+         false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::uint64_t before = WindowLayoutGeneration();
+        test.change();
+        EXPECT_EQ(WindowLayoutGeneration() != before, test.changes);
+    }
+    // A tree's layout tells the generation it was read in.
+    std::vector<WindowLayout> tree;
+    std::uint64_t generation = 0;
+    ASSERT_TRUE(GetWindowTreeLayout(top, &tree, &generation));
+    EXPECT_EQ(generation, WindowLayoutGeneration());
+    DestroyWindow(elsewhere);
+    DestroyWindow(top);
+    PumpUntilIdle();
     test::MessageLog::Get().Clear();
 }
 

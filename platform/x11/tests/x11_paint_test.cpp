@@ -276,6 +276,75 @@ TEST(X11PaintTest, DistantChangesUploadOnlyTheirOwnPixels) {
     DestroyWindow(window);
 }
 
+// Echoes, one cell each, while no window moves: the frames read where the windows lie once,
+// and again only once a child has moved, hidden or shown; each frame shows the child where
+// it lies then.
+TEST(X11PaintTest, FramesReadWhereTheWindowsLieOnlyAfterTheyChanged) {
+    ONDREL_REQUIRE_XSERVER();
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 100;
+    HWND window = x11test::MakeRecordingWindow(
+        u"layout", WS_POPUP | WS_VISIBLE, 10, 40, kWidth, kHeight, nullptr, [](HDC dc, HWND) {
+            FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(10, 20, 30));
+        });
+    ASSERT_NE(window, nullptr);
+    HWND view = x11test::MakeRecordingWindow(u"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, window,
+                                             [](HDC dc, HWND) {
+                                                 FillWith(dc, RECT{0, 0, 100, 100}, RGB(0, 0, 200));
+                                             });
+    ASSERT_NE(view, nullptr);
+    const unsigned long xid = X11WindowOf(window);
+    ASSERT_TRUE(ShowsColours(xid, kWidth, kHeight,
+                             {{POINT{50, 50}, 0xFF0000C8}, {POINT{150, 50}, 0xFF0A141E}}));
+    const std::shared_ptr<x11::TopLevel> topLevel = x11::TopLevelOf(window);
+    ASSERT_NE(topLevel, nullptr);
+    auto echo = [&](int column, COLORREF colour) {
+        HDC dc = GetDC(view);
+        FillWith(dc, RECT{column * 8, 16, column * 8 + 8, 32}, colour);
+        ReleaseDC(view, dc);
+        X11PresentNow(window);
+    };
+    echo(0, RGB(0, 200, 0));
+    const std::uint64_t reads = topLevel->LayoutReads();
+    for (int column = 1; column < 4; ++column) {
+        echo(column, RGB(0, 200, 0));
+    }
+    EXPECT_EQ(topLevel->LayoutReads(), reads);
+    ASSERT_TRUE(ShowsColours(xid, kWidth, kHeight, {{POINT{28, 20}, 0xFF00C800}}));
+
+    struct Change {
+        const char* name;
+        void (*make)(HWND view);
+        POINT viewShows;  // a point that shows the view's blue after the change
+        POINT parentShows;
+    };
+    const Change changes[] = {
+        {"moved",
+         [](HWND shown) { MoveWindow(shown, 100, 0, 100, 100, FALSE); },
+         {150, 50},
+         {50, 50}},
+        {"hidden", [](HWND shown) { ShowWindow(shown, SW_HIDE); }, {-1, -1}, {150, 50}},
+        {"shown", [](HWND shown) { ShowWindow(shown, SW_SHOWNA); }, {150, 50}, {50, 50}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const std::uint64_t before = topLevel->LayoutReads();
+        change.make(view);
+        InvalidateRect(window, nullptr, FALSE);
+        std::vector<std::pair<POINT, DWORD>> points = {{change.parentShows, 0xFF0A141E}};
+        if (change.viewShows.x >= 0) {
+            points.push_back({change.viewShows, 0xFF0000C8});
+        }
+        ASSERT_TRUE(ShowsColours(xid, kWidth, kHeight, points));
+        EXPECT_GE(topLevel->LayoutReads(), before + 1);
+        const std::uint64_t after = topLevel->LayoutReads();
+        echo(1, RGB(200, 0, 0));
+        echo(2, RGB(200, 0, 0));
+        EXPECT_EQ(topLevel->LayoutReads(), after);
+    }
+    DestroyWindow(window);
+}
+
 // On a server of this machine the frame goes through shared memory, and takes the memory of
 // one picture: it is composed in the shared memory and keeps no copy of its own. Still so
 // after the window is resized and painted again.
