@@ -40,6 +40,15 @@ void FillWith(HDC dc, const RECT& rect, COLORREF color) {
     DeleteObject(brush);
 }
 
+// A window of the recording class placed at `placed` whose paint fills it with `colour`.
+HWND FilledWindow(const char16_t* title, DWORD style, const RECT& placed, HWND parent,
+                  COLORREF colour) {
+    const RECT filled{0, 0, placed.right - placed.left, placed.bottom - placed.top};
+    return x11test::MakeRecordingWindow(
+        title, style, placed.left, placed.top, filled.right, filled.bottom, parent,
+        [filled, colour](HDC dc, HWND) { FillWith(dc, filled, colour); });
+}
+
 // Whether the server comes to show all the points of the X window in their colours.
 bool ShowsColours(unsigned long xid, int width, int height,
                   const std::vector<std::pair<POINT, DWORD>>& points) {
@@ -157,10 +166,9 @@ TEST(X11PaintTest, EveryKindOfDrawingOutsideAPaintIsShown) {
     ONDREL_REQUIRE_XSERVER();
     constexpr int kWidth = 100;
     constexpr int kHeight = 60;
-    HWND window = x11test::MakeRecordingWindow(
-        u"direct", WS_POPUP | WS_VISIBLE, 300, 200, kWidth, kHeight, nullptr, [](HDC dc, HWND) {
-            FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(255, 255, 255));
-        });
+    HWND window =
+        FilledWindow(u"direct", WS_POPUP | WS_VISIBLE, RECT{300, 200, 300 + kWidth, 200 + kHeight},
+                     nullptr, RGB(255, 255, 255));
     ASSERT_NE(window, nullptr);
     const unsigned long xid = X11WindowOf(window);
     auto shows = [&](const std::vector<std::pair<POINT, DWORD>>& points) {
@@ -283,15 +291,11 @@ TEST(X11PaintTest, FramesReadWhereTheWindowsLieOnlyAfterTheyChanged) {
     ONDREL_REQUIRE_XSERVER();
     constexpr int kWidth = 200;
     constexpr int kHeight = 100;
-    HWND window = x11test::MakeRecordingWindow(
-        u"layout", WS_POPUP | WS_VISIBLE, 10, 40, kWidth, kHeight, nullptr, [](HDC dc, HWND) {
-            FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(10, 20, 30));
-        });
+    HWND window = FilledWindow(u"layout", WS_POPUP | WS_VISIBLE,
+                               RECT{10, 40, 10 + kWidth, 40 + kHeight}, nullptr, RGB(10, 20, 30));
     ASSERT_NE(window, nullptr);
-    HWND view = x11test::MakeRecordingWindow(u"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, window,
-                                             [](HDC dc, HWND) {
-                                                 FillWith(dc, RECT{0, 0, 100, 100}, RGB(0, 0, 200));
-                                             });
+    HWND view =
+        FilledWindow(u"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, window, RGB(0, 0, 200));
     ASSERT_NE(view, nullptr);
     const unsigned long xid = X11WindowOf(window);
     ASSERT_TRUE(ShowsColours(xid, kWidth, kHeight,
