@@ -112,6 +112,8 @@ private:
     // The session's user font map, loaded when the session is shown or its options change.
     std::shared_ptr<const UserFontMap> userFontMap_;
     bool cursorShown_ = false;
+    // The style of the paint that draws the cursor, which the cursor's cells take.
+    const CellPaintStyle* paintStyle_ = nullptr;
     bool recreateCaret_ = true;
     bool hasFocus_ = false;
     platform::DWORD blinkCount_ = 0;
