@@ -132,6 +132,8 @@ void TermPainter::Paint(TermDC dc) {
     }
 
     const CellPaintStyle style = PaintStyle();
+    paintStyle_ = &style;
+    paintInkLine_ = nullptr;
     const COLORREF margin = MarginColor(style);
     shownInk_.Use(InkGeometry(style));
     const int columns = screen->GetColumns();
@@ -168,10 +170,10 @@ void TermPainter::Paint(TermDC dc) {
     }
 
     if (cursorShown_) {
-        paintStyle_ = &style;
         ShowCursor(dc);
-        paintStyle_ = nullptr;
     }
+    paintStyle_ = nullptr;
+    paintInkLine_ = nullptr;
 }
 
 void TermPainter::ClipColumns(const TermLine& line, const TermRect& clip, int& firstColumn,
@@ -235,6 +237,20 @@ int TermPainter::BandAt(int y) const {
 }
 
 int TermPainter::InkEnd(const TermLine& line, const CellPaintStyle& style) {
+    // A paint asks for a row's ink as it draws the row's cells and again for the row's band;
+    // the row does not change within the paint.
+    if (paintStyle_ == &style && paintInkLine_ == &line) {
+        return paintInkEnd_;
+    }
+    const int end = FindInkEnd(line, style);
+    if (paintStyle_ == &style) {
+        paintInkLine_ = &line;
+        paintInkEnd_ = end;
+    }
+    return end;
+}
+
+int TermPainter::FindInkEnd(const TermLine& line, const CellPaintStyle& style) {
     const TermScreen* screen = viewport_.Screen();
     const int last = std::min(line.GetCellCount(), screen->GetColumns()) - 1;
     runStarts_.clear();

@@ -221,7 +221,7 @@ TEST_F(DisplayOutputPassTest, APassReadsTheFontMetricsOnceAndTheNextPassAgain) {
 // A typed key's echo: a pass prints the character and moves the cursor, then the window
 // narrows the kept cells and paints them with the cursor. Each of them reads the session's
 // options for its placing and style, not again for each cell, cursor rectangle or run it
-// draws; the echo and the cursor are drawn as before.
+// draws, and the paint finds the row's ink once; the echo and the cursor are drawn as before.
 TEST_F(DisplayOutputPassTest, AnEchoReadsTheOptionsOnceForEachStep) {
     Put(2, 0, "ab");
     Screen().SetCursorRow(2);
@@ -249,9 +249,13 @@ TEST_F(DisplayOutputPassTest, AnEchoReadsTheOptionsOnceForEachStep) {
     session->optionReads = 0;
     view.ClearLog();
     view.invalid.clear();
+    const std::size_t composed = handler->Painter().ComposedCells();
     view.InvalidateRect(&narrowed);
     view.UpdateWindow();
     EXPECT_LE(session->optionReads, 2) << "the paint";
+    // The echo's two cells, the cursor's cell, and the first cell of the row's one run once,
+    // to find where its ink ends.
+    EXPECT_EQ(handler->Painter().ComposedCells() - composed, 4u);
     EXPECT_EQ(view.Cell(2, 2).glyph, u'c');
     EXPECT_NE(view.Cell(3, 2).background, view.Cell(5, 2).background) << "the cursor's block";
 }
