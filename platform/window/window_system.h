@@ -216,7 +216,7 @@ std::vector<HWND>& SiblingsLocked(const Window& window);
 // True when `window` is not null and is one of `windows`.
 bool IsAmong(HWND window, const std::vector<HWND>& windows);
 // Marks the window's client area as waiting for WM_PAINT or not, and its frame as waiting
-// for WM_NCPAINT or not, keeping the system's counts of both (under the lock).
+// for WM_NCPAINT or not, keeping the system's lists of the windows that wait (under the lock).
 void SetHasUpdateLocked(Window& window, bool waits);
 void SetFrameDirtyLocked(Window& window, bool waits);
 // Takes the windows out of the table, their queues' messages, timers, focus and capture,
