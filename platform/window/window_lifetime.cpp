@@ -189,7 +189,7 @@ BOOL DestroyWindow(HWND window) {
         hadFocus = IsAmong(queue.focus, subtree);
         hadCapture = IsAmong(queue.capture, subtree);
         found->style &= ~WS_VISIBLE;
-        found->hasUpdate = false;
+        SetHasUpdateLocked(*found, false);
     }
     for (HWND member : owned) {
         DestroyWindow(member);
