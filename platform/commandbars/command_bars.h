@@ -299,6 +299,9 @@ private:
     bool listDropped_ = false;
     int listHot_ = -1;
     HWND helper_ = nullptr;
+    // A tooltip timer of the helper may run: hiding the tooltip stops them only then, since
+    // every key press hides it.
+    bool tooltipTimed_ = false;
     // The toolbar control under the pointer, and the submenu item waiting for the delay.
     const CommandBarControl* hover_ = nullptr;
     const CommandBarControl* pendingSubmenu_ = nullptr;

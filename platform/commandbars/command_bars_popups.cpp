@@ -51,6 +51,10 @@ void CommandBars::ReportMenuSelection() {
 }
 
 void CommandBars::SyncPopupWindows() {
+    if (open_.empty() && !menuReported_ && reportedItem_ == nullptr && !listDropped_ &&
+        tooltip_.empty() && popupWindows_.empty()) {
+        return;  // nothing shows nor should, as for most messages of the pump, which pass here
+    }
     if (owner_ == nullptr || !IsWindow(owner_) || !RegisterPopupClass(&PopupProcedure)) {
         return;
     }

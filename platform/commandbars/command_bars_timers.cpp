@@ -63,6 +63,7 @@ void CommandBars::OnHelperTimer(UINT_PTR id) {
         if (IsToolbarControl(hover_) && TooltipMayShow()) {
             ShowTooltip(hover_);
             SetTimer(helper_, kTooltipPopTimer, kTooltipAutoPopDelay, nullptr);
+            tooltipTimed_ = true;
         }
     } else if (id == kTooltipPopTimer) {
         tooltip_.clear();
@@ -90,6 +91,7 @@ void CommandBars::HoverControl(const CommandBarControl* control) {
     HideTooltip();
     if (control != nullptr && control->GetType() == BarControlType::Button && helper_ != nullptr) {
         SetTimer(helper_, kTooltipShowTimer, kTooltipInitialDelay, nullptr);
+        tooltipTimed_ = true;
     }
 }
 
@@ -99,9 +101,10 @@ bool CommandBars::TooltipMayShow() const {
 }
 
 void CommandBars::HideTooltip() {
-    if (helper_ != nullptr) {
+    if (helper_ != nullptr && tooltipTimed_) {
         KillTimer(helper_, kTooltipShowTimer);
         KillTimer(helper_, kTooltipPopTimer);
+        tooltipTimed_ = false;
     }
     tooltip_.clear();
 }

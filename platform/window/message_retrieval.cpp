@@ -72,8 +72,9 @@ std::optional<MSG> TakeFrom(std::deque<MSG>& messages, const Filter& filter, boo
 }
 
 std::optional<MSG> PaintMessageLocked(ThreadQueue& queue, const Filter& filter, ULONGLONG now) {
-    for (const auto& [value, window] : System().windows) {
-        if (window->thread.get() == &queue && window->hasUpdate && VisibleLocked(*window) &&
+    for (const auto& [value, window] : System().windowsToPaint) {
+        ++System().windowsLookedAtForPaint;
+        if (window->thread.get() == &queue && VisibleLocked(*window) &&
             MatchesLocked(filter, window->handle, WM_PAINT)) {
             return MakeMessage(window->handle, WM_PAINT, 0, 0, now);
         }
@@ -83,10 +84,11 @@ std::optional<MSG> PaintMessageLocked(ThreadQueue& queue, const Filter& filter, 
 
 // A visible window of the thread whose frame waits for painting (under the filter).
 Window* DirtyFrameLocked(ThreadQueue& queue, const Filter& filter) {
-    for (const auto& [value, window] : System().windows) {
-        if (window->thread.get() == &queue && window->frameDirty && VisibleLocked(*window) &&
+    for (const auto& [value, window] : System().framesToPaint) {
+        ++System().windowsLookedAtForPaint;
+        if (window->thread.get() == &queue && VisibleLocked(*window) &&
             MatchesLocked(filter, window->handle, WM_NCPAINT)) {
-            return window.get();
+            return window;
         }
     }
     return nullptr;
@@ -100,7 +102,7 @@ bool PaintFrameLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue,
     if (window == nullptr) {
         return false;
     }
-    window->frameDirty = false;
+    SetFrameDirtyLocked(*window, false);
     const HWND handle = window->handle;
     guard.unlock();
     SendMessageW(handle, WM_NCPAINT, 1, 0);

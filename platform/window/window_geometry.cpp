@@ -99,7 +99,7 @@ WPARAM SizeKind(DWORD style) {
 
 void InvalidateWholeLocked(Window& window) {
     window.update = ClientAreaOf(window);
-    window.hasUpdate = true;
+    SetHasUpdateLocked(window, true);
     window.erase = true;
     MarkFrameLocked(window);
     WakeLocked(*window.thread);

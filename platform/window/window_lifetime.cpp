@@ -191,7 +191,7 @@ BOOL DestroyWindow(HWND window) {
         hadCapture = IsAmong(queue.capture, subtree);
         found->style &= ~WS_VISIBLE;
         LayoutChangedLocked();
-        found->hasUpdate = false;
+        SetHasUpdateLocked(*found, false);
     }
     for (HWND member : owned) {
         DestroyWindow(member);

@@ -68,7 +68,7 @@ void MarkFrameLocked(Window& window) {
     const bool hasFrame = client.left != window.rect.left || client.top != window.rect.top ||
                           client.right != window.rect.right || client.bottom != window.rect.bottom;
     if (hasFrame && !window.messageOnly) {
-        window.frameDirty = true;
+        SetFrameDirtyLocked(window, true);
         WakeLocked(*window.thread);
     }
 }

@@ -68,7 +68,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
                  std::max(found->update.bottom, added.bottom)};
     } else {
         found->update = added;
-        found->hasUpdate = true;
+        SetHasUpdateLocked(*found, true);
     }
     found->erase = found->erase || erase != FALSE;
     WakeLocked(*found->thread);
@@ -85,7 +85,7 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
     if (found->hasUpdate) {
         found->update = rect != nullptr ? Subtract(found->update, *rect) : RECT{0, 0, 0, 0};
         if (IsEmpty(found->update)) {
-            found->hasUpdate = false;
+            SetHasUpdateLocked(*found, false);
             found->erase = false;
         }
     }
@@ -176,7 +176,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
         paint->hdc = reinterpret_cast<HDC>(window);
         paint->fErase = found->erase ? TRUE : FALSE;
         paint->rcPaint = found->hasUpdate ? found->update : RECT{0, 0, 0, 0};
-        found->hasUpdate = false;
+        SetHasUpdateLocked(*found, false);
         found->erase = false;
         found->update = RECT{0, 0, 0, 0};
     }

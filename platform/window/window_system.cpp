@@ -186,6 +186,29 @@ bool IsAmong(HWND window, const std::vector<HWND>& windows) {
     return window != nullptr && std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
+namespace {
+
+void Note(std::map<std::uintptr_t, Window*>& waiting, Window& window, bool waits) {
+    const auto key = reinterpret_cast<std::uintptr_t>(window.handle);
+    if (waits) {
+        waiting[key] = &window;
+    } else {
+        waiting.erase(key);
+    }
+}
+
+}  // namespace
+
+void SetHasUpdateLocked(Window& window, bool waits) {
+    window.hasUpdate = waits;
+    Note(System().windowsToPaint, window, waits);
+}
+
+void SetFrameDirtyLocked(Window& window, bool waits) {
+    window.frameDirty = waits;
+    Note(System().framesToPaint, window, waits);
+}
+
 void RemoveWindowsLocked(const std::vector<HWND>& handles) {
     WindowSystem& system = System();
     auto dying = [&handles](HWND window) { return IsAmong(window, handles); };
@@ -227,7 +250,12 @@ void RemoveWindowsLocked(const std::vector<HWND>& handles) {
         system.lastClick = LastClick{};
     }
     for (HWND handle : handles) {
-        system.windows.erase(reinterpret_cast<std::uintptr_t>(handle));
+        const auto found = system.windows.find(reinterpret_cast<std::uintptr_t>(handle));
+        if (found != system.windows.end()) {
+            SetHasUpdateLocked(*found->second, false);
+            SetFrameDirtyLocked(*found->second, false);
+            system.windows.erase(found);
+        }
     }
     LayoutChangedLocked();
 }

@@ -147,10 +147,12 @@ struct Window {
     SIZE resizeStep{};
     // Shown full screen by the window manager (SetWindowFullScreen).
     bool fullScreen = false;
+    // The client area waits for WM_PAINT; changed only through SetHasUpdateLocked.
     bool hasUpdate = false;
     RECT update{};  // client coordinates
     bool erase = false;
-    bool frameDirty = false;                     // the frame waits for WM_NCPAINT
+    // The frame waits for WM_NCPAINT; changed only through SetFrameDirtyLocked.
+    bool frameDirty = false;
     std::array<ScrollBarState, 2> scrollBars{};  // SB_HORZ, SB_VERT
     bool destroying = false;
 };
@@ -177,6 +179,13 @@ struct WindowSystem {
     std::array<BYTE, 256> asyncKeys{};
     HWND foreground = nullptr;
     LastClick lastClick;
+    // The windows whose client area waits for WM_PAINT (hasUpdate) and those whose frame
+    // waits for WM_NCPAINT (frameDirty), by handle: a retrieval looks for a paint among
+    // these few rather than among all windows, in the same order.
+    std::map<std::uintptr_t, Window*> windowsToPaint;
+    std::map<std::uintptr_t, Window*> framesToPaint;
+    // How many windows those looks went through, for the tests.
+    std::uint64_t windowsLookedAtForPaint = 0;
     // Changed (under the lock) with every change of where windows lie (LayoutChangedLocked);
     // read without it (WindowLayoutGeneration).
     std::atomic<std::uint64_t> layoutGeneration{0};
@@ -210,6 +219,10 @@ std::vector<Window*> SubtreeLocked(Window& window);
 std::vector<HWND>& SiblingsLocked(const Window& window);
 // True when `window` is not null and is one of `windows`.
 bool IsAmong(HWND window, const std::vector<HWND>& windows);
+// Marks the window's client area as waiting for WM_PAINT or not, and its frame as waiting
+// for WM_NCPAINT or not, keeping the system's lists of the windows that wait (under the lock).
+void SetHasUpdateLocked(Window& window, bool waits);
+void SetFrameDirtyLocked(Window& window, bool waits);
 // Takes the windows out of the table, their queues' messages, timers, focus and capture,
 // and the z-order; pending sends to them fail when served.
 void RemoveWindowsLocked(const std::vector<HWND>& handles);

@@ -68,7 +68,78 @@ bool Keyboard::Load(Display* display) {
     keymap_ = keymap;
     state_ = state;
     stateBits_.reset();
+    ++generation_;
     return true;
+}
+
+Keyboard::KnownKey& Keyboard::Know(std::uint32_t keycode, unsigned int group) {
+    KnownKey& known = known_[keycode & 0xFF];
+    if (known.generation == generation_) {
+        return known;
+    }
+    ++lookups_;
+    known = KnownKey{};
+    known.generation = generation_;
+    // The key's own virtual key comes from its unshifted symbol, so that Shift+1 is still
+    // the key '1'; keys of a non-Latin layout fall back to their position.
+    const xkb_keysym_t* levelSyms = nullptr;
+    const int count = xkb_keymap_key_get_syms_by_level(keymap_, keycode, group, 0, &levelSyms);
+    const xkb_keysym_t plain = count > 0 ? levelSyms[0] : XKB_KEY_NoSymbol;
+    const xkb_keysym_t shifted = xkb_state_key_get_one_sym(state_, keycode);
+    // Keypad keys change meaning with Num Lock, so their current symbol decides.
+    const bool keypad = shifted >= XKB_KEY_KP_Space && shifted <= XKB_KEY_KP_Equal;
+    known.key = VirtualKeyOfKeysym(keypad ? shifted : plain);
+    if (known.key.key == 0) {
+        known.key.key = VirtualKeyOfPosition(keycode);
+    }
+    known.symbol = shifted;
+    char text[64] = {};
+    xkb_state_key_get_utf8(state_, keycode, text, sizeof text);
+    known.characters = ToUtf16(text, CP_UTF8);
+    return known;
+}
+
+bool Keyboard::Compose(KnownKey& known, std::u16string* composed) {
+    // The locale's compose table is read with the first press, not when the connection opens:
+    // reading it takes longer than the rest of the keyboard's set-up.
+    if (!composeRead_) {
+        composeRead_ = true;
+        composeTable_ = xkb_compose_table_new_from_locale(context_, ComposeLocale(),
+                                                          XKB_COMPOSE_COMPILE_NO_FLAGS);
+        if (composeTable_ != nullptr) {
+            compose_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
+        }
+    }
+    if (compose_ == nullptr || (composeIdle_ && known.startsNoSequence)) {
+        return false;
+    }
+    if (xkb_compose_state_feed(compose_, known.symbol) != XKB_COMPOSE_FEED_ACCEPTED) {
+        return false;
+    }
+    switch (xkb_compose_state_get_status(compose_)) {
+        case XKB_COMPOSE_COMPOSING:
+            composeIdle_ = false;
+            composed->clear();
+            return true;
+        case XKB_COMPOSE_CANCELLED:
+            xkb_compose_state_reset(compose_);
+            composeIdle_ = true;
+            composed->clear();
+            return true;
+        case XKB_COMPOSE_COMPOSED: {
+            char text[64] = {};
+            xkb_compose_state_get_utf8(compose_, text, sizeof text);
+            xkb_compose_state_reset(compose_);
+            composeIdle_ = true;
+            *composed = ToUtf16(text, CP_UTF8);
+            return true;
+        }
+        case XKB_COMPOSE_NOTHING:
+            known.startsNoSequence = composeIdle_;
+            composeIdle_ = true;
+            break;
+    }
+    return false;
 }
 
 KeyMeaning Keyboard::Interpret(std::uint32_t keycode, unsigned int state, bool down) {
@@ -81,54 +152,16 @@ KeyMeaning Keyboard::Interpret(std::uint32_t keycode, unsigned int state, bool d
     if (stateBits_ != bits) {
         xkb_state_update_mask(state_, bits.first, 0, 0, 0, 0, group);
         stateBits_ = bits;
+        ++generation_;
     }
-    // The key's own virtual key comes from its unshifted symbol, so that Shift+1 is still
-    // the key '1'; keys of a non-Latin layout fall back to their position.
-    const xkb_keysym_t* levelSyms = nullptr;
-    const int count = xkb_keymap_key_get_syms_by_level(keymap_, keycode, group, 0, &levelSyms);
-    const xkb_keysym_t plain = count > 0 ? levelSyms[0] : XKB_KEY_NoSymbol;
-    const xkb_keysym_t shifted = xkb_state_key_get_one_sym(state_, keycode);
-    // Keypad keys change meaning with Num Lock, so their current symbol decides.
-    const bool keypad = shifted >= XKB_KEY_KP_Space && shifted <= XKB_KEY_KP_Equal;
-    meaning.key = VirtualKeyOfKeysym(keypad ? shifted : plain);
-    if (meaning.key.key == 0) {
-        meaning.key.key = VirtualKeyOfPosition(keycode);
-    }
+    KnownKey& known = Know(keycode, group);
+    meaning.key = known.key;
     if (!down) {
         return meaning;
     }
-    // The locale's compose table is read with the first press, not when the connection opens:
-    // reading it takes longer than the rest of the keyboard's set-up.
-    if (!composeRead_) {
-        composeRead_ = true;
-        composeTable_ = xkb_compose_table_new_from_locale(context_, ComposeLocale(),
-                                                          XKB_COMPOSE_COMPILE_NO_FLAGS);
-        if (composeTable_ != nullptr) {
-            compose_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
-        }
+    if (!Compose(known, &meaning.characters)) {
+        meaning.characters = known.characters;
     }
-    if (compose_ != nullptr &&
-        xkb_compose_state_feed(compose_, shifted) == XKB_COMPOSE_FEED_ACCEPTED) {
-        switch (xkb_compose_state_get_status(compose_)) {
-            case XKB_COMPOSE_COMPOSING:
-                return meaning;
-            case XKB_COMPOSE_CANCELLED:
-                xkb_compose_state_reset(compose_);
-                return meaning;
-            case XKB_COMPOSE_COMPOSED: {
-                char text[64] = {};
-                xkb_compose_state_get_utf8(compose_, text, sizeof text);
-                xkb_compose_state_reset(compose_);
-                meaning.characters = ToUtf16(text, CP_UTF8);
-                return meaning;
-            }
-            case XKB_COMPOSE_NOTHING:
-                break;
-        }
-    }
-    char text[64] = {};
-    xkb_state_key_get_utf8(state_, keycode, text, sizeof text);
-    meaning.characters = ToUtf16(text, CP_UTF8);
     return meaning;
 }
 

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,8 +42,27 @@ public:
     // The meaning of a press or release of `keycode` under the modifier and group bits of
     // the event's `state`. Presses advance a compose sequence (the first reads the table).
     KeyMeaning Interpret(std::uint32_t keycode, unsigned int state, bool down);
+    // How many key events were looked up in the key map: the others took the meaning kept
+    // from an earlier event of the same key under the same bits and key map.
+    int Lookups() const { return lookups_; }
 
 private:
+    // What a key means under the current bits and key map, once looked up.
+    struct KnownKey {
+        std::uint64_t generation = 0;  // valid while it equals generation_
+        VirtualKey key;
+        std::uint32_t symbol = 0;  // the keysym the key gives (what a compose sequence reads)
+        std::u16string characters;
+        // Fed with no compose sequence under way, the key started none and left the state
+        // as it was: it is not fed while no sequence is under way.
+        bool startsNoSequence = false;
+    };
+
+    KnownKey& Know(std::uint32_t keycode, unsigned int group);
+    // Feeds a press to the compose sequence; true with `composed` set when the sequence
+    // decides what the press types (nothing while composing, or the composed text).
+    bool Compose(KnownKey& known, std::u16string* composed);
+
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
@@ -52,6 +72,13 @@ private:
     // The modifier and group bits `state_` holds: an event under the same bits (most keys
     // of a run of typing) leaves the state as it is, its update being the costliest step.
     std::optional<std::pair<unsigned int, unsigned int>> stateBits_;
+    // No compose sequence is under way.
+    bool composeIdle_ = true;
+    // The keys' meanings under `stateBits_` and the key map, by key code; a new key map or
+    // new bits start a new generation.
+    std::array<KnownKey, 256> known_{};
+    std::uint64_t generation_ = 1;
+    int lookups_ = 0;
 };
 
 }  // namespace platform::x11

@@ -16,10 +16,11 @@
 
 // What the decision reads of the message's moment.
 struct KeyContext {
-    bool emacsMode = false;      // the session's "Emacs Mode"
+    bool emacsMode = false;     // the session's "Emacs Mode"
+    bool cuaCopyPaste = false;  // the session's "CUA Copy Paste"
+    // Only Emacs mode asks these three, so a key outside it need not read them.
     bool connected = false;      // the session is connected
     bool sftpTab = false;        // the session is an SFTP tab
-    bool cuaCopyPaste = false;   // the session's "CUA Copy Paste"
     bool altSelectsMenu = true;  // the global "Alt Selects Menu"
     bool ctrl = false;           // the keys held as the message is pre-translated
     bool shift = false;

@@ -44,9 +44,11 @@ bool TermView::PreTranslateMessage(platform::MSG* message) {
     KeyContext context;
     context.emacsMode = config != nullptr && config->Get(opt::EmacsMode);
     context.cuaCopyPaste = config != nullptr && config->Get(opt::CuaCopyPaste);
-    context.connected = session->IsConnected();
-    context.sftpTab = session->IsSftpTab();
-    context.altSelectsMenu = GetGlobalConfig()->Get(opt::global::AltSelectsMenu) != 0;
+    if (context.emacsMode) {
+        context.connected = session->IsConnected();
+        context.sftpTab = session->IsSftpTab();
+        context.altSelectsMenu = GetGlobalConfig()->Get(opt::global::AltSelectsMenu) != 0;
+    }
     context.ctrl = pointer_.IsKeyDown(platform::VK_CONTROL);
     context.shift = pointer_.IsKeyDown(platform::VK_SHIFT);
     context.alt = pointer_.IsKeyDown(platform::VK_MENU);

@@ -20,6 +20,7 @@
 #include "platform/threads.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
+#include "platform/window/window_system.h"
 #include "platform/window/window_test_hooks.h"
 #include "window_test_support.h"
 
@@ -306,6 +307,61 @@ TEST_F(WindowQueueTest, ALookAtAWaitingPostedMessageReadsNothingFromTheSource) {
         EXPECT_EQ(message.message, kMessage);
         EXPECT_EQ(source->reads, test.readsOfLook + 1);
         SetThreadMessageSource(nullptr);
+    }
+}
+
+TEST_F(WindowQueueTest, RetrievalLooksForPaintsOnlyAmongTheWindowsThatWait) {
+    // Each retrieval looks for a frame waiting for WM_NCPAINT and, with nothing queued, for
+    // a client area waiting for WM_PAINT. It looks only at the windows that wait, not at
+    // every window: a hidden window may wait for good, and a typed key's messages are taken
+    // without going through the program's other windows.
+    HWND frame = Make("frame");
+    ShowWindow(frame, SW_SHOW);
+    std::vector<HWND> children;
+    for (int index = 0; index < 20; ++index) {
+        children.push_back(test::MakeRecordingWindow("child", frame, WS_CHILD | WS_VISIBLE));
+    }
+    HWND hidden = test::MakeRecordingWindow("hidden", frame, WS_CHILD);
+    Drain();
+    MessageLog::Get().Take();
+    const auto lookedAt = [] { return windowing::System().windowsLookedAtForPaint; };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> taken;
+        std::vector<std::string> sent;
+        std::uint64_t mostLookedAt;
+    } cases[] = {
+        {"nothing waits", [] {}, {"WM_USER+0 1"}, {}, 0},
+        {"a hidden child waits",
+         [&] { InvalidateRect(hidden, nullptr, FALSE); },
+         {"WM_USER+0 1"},
+         {},
+         6},
+        {"a shown child waits",
+         [&] { InvalidateRect(children[3], nullptr, FALSE); },
+         {"WM_USER+0 1", "WM_PAINT 0"},
+         {},
+         8},
+        {"the frame and client area of a resized window wait",
+         [&] { SetWindowPos(frame, nullptr, 0, 0, 320, 240, SWP_NOMOVE | SWP_NOZORDER); },
+         {"WM_USER+0 1", "WM_PAINT 0"},
+         {"frame WM_SIZE", "frame 133"},
+         12},
+        {"the hidden child that waited went",
+         [&] { DestroyWindow(hidden); },
+         {"WM_USER+0 1"},
+         {"hidden WM_DESTROY", "hidden WM_NCDESTROY"},
+         0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        test.change();
+        PostMessageW(frame, WM_USER, 1, 0);
+        const std::uint64_t before = lookedAt();
+        EXPECT_EQ(Drain(), test.taken);
+        EXPECT_LE(lookedAt() - before, test.mostLookedAt);
+        EXPECT_EQ(MessageLog::Get().Take(), test.sent);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "terminal/emulation/display/term_painter.h"
 
 #include <algorithm>
+#include <optional>
 
 void TermPainter::ReloadUserFontMap() {
     IDisplaySession* session = viewport_.Session();
@@ -51,7 +52,7 @@ void TermPainter::DrawCells(TermDC dc, const CellPaintStyle& style, int row, con
     if (screen == nullptr || !viewport_.HasFontMetrics()) {
         return;
     }
-    viewport_.RecomputeOrigins();
+    viewport_.UpdateOrigins();
     const int height = viewport_.KeptCellHeight();
     // Rows outside the view are not drawn.
     const int scrollPosition = viewport_.GetScrollPosition();
@@ -110,7 +111,8 @@ void TermPainter::Paint(TermDC dc) {
     if (screen == nullptr || !viewport_.HasFontMetrics()) {
         return;
     }
-    viewport_.RecomputeOrigins();
+    // The rows are placed, and the style taken, once for the whole paint.
+    const TermViewport::PlacingHold placing(viewport_);
     ITermSurface& surface = viewport_.Surface();
     const int height = viewport_.KeptCellHeight();
     const int yOrigin = viewport_.GetYOrigin();
@@ -130,6 +132,8 @@ void TermPainter::Paint(TermDC dc) {
     }
 
     const CellPaintStyle style = PaintStyle();
+    paintStyle_ = &style;
+    paintInkLine_ = nullptr;
     const COLORREF margin = MarginColor(style);
     shownInk_.Use(InkGeometry(style));
     const int columns = screen->GetColumns();
@@ -168,6 +172,8 @@ void TermPainter::Paint(TermDC dc) {
     if (cursorShown_) {
         ShowCursor(dc);
     }
+    paintStyle_ = nullptr;
+    paintInkLine_ = nullptr;
 }
 
 void TermPainter::ClipColumns(const TermLine& line, const TermRect& clip, int& firstColumn,
@@ -231,6 +237,20 @@ int TermPainter::BandAt(int y) const {
 }
 
 int TermPainter::InkEnd(const TermLine& line, const CellPaintStyle& style) {
+    // A paint asks for a row's ink as it draws the row's cells and again for the row's band;
+    // the row does not change within the paint.
+    if (paintStyle_ == &style && paintInkLine_ == &line) {
+        return paintInkEnd_;
+    }
+    const int end = FindInkEnd(line, style);
+    if (paintStyle_ == &style) {
+        paintInkLine_ = &line;
+        paintInkEnd_ = end;
+    }
+    return end;
+}
+
+int TermPainter::FindInkEnd(const TermLine& line, const CellPaintStyle& style) {
     const TermScreen* screen = viewport_.Screen();
     const int last = std::min(line.GetCellCount(), screen->GetColumns()) - 1;
     runStarts_.clear();
@@ -276,7 +296,7 @@ TermRect TermPainter::OutputToPaint(const TermRect& area) {
     if (screen == nullptr || !viewport_.HasFontMetrics() || area.IsEmpty()) {
         return area;
     }
-    viewport_.RecomputeOrigins();
+    const TermViewport::PlacingHold placing(viewport_);
     const CellPaintStyle style = PaintStyle();
     shownInk_.Use(InkGeometry(style));
     const int height = viewport_.KeptCellHeight();
@@ -319,7 +339,7 @@ bool TermPainter::GetCursorRect(TermRect& rect) {
     if (screen == nullptr || !viewport_.HasFontMetrics()) {
         return false;
     }
-    viewport_.RecomputeOrigins();
+    viewport_.UpdateOrigins();
     const int row = screen->GetCursorRow();
     // Past the last column the cursor is shown on the last column.
     const int column = std::min(screen->GetCursorColumn(), screen->GetColumns() - 1);
@@ -407,7 +427,9 @@ void TermPainter::DrawCursorSpan(TermDC dc, const TermRect& rect, bool show) {
         viewport_.InvalidateCells(row, first, last);
         return;
     }
-    const CellPaintStyle style = PaintStyle();
+    std::optional<CellPaintStyle> ownStyle;
+    const CellPaintStyle& style =
+        paintStyle_ != nullptr ? *paintStyle_ : ownStyle.emplace(PaintStyle());
     const int cursorStyle = viewport_.Session()->GetCursorStyle();
     if (!show || cursorStyle == TERM_CURSOR_BLOCK) {
         // The block cursor is the cell in inverse; hiding any shape redraws the cells.

@@ -99,6 +99,8 @@ private:
     int BandAt(int y) const;
     // The column after the line's last cell that shows anything but the blank colour.
     int InkEnd(const TermLine& line, const CellPaintStyle& style);
+    // InkEnd found from the line's runs.
+    int FindInkEnd(const TermLine& line, const CellPaintStyle& style);
     // Composes cells first..last into run_ (ComposeCellRun), counting them.
     bool ComposeRun(const TermLine& line, int first, int last, int flags,
                     const CellPaintStyle& style);
@@ -112,6 +114,11 @@ private:
     // The session's user font map, loaded when the session is shown or its options change.
     std::shared_ptr<const UserFontMap> userFontMap_;
     bool cursorShown_ = false;
+    // While a paint runs: its style, which the cursor's cells take, and the last row whose
+    // ink it found.
+    const CellPaintStyle* paintStyle_ = nullptr;
+    const TermLine* paintInkLine_ = nullptr;
+    int paintInkEnd_ = 0;
     bool recreateCaret_ = true;
     bool hasFocus_ = false;
     platform::DWORD blinkCount_ = 0;

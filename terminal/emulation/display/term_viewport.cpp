@@ -74,6 +74,19 @@ void TermViewport::RecomputeOrigins() {
     PlaceOrigins();
 }
 
+bool TermViewport::OriginsKept() const {
+    const unsigned pass = surface_.DeferringPass();
+    return placingHolds_ > 0 || (pass != 0 && pass == originsPass_);
+}
+
+void TermViewport::UpdateOrigins() {
+    if (OriginsKept()) {
+        PlaceOrigins();
+    } else {
+        RecomputeOrigins();
+    }
+}
+
 void TermViewport::PlaceOrigins() {
     xOrigin_ = -(firstColumn_ * keptCellWidths_[0]);
     yOrigin_ = -((hiddenRows_ + scrollPosition_) * cellHeight_);
@@ -180,17 +193,10 @@ void TermViewport::InvalidateCells(int row, int firstColumn, int lastColumn) {
     if (screen == nullptr || firstColumn > lastColumn) {
         return;
     }
-    const unsigned pass = surface_.DeferringPass();
-    if (pass == 0 || pass != originsPass_) {
-        if (!HasFontMetrics()) {
-            return;
-        }
-        RecomputeOrigins();
-    } else {
-        // The font and the hidden rows are as the pass found them; the scroll positions
-        // may have moved within it.
-        PlaceOrigins();
+    if (!OriginsKept() && !HasFontMetrics()) {
+        return;
     }
+    UpdateOrigins();
     const int width = keptCellWidths_[std::clamp(screen->GetLine(row)->GetLineSize(), 0, 3)];
     if (cellHeight_ <= 0 || width <= 0) {
         return;

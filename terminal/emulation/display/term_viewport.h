@@ -74,6 +74,26 @@ public:
     int GetHiddenRows();
     // Recomputes the x and y origins from the scroll positions and the hidden rows.
     void RecomputeOrigins();
+    // The origins for a drawing: within a receive pass or a held placing that already read
+    // the font's widths and the hidden rows, only the scroll positions are followed (they
+    // may move within a pass); otherwise all is read again, as RecomputeOrigins does.
+    void UpdateOrigins();
+    // Holds the origins RecomputeOrigins read while it lives (a window's paint, the
+    // narrowing of kept output): the drawing inside reads neither the font's widths nor the
+    // session's options again.
+    class PlacingHold {
+    public:
+        explicit PlacingHold(TermViewport& viewport) : viewport_(viewport) {
+            viewport_.RecomputeOrigins();
+            ++viewport_.placingHolds_;
+        }
+        ~PlacingHold() { --viewport_.placingHolds_; }
+        PlacingHold(const PlacingHold&) = delete;
+        PlacingHold& operator=(const PlacingHold&) = delete;
+
+    private:
+        TermViewport& viewport_;
+    };
     // The hidden rows as RecomputeOrigins last read them (GetHiddenRows reads the options).
     int KeptHiddenRows() const { return hiddenRows_; }
     int GetXOrigin() const { return xOrigin_; }
@@ -131,6 +151,8 @@ public:
 private:
     // The origins from the scroll positions, the kept hidden rows and the kept cell height.
     void PlaceOrigins();
+    // The font's widths and the hidden rows were read for this pass or held placing.
+    bool OriginsKept() const;
 
     ITermSurface& surface_;
     ITermFrame& frame_;
@@ -154,4 +176,6 @@ private:
     // The hidden rows of the last RecomputeOrigins, and the surface's deferring pass then.
     int hiddenRows_ = 0;
     unsigned originsPass_ = 0;
+    // The PlacingHolds alive.
+    int placingHolds_ = 0;
 };

@@ -218,4 +218,46 @@ TEST_F(DisplayOutputPassTest, APassReadsTheFontMetricsOnceAndTheNextPassAgain) {
     EXPECT_EQ(second.top, 19 * 2 * RecordingView::kCellHeight);
 }
 
+// A typed key's echo: a pass prints the character and moves the cursor, then the window
+// narrows the kept cells and paints them with the cursor. Each of them reads the session's
+// options for its placing and style, not again for each cell, cursor rectangle or run it
+// draws, and the paint finds the row's ink once; the echo and the cursor are drawn as before.
+TEST_F(DisplayOutputPassTest, AnEchoReadsTheOptionsOnceForEachStep) {
+    Put(2, 0, "ab");
+    Screen().SetCursorRow(2);
+    Screen().SetCursorColumn(2, true);
+    PaintAll();
+    handler->UpdateCursor(true);
+    ASSERT_TRUE(handler->Painter().IsCursorShown());
+
+    session->optionReads = 0;
+    view.invalid.clear();
+    view.deferringPass = 1;
+    handler->BeginBatch();
+    Put(2, 2, "c");
+    handler->RedrawCells(2, 2, 2);
+    Screen().SetCursorColumn(3, true);
+    handler->EndBatch();
+    view.deferringPass = 0;
+    EXPECT_LE(session->optionReads, 1) << "the pass";
+
+    session->optionReads = 0;
+    const TermRect narrowed = handler->Painter().OutputToPaint(CellsOf(2, 2, 79));
+    EXPECT_EQ(narrowed, CellsOf(2, 2, 3));
+    EXPECT_LE(session->optionReads, 2) << "the narrowing";
+
+    session->optionReads = 0;
+    view.ClearLog();
+    view.invalid.clear();
+    const std::size_t composed = handler->Painter().ComposedCells();
+    view.InvalidateRect(&narrowed);
+    view.UpdateWindow();
+    EXPECT_LE(session->optionReads, 2) << "the paint";
+    // The echo's two cells, the cursor's cell, and the first cell of the row's one run once,
+    // to find where its ink ends.
+    EXPECT_EQ(handler->Painter().ComposedCells() - composed, 4u);
+    EXPECT_EQ(view.Cell(2, 2).glyph, u'c');
+    EXPECT_NE(view.Cell(3, 2).background, view.Cell(5, 2).background) << "the cursor's block";
+}
+
 }  // namespace
