@@ -50,6 +50,7 @@ HWND SetParent(HWND window, HWND newParent) {
     }
     auto& list = SiblingsLocked(*found);
     list.insert(list.begin(), window);
+    LayoutChangedLocked();
     return previous;
 }
 
