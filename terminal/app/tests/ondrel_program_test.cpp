@@ -11,6 +11,7 @@
 // clang-format on
 #include <elf.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -391,11 +392,21 @@ void ExpectFrameLooksReviewed(::Window frame, const std::string& name) {
     ASSERT_NE(XGetWindowAttributes(Server().peer, frame, &attributes), 0);
     const std::string reviewed = std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png";
     constexpr int kBlockTolerance = 24;
-    EXPECT_LE(platform::x11test::CompareWithReviewed(
-                  frame, platform::SIZE{attributes.width, attributes.height}, reviewed,
-                  name + ".actual.png", kBlockTolerance),
-              kBlockTolerance)
-        << "the picture is in " << ::testing::TempDir() << name << ".actual.png";
+    const int difference = platform::x11test::CompareWithReviewed(
+        frame, platform::SIZE{attributes.width, attributes.height}, reviewed, name + ".actual.png",
+        kBlockTolerance);
+    if (difference <= kBlockTolerance) {
+        return;
+    }
+    // Another run of the test (the window manager's, or the run again after a failure)
+    // writes the same picture: the one that failed is kept under a name of this process.
+    const fs::path folder(::testing::TempDir());
+    const fs::path kept = folder / (name + ".failed." + std::to_string(::getpid()) + ".png");
+    std::error_code ignored;
+    fs::copy_file(folder / (name + ".actual.png"), kept, fs::copy_options::overwrite_existing,
+                  ignored);
+    ADD_FAILURE() << "the picture differs from the reviewed one by " << difference << " (tolerance "
+                  << kBlockTolerance << "); it is in " << kept.string();
 }
 
 TEST_F(OndrelProgramTest, ThreeSessionsOpenAsTabsOfOneWindowThatShowsTheirOutput) {
