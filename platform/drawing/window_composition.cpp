@@ -161,6 +161,10 @@ void AddLayers(std::vector<PixelLayer>& layers, const std::shared_ptr<const Pixe
     }
 }
 
+RECT Shifted(const RECT& rect, POINT by) {
+    return RECT{rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y};
+}
+
 WindowLayout LayoutOf(HWND window) {
     WindowLayout layout;
     GetWindowLayout(window, &layout);
@@ -170,15 +174,11 @@ WindowLayout LayoutOf(HWND window) {
 }  // namespace
 
 RECT ClientAreaOnPicture(const WindowLayout& window, POINT origin) {
-    RECT area = window.clientRect;
-    OffsetRect(&area, -origin.x, -origin.y);
-    return area;
+    return Shifted(window.clientRect, POINT{-origin.x, -origin.y});
 }
 
 RECT WindowAreaOnPicture(const WindowLayout& window, POINT origin) {
-    RECT area = window.windowRect;
-    OffsetRect(&area, -origin.x, -origin.y);
-    return area;
+    return Shifted(window.windowRect, POINT{-origin.x, -origin.y});
 }
 
 RECT FrameAreaOnPicture(const WindowLayout& window, POINT origin) {
@@ -189,9 +189,16 @@ RECT FrameAreaOnPicture(const WindowLayout& window, POINT origin) {
                           RECT{outer.left, client.bottom, outer.right, outer.bottom},
                           RECT{outer.left, client.top, client.left, client.bottom},
                           RECT{client.right, client.top, outer.right, client.bottom}};
+    // The box around those that are not empty, within the window.
     RECT area{};
     for (const RECT& band : bands) {
-        UnionRect(&area, &area, &band);
+        if (band.right <= band.left || band.bottom <= band.top) {
+            continue;
+        }
+        area = area.right <= area.left
+                   ? band
+                   : RECT{std::min(area.left, band.left), std::min(area.top, band.top),
+                          std::max(area.right, band.right), std::max(area.bottom, band.bottom)};
     }
     IntersectRect(&area, &area, &outer);
     return area;
@@ -232,14 +239,14 @@ public:
         const std::vector<std::size_t> children =
             clientShows ? LaidChildren(index, clip) : std::vector<std::size_t>{};
         // What covers each child, and the opaque rows each one lays, from the top down.
-        std::vector<KeptPixels> pixelsOfChild(children.size());
+        std::vector<KeptPixels> pixelsOf(children.size());
         std::vector<RegionSet> coveredOf(children.size());
         std::vector<RegionSet> opaqueOf(children.size());
         RegionSet hidden = covered;
         for (std::size_t i = children.size(); i-- > 0;) {
-            pixelsOfChild[i] = PixelsOf(tree_[children[i]].window, pixelsOf_);
+            pixelsOf[i] = PixelsOf(tree_[children[i]].window, pixelsOf_);
             coveredOf[i] = hidden;
-            opaqueOf[i] = OpaqueRows(tree_[children[i]], pixelsOfChild[i], origin_, clip);
+            opaqueOf[i] = OpaqueRows(tree_[children[i]], pixelsOf[i], origin_, clip);
             if (!opaqueOf[i].IsEmpty()) {
                 hidden = Combined(hidden, opaqueOf[i], RegionSet::Operation::Union);
             }
@@ -263,7 +270,7 @@ public:
                       Combined(shown, opaque, RegionSet::Operation::Difference), false);
         }
         for (std::size_t i = 0; i < children.size(); ++i) {
-            Plan(children[i], pixelsOfChild[i], clip, coveredOf[i], opaqueOf[i]);
+            Plan(children[i], pixelsOf[i], clip, coveredOf[i], opaqueOf[i]);
         }
     }
 
