@@ -9,7 +9,6 @@
 #include "platform/drawing/rectangles.h"
 #include "platform/drawing/region_set.h"
 #include "platform/window/window.h"
-#include "platform/window/window_tree_layout.h"
 
 namespace platform {
 namespace {
@@ -123,30 +122,20 @@ RegionSet OpaqueRowsOf(const PixelImage& pixels, POINT corner, const RECT& withi
     return rows;
 }
 
-// The pixels a window keeps for its client area and for its frame (null for none).
-struct KeptPixels {
-    std::shared_ptr<const PixelImage> client;
-    std::shared_ptr<const PixelImage> frame;
-};
-
-KeptPixels PixelsOf(HWND window, const WindowPixelsLookup& pixelsOf) {
-    return KeptPixels{pixelsOf(window, false), pixelsOf(window, true)};
-}
-
 // The opaque rows of `window` within `clip`: those of its client area's pixels, and those of
 // its frame's pixels (the strip of a scroll bar beside the client area), so that a view with
 // its scroll bar covers the whole width of what lies beneath.
-RegionSet OpaqueRows(const WindowLayout& window, const KeptPixels& pixels, POINT origin,
-                     const RECT& clip) {
+RegionSet OpaqueRows(HWND window, POINT origin, const RECT& clip,
+                     const WindowPixelsLookup& pixelsOf) {
     RegionSet rows;
-    if (pixels.client) {
+    if (const auto pixels = pixelsOf(window, false)) {
         const RECT client = ClientAreaOnPicture(window, origin);
-        rows = OpaqueRowsOf(*pixels.client, POINT{client.left, client.top}, client, clip);
+        rows = OpaqueRowsOf(*pixels, POINT{client.left, client.top}, client, clip);
     }
-    if (pixels.frame) {
+    if (const auto frame = pixelsOf(window, true)) {
         const RECT placed = FrameAreaOnPicture(window, origin);
         const RegionSet frameRows =
-            OpaqueRowsOf(*pixels.frame, POINT{placed.left, placed.top}, placed, clip);
+            OpaqueRowsOf(*frame, POINT{placed.left, placed.top}, placed, clip);
         if (!frameRows.IsEmpty()) {
             rows = Combined(rows, frameRows, RegionSet::Operation::Union);
         }
@@ -161,27 +150,30 @@ void AddLayers(std::vector<PixelLayer>& layers, const std::shared_ptr<const Pixe
     }
 }
 
-RECT Shifted(const RECT& rect, POINT by) {
-    return RECT{rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y};
-}
-
-WindowLayout LayoutOf(HWND window) {
-    WindowLayout layout;
-    GetWindowLayout(window, &layout);
-    return layout;
+bool HasStyle(HWND window, int index, DWORD bits) {
+    return (static_cast<DWORD>(GetWindowLongW(window, index)) & bits) != 0;
 }
 
 }  // namespace
 
-RECT ClientAreaOnPicture(const WindowLayout& window, POINT origin) {
-    return Shifted(window.clientRect, POINT{-origin.x, -origin.y});
+RECT ClientAreaOnPicture(HWND window, POINT origin) {
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
+    RECT client{};
+    GetClientRect(window, &client);
+    const LONG left = corner.x - origin.x;
+    const LONG top = corner.y - origin.y;
+    return RECT{left, top, left + client.right, top + client.bottom};
 }
 
-RECT WindowAreaOnPicture(const WindowLayout& window, POINT origin) {
-    return Shifted(window.windowRect, POINT{-origin.x, -origin.y});
+RECT WindowAreaOnPicture(HWND window, POINT origin) {
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    return RECT{outer.left - origin.x, outer.top - origin.y, outer.right - origin.x,
+                outer.bottom - origin.y};
 }
 
-RECT FrameAreaOnPicture(const WindowLayout& window, POINT origin) {
+RECT FrameAreaOnPicture(HWND window, POINT origin) {
     const RECT outer = WindowAreaOnPicture(window, origin);
     const RECT client = ClientAreaOnPicture(window, origin);
     // The bands of the frame above, below, left and right of the client area.
@@ -189,141 +181,89 @@ RECT FrameAreaOnPicture(const WindowLayout& window, POINT origin) {
                           RECT{outer.left, client.bottom, outer.right, outer.bottom},
                           RECT{outer.left, client.top, client.left, client.bottom},
                           RECT{client.right, client.top, outer.right, client.bottom}};
-    // The box around those that are not empty, within the window.
     RECT area{};
     for (const RECT& band : bands) {
-        if (band.right <= band.left || band.bottom <= band.top) {
-            continue;
-        }
-        area = area.right <= area.left
-                   ? band
-                   : RECT{std::min(area.left, band.left), std::min(area.top, band.top),
-                          std::max(area.right, band.right), std::max(area.bottom, band.bottom)};
+        UnionRect(&area, &area, &band);
     }
     IntersectRect(&area, &area, &outer);
     return area;
 }
 
-RECT ClientAreaOnPicture(HWND window, POINT origin) {
-    return ClientAreaOnPicture(LayoutOf(window), origin);
-}
-
-RECT WindowAreaOnPicture(HWND window, POINT origin) {
-    return WindowAreaOnPicture(LayoutOf(window), origin);
-}
-
-RECT FrameAreaOnPicture(HWND window, POINT origin) {
-    return FrameAreaOnPicture(LayoutOf(window), origin);
-}
-
 namespace {
 
-// Plans the windows of a tree's layout on a picture whose top-left corner lies at `origin` on
-// the screen.
-class Planner {
-public:
-    Planner(const std::vector<WindowLayout>& tree, POINT origin, const WindowPixelsLookup& pixelsOf,
-            std::vector<PixelLayer>& layers)
-        : tree_(tree), origin_(origin), pixelsOf_(pixelsOf), layers_(layers) {}
+// The visible children of `window` that reach into `clip` in the order they are laid:
+// see-through ones first, each group bottom to top. A child outside the clip shows nothing of
+// itself nor of what lies inside it.
+std::vector<HWND> LaidChildren(HWND window, POINT origin, const RECT& clip) {
+    std::vector<HWND> children;
+    std::vector<HWND> solid;
+    for (HWND child = GetWindow(GetWindow(window, GW_CHILD), GW_HWNDLAST); child != nullptr;
+         child = GetWindow(child, GW_HWNDPREV)) {
+        const RECT placed = WindowAreaOnPicture(child, origin);
+        RECT common{};
+        if (!HasStyle(child, GWL_STYLE, WS_VISIBLE) ||
+            IntersectRect(&common, &placed, &clip) == FALSE) {
+            continue;
+        }
+        (HasStyle(child, GWL_EXSTYLE, WS_EX_TRANSPARENT) ? children : solid).push_back(child);
+    }
+    children.insert(children.end(), solid.begin(), solid.end());
+    return children;
+}
 
-    // Plans one window (its frame, then its client area) and then its children, each with
-    // everything inside it, bottom to top: a window covers what lies beneath it as a whole.
-    // `covered`: what opaque pixels laid later cover; `opaque`: the rows of the window's
-    // client area known to be opaque.
-    void Plan(std::size_t index, const KeptPixels& pixels, const RECT& area,
-              const RegionSet& covered, const RegionSet& opaque) {
-        const WindowLayout& window = tree_[index];
-        const RECT client = ClientAreaOnPicture(window, origin_);
-        RECT clip{};
-        const bool clientShows = IntersectRect(&clip, &area, &client) != FALSE;
-        const std::vector<std::size_t> children =
-            clientShows ? LaidChildren(index, clip) : std::vector<std::size_t>{};
-        // What covers each child, and the opaque rows each one lays, from the top down.
-        std::vector<KeptPixels> pixelsOf(children.size());
-        std::vector<RegionSet> coveredOf(children.size());
-        std::vector<RegionSet> opaqueOf(children.size());
-        RegionSet hidden = covered;
-        for (std::size_t i = children.size(); i-- > 0;) {
-            pixelsOf[i] = PixelsOf(tree_[children[i]].window, pixelsOf_);
-            coveredOf[i] = hidden;
-            opaqueOf[i] = OpaqueRows(tree_[children[i]], pixelsOf[i], origin_, clip);
-            if (!opaqueOf[i].IsEmpty()) {
-                hidden = Combined(hidden, opaqueOf[i], RegionSet::Operation::Union);
-            }
-        }
-        if (pixels.frame) {
-            const RECT placed = FrameAreaOnPicture(window, origin_);
-            RECT frameClip{};
-            if (IntersectRect(&frameClip, &area, &placed) != FALSE) {
-                AddLayers(layers_, pixels.frame, POINT{placed.left, placed.top},
-                          Combined(RegionSet(frameClip), hidden, RegionSet::Operation::Difference),
-                          false);
-            }
-        }
-        if (clientShows && pixels.client) {
-            const RegionSet shown =
-                Combined(RegionSet(clip), hidden, RegionSet::Operation::Difference);
-            const POINT corner{client.left, client.top};
-            AddLayers(layers_, pixels.client, corner,
-                      Combined(shown, opaque, RegionSet::Operation::Intersect), true);
-            AddLayers(layers_, pixels.client, corner,
-                      Combined(shown, opaque, RegionSet::Operation::Difference), false);
-        }
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            Plan(children[i], pixelsOf[i], clip, coveredOf[i], opaqueOf[i]);
+// Plans one window (its frame, then its client area) and then its children, each with
+// everything inside it, bottom to top: a window covers what lies beneath it as a whole.
+// `covered`: what opaque pixels laid later cover; `opaque`: the rows of the window's client
+// area known to be opaque.
+void PlanWindow(HWND window, POINT origin, const RECT& area, const RegionSet& covered,
+                const RegionSet& opaque, const WindowPixelsLookup& pixelsOf,
+                std::vector<PixelLayer>& layers) {
+    const RECT client = ClientAreaOnPicture(window, origin);
+    RECT clip{};
+    const bool clientShows = IntersectRect(&clip, &area, &client) != FALSE;
+    const std::vector<HWND> children =
+        clientShows ? LaidChildren(window, origin, clip) : std::vector<HWND>{};
+    // What covers each child, and the opaque rows each one lays, from the top down.
+    std::vector<RegionSet> coveredOf(children.size());
+    std::vector<RegionSet> opaqueOf(children.size());
+    RegionSet hidden = covered;
+    for (std::size_t i = children.size(); i-- > 0;) {
+        coveredOf[i] = hidden;
+        opaqueOf[i] = OpaqueRows(children[i], origin, clip, pixelsOf);
+        if (!opaqueOf[i].IsEmpty()) {
+            hidden = Combined(hidden, opaqueOf[i], RegionSet::Operation::Union);
         }
     }
-
-private:
-    // The visible children of the window at `index` that reach into `clip` in the order they
-    // are laid: see-through ones first, each group bottom to top. A child outside the clip
-    // shows nothing of itself nor of what lies inside it.
-    std::vector<std::size_t> LaidChildren(std::size_t index, const RECT& clip) const {
-        std::vector<std::size_t> children;
-        std::vector<std::size_t> solid;
-        ForEachChildInLayout(tree_, index, [&](std::size_t child) {
-            const WindowLayout& layout = tree_[child];
-            const RECT placed = WindowAreaOnPicture(layout, origin_);
-            RECT common{};
-            if ((layout.style & WS_VISIBLE) != 0 &&
-                IntersectRect(&common, &placed, &clip) != FALSE) {
-                ((layout.exStyle & WS_EX_TRANSPARENT) != 0 ? children : solid).push_back(child);
-            }
-        });
-        // Found top first: laid bottom to top.
-        std::reverse(children.begin(), children.end());
-        std::reverse(solid.begin(), solid.end());
-        children.insert(children.end(), solid.begin(), solid.end());
-        return children;
+    if (const auto frame = pixelsOf(window, true)) {
+        const RECT placed = FrameAreaOnPicture(window, origin);
+        RECT frameClip{};
+        if (IntersectRect(&frameClip, &area, &placed) != FALSE) {
+            AddLayers(layers, frame, POINT{placed.left, placed.top},
+                      Combined(RegionSet(frameClip), hidden, RegionSet::Operation::Difference),
+                      false);
+        }
     }
-
-    const std::vector<WindowLayout>& tree_;
-    POINT origin_;
-    const WindowPixelsLookup& pixelsOf_;
-    std::vector<PixelLayer>& layers_;
-};
-
-std::vector<WindowLayout> TreeOf(HWND root) {
-    std::vector<WindowLayout> tree;
-    GetWindowTreeLayout(root, &tree);
-    return tree;
+    const auto pixels = clientShows ? pixelsOf(window, false) : nullptr;
+    if (pixels) {
+        const RegionSet shown = Combined(RegionSet(clip), hidden, RegionSet::Operation::Difference);
+        const POINT corner{client.left, client.top};
+        AddLayers(layers, pixels, corner, Combined(shown, opaque, RegionSet::Operation::Intersect),
+                  true);
+        AddLayers(layers, pixels, corner, Combined(shown, opaque, RegionSet::Operation::Difference),
+                  false);
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        PlanWindow(children[i], origin, clip, coveredOf[i], opaqueOf[i], pixelsOf, layers);
+    }
 }
 
 }  // namespace
 
-std::vector<PixelLayer> PlanWindowPixels(const std::vector<WindowLayout>& tree, POINT origin,
-                                         const RECT& area, const WindowPixelsLookup& pixelsOf) {
-    std::vector<PixelLayer> layers;
-    if (!tree.empty()) {
-        Planner(tree, origin, pixelsOf, layers)
-            .Plan(0, PixelsOf(tree[0].window, pixelsOf), area, RegionSet(), RegionSet());
-    }
-    return layers;
-}
-
 std::vector<PixelLayer> PlanWindowPixels(HWND root, POINT origin, const RECT& area,
                                          const WindowPixelsLookup& pixelsOf) {
-    return PlanWindowPixels(TreeOf(root), origin, area, pixelsOf);
+    std::vector<PixelLayer> layers;
+    PlanWindow(root, origin, area, RegionSet(), RegionSet(), pixelsOf, layers);
+    return layers;
 }
 
 void LayPixelLayers(PixelRows into, const std::vector<PixelLayer>& layers) {
@@ -337,15 +277,12 @@ void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelRows in
     LayPixelLayers(into, PlanWindowPixels(root, origin, area, pixelsOf));
 }
 
-RegionSet ReleaseCoveredPixels(const std::vector<WindowLayout>& tree, POINT origin,
-                               PixelImage& pixels, const WindowPixelsLookup& pixelsOf) {
-    if (tree.empty()) {
-        return RegionSet();
-    }
-    const RECT client = ClientAreaOnPicture(tree[0], origin);
+RegionSet ReleaseCoveredPixels(HWND root, POINT origin, PixelImage& pixels,
+                               const WindowPixelsLookup& pixelsOf) {
+    const RECT client = ClientAreaOnPicture(root, origin);
     // The rows of the root's pixels that a composition of its whole client area reads.
     std::vector<bool> read(static_cast<std::size_t>(std::max(pixels.height, 0)), false);
-    for (const PixelLayer& layer : PlanWindowPixels(tree, origin, client, pixelsOf)) {
+    for (const PixelLayer& layer : PlanWindowPixels(root, origin, client, pixelsOf)) {
         if (layer.pixels.get() != &pixels) {
             continue;
         }
@@ -374,11 +311,6 @@ RegionSet ReleaseCoveredPixels(const std::vector<WindowLayout>& tree, POINT orig
             RegionSet::Operation::Union);
     }
     return released;
-}
-
-RegionSet ReleaseCoveredPixels(HWND root, POINT origin, PixelImage& pixels,
-                               const WindowPixelsLookup& pixelsOf) {
-    return ReleaseCoveredPixels(TreeOf(root), origin, pixels, pixelsOf);
 }
 
 WindowPixelsContext::WindowPixelsContext(std::shared_ptr<PixelImage> pixels, bool clearPaints)

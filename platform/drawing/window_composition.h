@@ -27,7 +27,6 @@
 #include "platform/drawing/raster_context.h"
 #include "platform/drawing/region_set.h"
 #include "platform/types.h"
-#include "platform/window/window_tree_layout.h"
 #include "platform/window/window_types.h"
 
 namespace platform {
@@ -58,13 +57,8 @@ struct PixelLayer {
 };
 
 // What makes up `area` of a picture whose top-left corner lies at `origin` on the screen:
-// the pixels of the tree's root (its frame's too, when it keeps them) and those of its
-// visible descendants, bottom to top, leaving out what opaque pixels above cover. The tree
-// is the layout of the root and its descendants (GetWindowTreeLayout): the plan reads
-// nothing else of the windows, and looks up the pixels of each window it reaches once.
-std::vector<PixelLayer> PlanWindowPixels(const std::vector<WindowLayout>& tree, POINT origin,
-                                         const RECT& area, const WindowPixelsLookup& pixelsOf);
-// The same for `root` and its descendants as they lie now.
+// `root`'s pixels (its frame's too, when it keeps them) and those of its visible
+// descendants, bottom to top, leaving out what opaque pixels above cover.
 std::vector<PixelLayer> PlanWindowPixels(HWND root, POINT origin, const RECT& area,
                                          const WindowPixelsLookup& pixelsOf);
 
@@ -78,25 +72,19 @@ void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelRows in
 // Gives back the memory of the whole pages of `pixels`, the pixels `root` keeps for its own
 // client area, that hold only rows a composition of the whole client area does not read:
 // rows that opaque pixels of its children cover from side to side (a view with its scroll
-// bar) in the layout of the tree (that of `root` and its descendants, root first). They read
-// as zero until painted again. Returns the rows given back, as bands across the pixels.
-RegionSet ReleaseCoveredPixels(const std::vector<WindowLayout>& tree, POINT origin,
-                               PixelImage& pixels, const WindowPixelsLookup& pixelsOf);
-// The same in the layout of the moment.
+// bar) in the layout of the moment. They read as zero until painted again. Returns the
+// rows given back, as bands across the pixels.
 RegionSet ReleaseCoveredPixels(HWND root, POINT origin, PixelImage& pixels,
                                const WindowPixelsLookup& pixelsOf);
 
 // Where a window's client area, or the whole window, lies on a picture whose top-left
-// corner lies at `origin` on the screen (by its layout, or as it lies now).
-RECT ClientAreaOnPicture(const WindowLayout& window, POINT origin);
-RECT WindowAreaOnPicture(const WindowLayout& window, POINT origin);
+// corner lies at `origin` on the screen.
 RECT ClientAreaOnPicture(HWND window, POINT origin);
 RECT WindowAreaOnPicture(HWND window, POINT origin);
 // Where the pixels a window keeps for its frame lie on such a picture: the smallest
 // rectangle that holds every part of the window outside its client area (the strip of a
 // lone scroll bar; the whole window for a border all around); empty for a window without
 // a frame.
-RECT FrameAreaOnPicture(const WindowLayout& window, POINT origin);
 RECT FrameAreaOnPicture(HWND window, POINT origin);
 
 // A raster context over the pixels a window keeps; for a child's client area

@@ -19,9 +19,6 @@ BOOL EnableWindow(HWND window, BOOL enable) {
         }
         wasDisabled = (found->style & WS_DISABLED) != 0;
         changed = wasDisabled == (enable != FALSE);
-        if (changed) {
-            LayoutChangedLocked();
-        }
         if (enable) {
             found->style &= ~WS_DISABLED;
         } else {

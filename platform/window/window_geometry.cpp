@@ -163,11 +163,6 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         moved = rect.left != found->rect.left || rect.top != found->rect.top;
         sized = rect.right - rect.left != found->rect.right - found->rect.left ||
                 rect.bottom - rect.top != found->rect.bottom - found->rect.top;
-        // What may change the layout: the rectangle, the extended style, the frame (whose
-        // style may have changed) and the z-order.
-        if (moved || sized || (flags & (SWP_FRAMECHANGED | SWP_NOZORDER)) != SWP_NOZORDER) {
-            LayoutChangedLocked();
-        }
         found->rect = rect;
         if ((found->style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0) {
             found->normal = rect;
@@ -291,9 +286,6 @@ BOOL ShowWindow(HWND window, int command) {
             default:
                 SetLastError(ERROR_INVALID_PARAMETER);
                 return FALSE;
-        }
-        if (style != before) {
-            LayoutChangedLocked();
         }
         found->style = style;
         wasVisible = (before & WS_VISIBLE) != 0;

@@ -84,7 +84,6 @@ HWND InsertWindowLocked(DWORD exStyle, const char16_t* className, DWORD style, i
         list.insert(list.begin(), window->handle);
     }
     system.windows[reinterpret_cast<std::uintptr_t>(window->handle)] = window;
-    LayoutChangedLocked();
     return window->handle;
 }
 
@@ -190,7 +189,6 @@ BOOL DestroyWindow(HWND window) {
         hadFocus = IsAmong(queue.focus, subtree);
         hadCapture = IsAmong(queue.capture, subtree);
         found->style &= ~WS_VISIBLE;
-        LayoutChangedLocked();
         SetHasUpdateLocked(*found, false);
     }
     for (HWND member : owned) {

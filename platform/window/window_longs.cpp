@@ -24,16 +24,14 @@ bool AccessWordLocked(Window& window, int index, std::size_t size, const LONG_PT
             return true;
         case GWL_STYLE:
             *previous = static_cast<LONG>(window.style);
-            if (value != nullptr && window.style != static_cast<DWORD>(*value)) {
+            if (value != nullptr) {
                 window.style = static_cast<DWORD>(*value);
-                LayoutChangedLocked();
             }
             return true;
         case GWL_EXSTYLE:
             *previous = static_cast<LONG>(window.exStyle);
-            if (value != nullptr && window.exStyle != static_cast<DWORD>(*value)) {
+            if (value != nullptr) {
                 window.exStyle = static_cast<DWORD>(*value);
-                LayoutChangedLocked();
             }
             return true;
         case GWLP_ID:

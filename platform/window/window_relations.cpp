@@ -50,7 +50,6 @@ HWND SetParent(HWND window, HWND newParent) {
     }
     auto& list = SiblingsLocked(*found);
     list.insert(list.begin(), window);
-    LayoutChangedLocked();
     return previous;
 }
 

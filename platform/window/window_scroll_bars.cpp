@@ -136,7 +136,6 @@ void ShowBar(HWND window, int bar, bool show) {
             return;
         }
         found->style = show ? found->style | StyleOfBar(bar) : found->style & ~StyleOfBar(bar);
-        LayoutChangedLocked();
     }
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

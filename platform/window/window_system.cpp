@@ -257,11 +257,6 @@ void RemoveWindowsLocked(const std::vector<HWND>& handles) {
             system.windows.erase(found);
         }
     }
-    LayoutChangedLocked();
-}
-
-void LayoutChangedLocked() {
-    System().layoutGeneration.fetch_add(1, std::memory_order_release);
 }
 
 void WakeLocked(ThreadQueue& queue) {

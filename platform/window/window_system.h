@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -186,9 +185,6 @@ struct WindowSystem {
     std::map<std::uintptr_t, Window*> framesToPaint;
     // How many windows those looks went through, for the tests.
     std::uint64_t windowsLookedAtForPaint = 0;
-    // Changed (under the lock) with every change of where windows lie (LayoutChangedLocked);
-    // read without it (WindowLayoutGeneration).
-    std::atomic<std::uint64_t> layoutGeneration{0};
 };
 
 // The state; made on first use and never destroyed.
@@ -226,10 +222,6 @@ void SetFrameDirtyLocked(Window& window, bool waits);
 // Takes the windows out of the table, their queues' messages, timers, focus and capture,
 // and the z-order; pending sends to them fail when served.
 void RemoveWindowsLocked(const std::vector<HWND>& handles);
-
-// Tells that a window was made or removed, or changed its rectangle, style, extended style,
-// parent or place in the z-order (window_tree_layout.h): a layout read before no longer holds.
-void LayoutChangedLocked();
 
 // Wakes the queue's thread.
 void WakeLocked(ThreadQueue& queue);

@@ -106,28 +106,28 @@ bool FrameUpload::ReadyShared(int width, int height) {
 }
 
 void FrameUpload::Put(const PixelImage& frame, const RECT& area) {
-    XImage* image =
-        XCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
-                     const_cast<char*>(reinterpret_cast<const char*>(frame.pixels.data())),
-                     static_cast<unsigned int>(frame.width),
-                     static_cast<unsigned int>(frame.height), 32, frame.width * 4);
-    if (image == nullptr) {
-        return;
-    }
-    // The pixels are 32-bit words in this machine's order.
-    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    PutOverConnection(image, area);
-    image->data = nullptr;  // the frame's, not Xlib's to free
-    XDestroyImage(image);
+    PutOverConnection(frame.pixels.data(), frame.width, frame.height, area);
 }
 
-void FrameUpload::PutOverConnection(XImage* image, const RECT& area) {
+void FrameUpload::PutOverConnection(const std::uint32_t* pixels, int frameWidth, int frameHeight,
+                                    const RECT& area) {
     if (gc_ == nullptr) {
         gc_ = XCreateGC(display_, xid_, 0, nullptr);
     }
     const auto width = static_cast<unsigned int>(area.right - area.left);
     const auto height = static_cast<unsigned int>(area.bottom - area.top);
+    XImage* image = XCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
+                                 const_cast<char*>(reinterpret_cast<const char*>(pixels)),
+                                 static_cast<unsigned int>(frameWidth),
+                                 static_cast<unsigned int>(frameHeight), 32, frameWidth * 4);
+    if (image == nullptr) {
+        return;
+    }
+    // The pixels are 32-bit words in this machine's order.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
     XPutImage(display_, xid_, gc_, image, area.left, area.top, area.left, area.top, width, height);
+    image->data = nullptr;  // the frame's, not Xlib's to free
+    XDestroyImage(image);
     uploaded_ += static_cast<std::uint64_t>(width) * height * 4;
 }
 
@@ -150,10 +150,10 @@ void FrameUpload::PutShared(const RECT& area) {
     const auto width = static_cast<unsigned int>(area.right - area.left);
     const auto height = static_cast<unsigned int>(area.bottom - area.top);
     // A small area (an echoed character) goes over the connection, which copies it at once:
-    // nothing then waits for the server to have read the shared memory. The image of the
-    // shared memory describes the pixels as well for that.
+    // nothing then waits for the server to have read the shared memory.
     if (static_cast<std::size_t>(width) * height * 4 < kSmallAreaBytes) {
-        PutOverConnection(shared_->image, area);
+        PutOverConnection(reinterpret_cast<const std::uint32_t*>(shared_->image->data),
+                          shared_->width, shared_->height, area);
         return;
     }
     // The server answers with a completion event once it has read the memory; any event

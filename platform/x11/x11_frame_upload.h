@@ -61,8 +61,9 @@ private:
     void DropShared();
     // Returns once the server has read what was last put through shared memory.
     void WaitUntilRead();
-    // Puts `area` of the frame the image describes over the connection.
-    void PutOverConnection(XImage* image, const RECT& area);
+    // Puts `area` of a frame of that size over the connection.
+    void PutOverConnection(const std::uint32_t* pixels, int frameWidth, int frameHeight,
+                           const RECT& area);
 
     Display* display_;
     ::Window xid_;

@@ -11,7 +11,6 @@
 #include "platform/drawing/window_composition.h"
 #include "platform/threads.h"
 #include "platform/window/window.h"
-#include "platform/window/window_tree_layout.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_frame_upload.h"
 
@@ -37,14 +36,16 @@ bool IsEmptyRect(const RECT& rect) {
 
 }  // namespace
 
-RECT ShownArea(const WindowLayout& window, bool popup) {
-    return popup ? window.windowRect : window.clientRect;
-}
-
 RECT ShownArea(HWND window, bool popup) {
-    WindowLayout layout;
-    GetWindowLayout(window, &layout);
-    return ShownArea(layout, popup);
+    RECT area{};
+    if (popup) {
+        GetWindowRect(window, &area);
+        return area;
+    }
+    POINT origin{0, 0};
+    GetClientRect(window, &area);
+    ClientToScreen(window, &origin);
+    return RECT{origin.x, origin.y, origin.x + area.right, origin.y + area.bottom};
 }
 
 RECT FrameInsets(HWND window) {
@@ -183,9 +184,6 @@ void TopLevel::PresentIfDue(std::chrono::milliseconds interval) {
 }
 
 void TopLevel::Present() {
-    // Where the window and its children lie is read again only when the window system tells
-    // of a change since it was last read.
-    const bool relayout = !layoutRead_ || WindowLayoutGeneration() != layoutGeneration_;
     DamageRegion damage;
     std::vector<HWND> kept;
     {
@@ -195,36 +193,21 @@ void TopLevel::Present() {
         }
         std::swap(damage, damage_);
         wakePosted_ = false;
-        if (relayout) {
-            for (const auto& [window, surface] : surfaces_) {
-                kept.push_back(window);
-            }
-            for (const auto& [window, surface] : frames_) {
-                kept.push_back(window);
-            }
+        for (const auto& [window, surface] : surfaces_) {
+            kept.push_back(window);
+        }
+        for (const auto& [window, surface] : frames_) {
+            kept.push_back(window);
         }
     }
-    if (relayout) {
-        GetWindowTreeLayout(window_, &layout_, &layoutGeneration_);
-        layoutRead_ = true;
-        ++layoutReads_;
-        // The pixels of child windows destroyed since (which changed the layout) go now; those
-        // of the tree's windows stay.
-        for (HWND window : kept) {
-            const bool inTree = std::any_of(
-                layout_.begin(), layout_.end(),
-                [window](const WindowLayout& layout) { return layout.window == window; });
-            if (!inTree && !IsWindow(window)) {
-                ForgetWindow(window);
-            }
+    // The pixels of child windows that were destroyed since go now.
+    for (HWND window : kept) {
+        if (!IsWindow(window)) {
+            ForgetWindow(window);
         }
-    }
-    const std::vector<WindowLayout>& tree = layout_;
-    if (tree.empty()) {
-        return;
     }
     const auto start = std::chrono::steady_clock::now();
-    const RECT shown = ShownArea(tree[0], popup);
+    const RECT shown = ShownArea(window_, popup);
     const SIZE size{shown.right - shown.left, shown.bottom - shown.top};
     damage.ClipTo(RECT{0, 0, size.cx, size.cy});
     if (damage.Empty()) {
@@ -251,7 +234,7 @@ void TopLevel::Present() {
     // Each changed rectangle is composed and shown on its own: what lies between them is
     // neither composed nor sent.
     for (const RECT& area : damage.Rectangles()) {
-        LayPixelLayers(into, PlanWindowPixels(tree, POINT{shown.left, shown.top}, area, pixelsOf));
+        ComposeWindowPixels(window_, POINT{shown.left, shown.top}, area, into, pixelsOf);
         // Xlib takes the pixels straight where it can: cairo's upload of a large image
         // through shared memory keeps a small record of every window past its end.
         if (shared) {
@@ -263,15 +246,14 @@ void TopLevel::Present() {
         }
     }
     upload_->Flush();
-    ReleaseCoveredIfDue(tree, POINT{shown.left, shown.top}, pixelsOf);
+    ReleaseCoveredIfDue(POINT{shown.left, shown.top}, pixelsOf);
     const auto end = std::chrono::steady_clock::now();
     std::lock_guard guard(lock_);
     presented_ = end;
     presentCost_ = end - start;
 }
 
-void TopLevel::ReleaseCoveredIfDue(const std::vector<WindowLayout>& tree, POINT origin,
-                                   const WindowPixelsLookup& pixelsOf) {
+void TopLevel::ReleaseCoveredIfDue(POINT origin, const WindowPixelsLookup& pixelsOf) {
     std::shared_ptr<PixelImage> own;
     {
         std::lock_guard guard(lock_);
@@ -283,7 +265,7 @@ void TopLevel::ReleaseCoveredIfDue(const std::vector<WindowLayout>& tree, POINT 
         releasePending_ = false;
         own = found->second;
     }
-    RegionSet released = ReleaseCoveredPixels(tree, origin, *own, pixelsOf);
+    RegionSet released = ReleaseCoveredPixels(window_, origin, *own, pixelsOf);
     std::lock_guard guard(lock_);
     released_ = std::move(released);
 }

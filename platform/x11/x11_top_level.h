@@ -28,7 +28,6 @@
 #include "platform/drawing/region_set.h"
 #include "platform/drawing/window_composition.h"
 #include "platform/types.h"
-#include "platform/window/window_tree_layout.h"
 #include "platform/window/window_types.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -63,9 +62,6 @@ public:
     // only when the last presentation is at least `interval` old).
     void Present();
     void PresentIfDue(std::chrono::milliseconds interval);
-    // How many times the frames presented so far read where the window and its children lie
-    // (only when they had changed since the last read).
-    std::uint64_t LayoutReads() const { return layoutReads_; }
     // How long the last frame took to compose and hand to the server.
     std::chrono::microseconds PresentCost();
     // The bytes of pixels handed to the server so far.
@@ -116,8 +112,7 @@ private:
                                                    std::uint32_t fill);
     // Gives back the covered part of this window's own pixels when a paint asked for it
     // (NotePainted).
-    void ReleaseCoveredIfDue(const std::vector<WindowLayout>& tree, POINT origin,
-                             const WindowPixelsLookup& pixelsOf);
+    void ReleaseCoveredIfDue(POINT origin, const WindowPixelsLookup& pixelsOf);
     // Puts the composed frame's area on the X window through cairo, which converts the
     // pixels for any visual.
     void PutThroughCairo(const RECT& area, SIZE size);
@@ -140,12 +135,6 @@ private:
     int depth_ = 0;
     std::unique_ptr<FrameUpload> upload_;
     DamageRegion damage_;
-    // Where the window and its children lie, as last read for a frame (by the owning
-    // thread), with the window system's layout generation of that read.
-    std::vector<WindowLayout> layout_;
-    std::uint64_t layoutGeneration_ = 0;
-    bool layoutRead_ = false;
-    std::uint64_t layoutReads_ = 0;
     std::chrono::steady_clock::time_point presented_{};  // when the last frame was shown
     std::chrono::steady_clock::duration presentCost_{};
 };
@@ -162,8 +151,7 @@ std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection)
 bool IsTopLevelXid(::Window xid);
 
 // The part of the screen a top-level window's X window covers: its client area, or the
-// whole window for a pop-up placed by the program (by the window's layout, or as it lies now).
-RECT ShownArea(const WindowLayout& window, bool popup);
+// whole window for a pop-up placed by the program.
 RECT ShownArea(HWND window, bool popup);
 // The window's frame around its client area, as the window core computes it: the widths
 // of its left, top, right and bottom parts.

@@ -3,7 +3,6 @@
 // window in order gives.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -159,8 +158,7 @@ TEST_F(WindowCompositionPlanTest, AChildShowsOnlyInsideItsParentsClientArea) {
 }
 
 // Composing a small area (an echoed cell) looks only at the windows that reach into it: a
-// bar elsewhere in the window, and the panes inside it, are passed over whole; and it looks
-// up the pixels of each of those once (its client area's and its frame's).
+// bar elsewhere in the window, and the panes inside it, are passed over whole.
 TEST_F(WindowCompositionPlanTest, AnAreaLooksOnlyAtTheWindowsThatReachIntoIt) {
     HWND view = Child(RECT{0, 0, 100, 80}, kChild);
     HWND bar = Child(RECT{0, 80, 100, 100}, kSibling);
@@ -180,22 +178,14 @@ TEST_F(WindowCompositionPlanTest, AnAreaLooksOnlyAtTheWindowsThatReachIntoIt) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         std::set<HWND> looked;
-        std::map<std::pair<HWND, bool>, int> lookups;
         const WindowPixelsLookup lookup = Lookup();
         PixelImage picture(100, 100, 0xFFFFFFFF);
         ComposeWindowPixels(top_, POINT{0, 0}, test.area, RowsOf(picture),
                             [&](HWND window, bool frame) {
                                 looked.insert(window);
-                                ++lookups[{window, frame}];
                                 return lookup(window, frame);
                             });
         EXPECT_EQ(looked, std::set<HWND>(test.looked.begin(), test.looked.end()));
-        for (const auto& [pixels, count] : lookups) {
-            EXPECT_EQ(count, 1) << (pixels.second ? "frame" : "client") << " of window "
-                                << (std::find(test.looked.begin(), test.looked.end(),
-                                              pixels.first) -
-                                    test.looked.begin());
-        }
         PixelImage whole(100, 100, 0xFFFFFFFF);
         ComposeWindowPixels(top_, POINT{0, 0}, RECT{0, 0, 100, 100}, RowsOf(whole), lookup);
         for (LONG y = test.area.top; y < test.area.bottom; ++y) {
@@ -204,44 +194,6 @@ TEST_F(WindowCompositionPlanTest, AnAreaLooksOnlyAtTheWindowsThatReachIntoIt) {
                 ASSERT_EQ(picture.pixels[at], whole.pixels[at]) << x << "," << y;
             }
         }
-    }
-}
-
-// A plan made from a tree's layout follows that layout alone: windows moved, hidden or
-// destroyed after it was read change nothing of the plan, and a layout read afterwards
-// shows them.
-TEST_F(WindowCompositionPlanTest, APlanFollowsTheLayoutItIsGiven) {
-    struct Case {
-        const char* name;
-        void (*change)(HWND child);
-    };
-    const Case cases[] = {
-        {"moved", [](HWND child) { MoveWindow(child, 50, 50, 40, 40, FALSE); }},
-        {"hidden", [](HWND child) { ShowWindow(child, SW_HIDE); }},
-        {"destroyed", [](HWND child) { DestroyWindow(child); }},
-    };
-    auto picture = [this](const std::vector<WindowLayout>& tree) {
-        PixelImage composed(100, 100, 0xFFFFFFFF);
-        LayPixelLayers(RowsOf(composed),
-                       PlanWindowPixels(tree, POINT{0, 0}, RECT{0, 0, 100, 100}, Lookup()));
-        return std::vector<std::uint32_t>(composed.pixels.begin(), composed.pixels.end());
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        HWND child = Child(RECT{10, 10, 50, 50}, kChild);
-        std::vector<WindowLayout> before;
-        ASSERT_TRUE(GetWindowTreeLayout(top_, &before));
-        const std::vector<std::uint32_t> shownBefore = Picture();
-        EXPECT_TRUE(picture(before) == shownBefore);
-        test.change(child);
-        const std::vector<std::uint32_t> shownAfter = Picture();
-        EXPECT_FALSE(shownAfter == shownBefore);
-        EXPECT_TRUE(picture(before) == shownBefore);
-        std::vector<WindowLayout> after;
-        GetWindowTreeLayout(top_, &after);
-        EXPECT_TRUE(picture(after) == shownAfter);
-        DestroyWindow(child);
-        pixels_.erase(child);
     }
 }
 

@@ -40,15 +40,6 @@ void FillWith(HDC dc, const RECT& rect, COLORREF color) {
     DeleteObject(brush);
 }
 
-// A window of the recording class placed at `placed` whose paint fills it with `colour`.
-HWND FilledWindow(const char16_t* title, DWORD style, const RECT& placed, HWND parent,
-                  COLORREF colour) {
-    const RECT filled{0, 0, placed.right - placed.left, placed.bottom - placed.top};
-    return x11test::MakeRecordingWindow(
-        title, style, placed.left, placed.top, filled.right, filled.bottom, parent,
-        [filled, colour](HDC dc, HWND) { FillWith(dc, filled, colour); });
-}
-
 // Whether the server comes to show all the points of the X window in their colours.
 bool ShowsColours(unsigned long xid, int width, int height,
                   const std::vector<std::pair<POINT, DWORD>>& points) {
@@ -166,9 +157,10 @@ TEST(X11PaintTest, EveryKindOfDrawingOutsideAPaintIsShown) {
     ONDREL_REQUIRE_XSERVER();
     constexpr int kWidth = 100;
     constexpr int kHeight = 60;
-    HWND window =
-        FilledWindow(u"direct", WS_POPUP | WS_VISIBLE, RECT{300, 200, 300 + kWidth, 200 + kHeight},
-                     nullptr, RGB(255, 255, 255));
+    HWND window = x11test::MakeRecordingWindow(
+        u"direct", WS_POPUP | WS_VISIBLE, 300, 200, kWidth, kHeight, nullptr, [](HDC dc, HWND) {
+            FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(255, 255, 255));
+        });
     ASSERT_NE(window, nullptr);
     const unsigned long xid = X11WindowOf(window);
     auto shows = [&](const std::vector<std::pair<POINT, DWORD>>& points) {
@@ -281,71 +273,6 @@ TEST(X11PaintTest, DistantChangesUploadOnlyTheirOwnPixels) {
     const unsigned long long changed = (8 * 16 + 100 * 20) * 4;
     EXPECT_EQ(sent, changed);
     EXPECT_EQ(X11UploadedBytes(nullptr), 0u);
-    DestroyWindow(window);
-}
-
-// Echoes, one cell each, while no window moves: the frames read where the windows lie once,
-// and again only once a child has moved, hidden or shown; each frame shows the child where
-// it lies then.
-TEST(X11PaintTest, FramesReadWhereTheWindowsLieOnlyAfterTheyChanged) {
-    ONDREL_REQUIRE_XSERVER();
-    constexpr int kWidth = 200;
-    constexpr int kHeight = 100;
-    HWND window = FilledWindow(u"layout", WS_POPUP | WS_VISIBLE,
-                               RECT{10, 40, 10 + kWidth, 40 + kHeight}, nullptr, RGB(10, 20, 30));
-    ASSERT_NE(window, nullptr);
-    HWND view =
-        FilledWindow(u"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, window, RGB(0, 0, 200));
-    ASSERT_NE(view, nullptr);
-    const unsigned long xid = X11WindowOf(window);
-    ASSERT_TRUE(ShowsColours(xid, kWidth, kHeight,
-                             {{POINT{50, 50}, 0xFF0000C8}, {POINT{150, 50}, 0xFF0A141E}}));
-    const std::shared_ptr<x11::TopLevel> topLevel = x11::TopLevelOf(window);
-    ASSERT_NE(topLevel, nullptr);
-    auto echo = [&](int column, COLORREF colour) {
-        HDC dc = GetDC(view);
-        FillWith(dc, RECT{column * 8, 16, column * 8 + 8, 32}, colour);
-        ReleaseDC(view, dc);
-        X11PresentNow(window);
-    };
-    echo(0, RGB(0, 200, 0));
-    const std::uint64_t reads = topLevel->LayoutReads();
-    for (int column = 1; column < 4; ++column) {
-        echo(column, RGB(0, 200, 0));
-    }
-    EXPECT_EQ(topLevel->LayoutReads(), reads);
-    ASSERT_TRUE(ShowsColours(xid, kWidth, kHeight, {{POINT{28, 20}, 0xFF00C800}}));
-
-    struct Change {
-        const char* name;
-        void (*make)(HWND view);
-        POINT viewShows;  // a point that shows the view's blue after the change
-        POINT parentShows;
-    };
-    const Change changes[] = {
-        {"moved",
-         [](HWND shown) { MoveWindow(shown, 100, 0, 100, 100, FALSE); },
-         {150, 50},
-         {50, 50}},
-        {"hidden", [](HWND shown) { ShowWindow(shown, SW_HIDE); }, {-1, -1}, {150, 50}},
-        {"shown", [](HWND shown) { ShowWindow(shown, SW_SHOWNA); }, {150, 50}, {50, 50}},
-    };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.name);
-        const std::uint64_t before = topLevel->LayoutReads();
-        change.make(view);
-        InvalidateRect(window, nullptr, FALSE);
-        std::vector<std::pair<POINT, DWORD>> points = {{change.parentShows, 0xFF0A141E}};
-        if (change.viewShows.x >= 0) {
-            points.push_back({change.viewShows, 0xFF0000C8});
-        }
-        ASSERT_TRUE(ShowsColours(xid, kWidth, kHeight, points));
-        EXPECT_GE(topLevel->LayoutReads(), before + 1);
-        const std::uint64_t after = topLevel->LayoutReads();
-        echo(1, RGB(200, 0, 0));
-        echo(2, RGB(200, 0, 0));
-        EXPECT_EQ(topLevel->LayoutReads(), after);
-    }
     DestroyWindow(window);
 }
 
