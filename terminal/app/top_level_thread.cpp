@@ -251,6 +251,16 @@ bool TopLevelThread::OnIdle(platform::LONG count) {
     return platform::WinThread::OnIdle(0) || more;
 }
 
+bool TopLevelThread::IsIdleMessage(const platform::MSG* message) {
+    // A paint can show the output that the held update waits for (the window uncovered, or
+    // shown at last): the update then follows the paint, as it follows the frame timer.
+    // Nothing else need come to the thread for a long while.
+    if (message->message == platform::WM_PAINT && barUpdateHeld_) {
+        return true;
+    }
+    return platform::WinThread::IsIdleMessage(message);
+}
+
 bool TopLevelThread::BarUpdateWaits() {
     TermSession* active = document_->GetActiveSession();
     TermView* view = document_->GetTermView();

@@ -90,6 +90,7 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
     bool OnIdle(platform::LONG count) override;
+    bool IsIdleMessage(const platform::MSG* message) override;
     bool PumpMessage() override;
 
     void RouteReport(IReportMessageParams* report) override;

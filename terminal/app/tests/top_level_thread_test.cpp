@@ -34,6 +34,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_paint.h"
 #include "platform/window/window_peers.h"
 #include "platform/window/window_test_hooks.h"
 #include "terminal/app/term_app_interface.h"
@@ -727,6 +728,14 @@ struct StreamProbe {
     static inline TermSession* session = nullptr;
     static inline std::atomic<int> updates{0};
 
+    // Makes every window inside `window` need a paint, as when it is uncovered.
+    static void Uncover(platform::HWND window) {
+        for (platform::HWND child = platform::GetWindow(window, platform::GW_CHILD);
+             child != nullptr; child = platform::GetWindow(child, platform::GW_HWNDNEXT)) {
+            platform::InvalidateRect(child, nullptr, platform::FALSE);
+            Uncover(child);
+        }
+    }
     static platform::LRESULT Procedure(platform::HWND window, platform::UINT message,
                                        platform::WPARAM wParam, platform::LPARAM lParam) {
         if (message == kFeedMessage) {
@@ -787,6 +796,41 @@ TEST_F(WindowStartTest, StreamedOutputUpdatesTheCommandUiOncePerShownFrame) {
         platform::PostMessageW(frame, platform::WM_COMMAND, kNoSuchCommand, 0);
         EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
         EXPECT_EQ(StreamProbe::updates, 2);
+        platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
+    }
+    ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
+    UnregisterWholeFrameClass();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
+}
+
+// Output whose frame a paint of the window shows (the window uncovered, say) rather than the
+// frame timer is followed by the update of the toolbars, menus and status bar all the same:
+// nothing else may come to the thread for a long while, and the status bar would show where
+// the cursor was before that output.
+TEST_F(WindowStartTest, OutputShownByAPaintOfTheWindowUpdatesTheCommandUi) {
+    AddMovedProtocol();
+    YUnknownPointer<TermSession> session = MovingSession();
+    StreamProbe::session = session.Get();
+    RegisterWholeFrameClass();
+    const platform::HWND frame = ShowInNewWindow(session);
+    if (frame != nullptr) {
+        const platform::DWORD threadId = platform::GetWindowThreadProcessId(frame, nullptr);
+        platform::VirtualClock clock;
+        SubclassFrame(frame, &StreamProbe::Procedure, StreamProbe::original);
+        clock.Advance(WindowTermSurface::kOutputFrameLimitMilliseconds);
+        EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+
+        // The second pass waits for its frame, and so does the update.
+        for (int pass = 0; pass < 2; ++pass) {
+            platform::PostMessageW(frame, StreamProbe::kFeedMessage, 0, 0);
+            EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+        }
+        StreamProbe::updates = 0;
+        // Only the paints come to the thread, as they come from the server.
+        StreamProbe::Uncover(frame);
+        EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
+        EXPECT_EQ(StreamProbe::updates, 1);
+        EXPECT_EQ(session->GetStream()->GetBuffer().UnreadCount(), 0);
         platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
     }
     ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
