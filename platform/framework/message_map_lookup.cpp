@@ -10,7 +10,8 @@
 namespace platform {
 namespace {
 
-bool Matches(const MessageMapEntry& entry, MapEntryKind kind, UINT message, UINT code, UINT id) {
+bool EntryMatches(const MessageMapEntry& entry, MapEntryKind kind, UINT message, UINT code,
+                  UINT id) {
     if (entry.kind != kind) {
         return false;
     }
@@ -31,11 +32,11 @@ bool Matches(const MessageMapEntry& entry, MapEntryKind kind, UINT message, UINT
 }
 
 // A class's own table first, then its base's, and so on: the first match wins.
-const MessageMapEntry* SearchChain(const MessageMap* map, MapEntryKind kind, UINT message,
-                                   UINT code, UINT id) {
+const MessageMapEntry* SearchMapChain(const MessageMap* map, MapEntryKind kind, UINT message,
+                                      UINT code, UINT id) {
     for (; map != nullptr; map = map->base != nullptr ? map->base() : nullptr) {
         for (std::size_t index = 0; index < map->count; ++index) {
-            if (Matches(map->entries[index], kind, message, code, id)) {
+            if (EntryMatches(map->entries[index], kind, message, code, id)) {
                 return &map->entries[index];
             }
         }
@@ -43,7 +44,7 @@ const MessageMapEntry* SearchChain(const MessageMap* map, MapEntryKind kind, UIN
     return nullptr;
 }
 
-struct Answer {
+struct KeptLookup {
     const MessageMap* map = nullptr;  // null: a free slot
     UINT message = 0;
     UINT code = 0;
@@ -53,22 +54,23 @@ struct Answer {
 };
 
 // An open-addressed table with linear probing. A thread's windows see a few hundred distinct
-// lookups; past kMostAnswers the table is emptied, which keeps a free slot for every probe.
-constexpr std::size_t kSlots = 1024;
-constexpr std::size_t kMostAnswers = kSlots * 3 / 4;
-static_assert(std::has_single_bit(kSlots));
+// lookups; past kMostKeptLookups the table is emptied, which keeps a free slot for every probe.
+constexpr std::size_t kLookupSlots = 1024;
+constexpr std::size_t kMostKeptLookups = kLookupSlots * 3 / 4;
+static_assert(std::has_single_bit(kLookupSlots));
 
-struct AnswerCache {
-    std::array<Answer, kSlots> slots{};
+struct KeptLookups {
+    std::array<KeptLookup, kLookupSlots> slots{};
     std::size_t used = 0;
 };
 
-std::size_t FirstSlot(const MessageMap* map, MapEntryKind kind, UINT message, UINT code, UINT id) {
+std::size_t FirstLookupSlot(const MessageMap* map, MapEntryKind kind, UINT message, UINT code,
+                            UINT id) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
     std::uint64_t hash = reinterpret_cast<std::uintptr_t>(map);
     hash = (hash ^ (static_cast<std::uint64_t>(kind) << 56) ^ message) * kMultiplier;
     hash = (hash ^ code ^ (static_cast<std::uint64_t>(id) << 32)) * kMultiplier;
-    return static_cast<std::size_t>(hash >> (64 - std::countr_zero(kSlots)));
+    return static_cast<std::size_t>(hash >> (64 - std::countr_zero(kLookupSlots)));
 }
 
 }  // namespace
@@ -78,13 +80,13 @@ const MessageMapEntry* LookUpMessageMap(const MessageMap* map, MapEntryKind kind
     if (map == nullptr) {
         return nullptr;
     }
-    thread_local std::unique_ptr<AnswerCache> cache;
+    thread_local std::unique_ptr<KeptLookups> cache;
     if (cache == nullptr) {
-        cache = std::make_unique<AnswerCache>();
+        cache = std::make_unique<KeptLookups>();
     }
-    const std::size_t first = FirstSlot(map, kind, message, code, id);
-    for (std::size_t slot = first;; slot = (slot + 1) % kSlots) {
-        const Answer& answer = cache->slots[slot];
+    const std::size_t first = FirstLookupSlot(map, kind, message, code, id);
+    for (std::size_t slot = first;; slot = (slot + 1) % kLookupSlots) {
+        const KeptLookup& answer = cache->slots[slot];
         if (answer.map == nullptr) {
             break;
         }
@@ -93,16 +95,16 @@ const MessageMapEntry* LookUpMessageMap(const MessageMap* map, MapEntryKind kind
             return answer.entry;
         }
     }
-    const MessageMapEntry* entry = SearchChain(map, kind, message, code, id);
-    if (cache->used == kMostAnswers) {
-        cache->slots.fill(Answer{});
+    const MessageMapEntry* entry = SearchMapChain(map, kind, message, code, id);
+    if (cache->used == kMostKeptLookups) {
+        cache->slots.fill(KeptLookup{});
         cache->used = 0;
     }
     std::size_t slot = first;
     while (cache->slots[slot].map != nullptr) {
-        slot = (slot + 1) % kSlots;
+        slot = (slot + 1) % kLookupSlots;
     }
-    cache->slots[slot] = Answer{map, message, code, id, kind, entry};
+    cache->slots[slot] = KeptLookup{map, message, code, id, kind, entry};
     ++cache->used;
     return entry;
 }
