@@ -44,12 +44,17 @@ const MessageMapEntry* SearchMapChain(const MessageMap* map, MapEntryKind kind, 
     return nullptr;
 }
 
-struct KeptLookup {
+// What a lookup asks, packed into words that compare and hash at once.
+struct LookupKey {
     const MessageMap* map = nullptr;  // null: a free slot
-    UINT message = 0;
-    UINT code = 0;
-    UINT id = 0;
-    MapEntryKind kind = MapEntryKind::Message;
+    std::uint64_t kindAndMessage = 0;
+    std::uint64_t codeAndId = 0;
+
+    bool operator==(const LookupKey&) const = default;
+};
+
+struct KeptLookup {
+    LookupKey key;
     const MessageMapEntry* entry = nullptr;
 };
 
@@ -64,13 +69,59 @@ struct KeptLookups {
     std::size_t used = 0;
 };
 
-std::size_t FirstLookupSlot(const MessageMap* map, MapEntryKind kind, UINT message, UINT code,
-                            UINT id) {
+// The calling thread's table, made on its first lookup and freed when the thread ends. The
+// lookups that come after that (from the destructors of other objects of the thread) search
+// without keeping.
+thread_local KeptLookups* threadLookups = nullptr;
+thread_local bool threadEnded = false;
+
+struct ThreadLookupsOwner {
+    std::unique_ptr<KeptLookups> lookups;
+
+    ~ThreadLookupsOwner() {
+        threadLookups = nullptr;
+        threadEnded = true;
+    }
+};
+
+std::size_t FirstLookupSlot(const LookupKey& key) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-    std::uint64_t hash = reinterpret_cast<std::uintptr_t>(map);
-    hash = (hash ^ (static_cast<std::uint64_t>(kind) << 56) ^ message) * kMultiplier;
-    hash = (hash ^ code ^ (static_cast<std::uint64_t>(id) << 32)) * kMultiplier;
+    std::uint64_t hash = reinterpret_cast<std::uintptr_t>(key.map) ^ key.kindAndMessage;
+    hash = (hash * kMultiplier) ^ key.codeAndId;
+    hash *= kMultiplier;
     return static_cast<std::size_t>(hash >> (64 - std::countr_zero(kLookupSlots)));
+}
+
+std::size_t NextLookupSlot(std::size_t slot) {
+    return (slot + 1) % kLookupSlots;
+}
+
+[[gnu::noinline]] const MessageMapEntry* SearchAndKeep(const LookupKey& key) {
+    const auto kind = static_cast<MapEntryKind>(key.kindAndMessage >> 32);
+    const auto message = static_cast<UINT>(key.kindAndMessage);
+    const auto code = static_cast<UINT>(key.codeAndId >> 32);
+    const auto id = static_cast<UINT>(key.codeAndId);
+    const MessageMapEntry* entry = SearchMapChain(key.map, kind, message, code, id);
+    if (threadEnded) {
+        return entry;
+    }
+    if (threadLookups == nullptr) {
+        thread_local ThreadLookupsOwner owner;
+        owner.lookups = std::make_unique<KeptLookups>();
+        threadLookups = owner.lookups.get();
+    }
+    KeptLookups& kept = *threadLookups;
+    if (kept.used == kMostKeptLookups) {
+        kept.slots.fill(KeptLookup{});
+        kept.used = 0;
+    }
+    std::size_t slot = FirstLookupSlot(key);
+    while (kept.slots[slot].key.map != nullptr) {
+        slot = NextLookupSlot(slot);
+    }
+    kept.slots[slot] = KeptLookup{key, entry};
+    ++kept.used;
+    return entry;
 }
 
 }  // namespace
@@ -80,33 +131,20 @@ const MessageMapEntry* LookUpMessageMap(const MessageMap* map, MapEntryKind kind
     if (map == nullptr) {
         return nullptr;
     }
-    thread_local std::unique_ptr<KeptLookups> cache;
-    if (cache == nullptr) {
-        cache = std::make_unique<KeptLookups>();
-    }
-    const std::size_t first = FirstLookupSlot(map, kind, message, code, id);
-    for (std::size_t slot = first;; slot = (slot + 1) % kLookupSlots) {
-        const KeptLookup& answer = cache->slots[slot];
-        if (answer.map == nullptr) {
-            break;
-        }
-        if (answer.map == map && answer.kind == kind && answer.message == message &&
-            answer.code == code && answer.id == id) {
-            return answer.entry;
+    const LookupKey key{map, (static_cast<std::uint64_t>(kind) << 32) | message,
+                        (static_cast<std::uint64_t>(code) << 32) | id};
+    if (const KeptLookups* kept = threadLookups) {
+        for (std::size_t slot = FirstLookupSlot(key);; slot = NextLookupSlot(slot)) {
+            const KeptLookup& lookup = kept->slots[slot];
+            if (lookup.key == key) {
+                return lookup.entry;
+            }
+            if (lookup.key.map == nullptr) {
+                break;
+            }
         }
     }
-    const MessageMapEntry* entry = SearchMapChain(map, kind, message, code, id);
-    if (cache->used == kMostKeptLookups) {
-        cache->slots.fill(KeptLookup{});
-        cache->used = 0;
-    }
-    std::size_t slot = first;
-    while (cache->slots[slot].map != nullptr) {
-        slot = (slot + 1) % kLookupSlots;
-    }
-    cache->slots[slot] = KeptLookup{map, message, code, id, kind, entry};
-    ++cache->used;
-    return entry;
+    return SearchAndKeep(key);
 }
 
 }  // namespace platform
