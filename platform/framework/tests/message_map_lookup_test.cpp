@@ -150,5 +150,29 @@ TEST_F(MessageMapLookupTest, AnswersStayRightAfterMoreLookupsThanTheCacheHolds) 
     });
 }
 
+// An object of the thread whose destructor runs after the thread's kept answers are gone.
+struct LateLookup {
+    const Upper* target = nullptr;
+    const MessageMapEntry** found = nullptr;
+
+    ~LateLookup() {
+        if (target != nullptr) {
+            *found = target->FindEntry(MapEntryKind::Message, WM_SIZE, 0, 0);
+        }
+    }
+};
+
+TEST_F(MessageMapLookupTest, LookupsFromTheDestructorsOfAnEndingThreadStillAnswer) {
+    const MessageMapEntry* found = nullptr;
+    OnFreshThread([&] {
+        // Made before the thread's first lookup, so destroyed after what that lookup made.
+        thread_local LateLookup late;
+        late.target = &upper;
+        late.found = &found;
+        ExpectAnswers();
+    });
+    EXPECT_EQ(found, &Lower::kEntries[0]);
+}
+
 }  // namespace
 }  // namespace platform
