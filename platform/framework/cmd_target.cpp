@@ -2,6 +2,7 @@
 #include "platform/framework/cmd_target.h"
 
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/message_map_lookup.h"
 
 namespace platform {
 
@@ -16,38 +17,7 @@ const MessageMap* CmdTarget::GetMessageMap() const {
 
 const MessageMapEntry* CmdTarget::FindEntry(MapEntryKind kind, UINT message, UINT code,
                                             UINT id) const {
-    for (const MessageMap* map = GetMessageMap(); map != nullptr;
-         map = map->base != nullptr ? map->base() : nullptr) {
-        for (std::size_t index = 0; index < map->count; ++index) {
-            const MessageMapEntry& entry = map->entries[index];
-            if (entry.kind != kind) {
-                continue;
-            }
-            switch (kind) {
-                case MapEntryKind::Message:
-                case MapEntryKind::ThreadMessage:
-                case MapEntryKind::ReflectedMessage:
-                    if (entry.message == message) {
-                        return &entry;
-                    }
-                    break;
-                case MapEntryKind::ReflectedCommand:
-                case MapEntryKind::ReflectedNotify:
-                    if (entry.code == code) {
-                        return &entry;
-                    }
-                    break;
-                case MapEntryKind::Command:
-                case MapEntryKind::UpdateCommand:
-                case MapEntryKind::Notify:
-                    if (entry.code == code && id >= entry.firstId && id <= entry.lastId) {
-                        return &entry;
-                    }
-                    break;
-            }
-        }
-    }
-    return nullptr;
+    return LookUpMessageMap(GetMessageMap(), kind, message, code, id);
 }
 
 bool CmdTarget::OnCmdMsg(CommandRequest& request) {

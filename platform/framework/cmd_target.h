@@ -41,7 +41,8 @@ public:
 
     virtual bool OnCmdMsg(CommandRequest& request);
 
-    // The first entry of the map chain of that kind for the message or code and id.
+    // The first entry of the map chain of that kind for the message or code and id
+    // (LookUpMessageMap).
     const MessageMapEntry* FindEntry(MapEntryKind kind, UINT message, UINT code, UINT id) const;
 
 protected:
