@@ -31,10 +31,10 @@ std::optional<std::size_t> KindOf(std::string_view text) {
 constexpr guint8 kPublicFlags = PANGO_ANALYSIS_FLAG_CENTERED_BASELINE |
                                 PANGO_ANALYSIS_FLAG_IS_ELLIPSIS | PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
 
+// Whether two analyses of runs without attributes or flags shape alike.
 bool SameAnalysis(const PangoAnalysis& a, const PangoAnalysis& b) {
     return a.font == b.font && a.level == b.level && a.gravity == b.gravity &&
-           (a.flags & kPublicFlags) == (b.flags & kPublicFlags) && a.script == b.script &&
-           a.language == b.language && a.extra_attrs == nullptr && b.extra_attrs == nullptr;
+           a.script == b.script && a.language == b.language;
 }
 
 }  // namespace
@@ -88,6 +88,8 @@ void SingleRunShaper::Learn(PangoContext* context, PangoLayout* layout, std::str
     }
     if (kind.analysis.font == nullptr) {
         kind.analysis = analysis;
+        // The copy is no part of an item: it keeps none of the item's own marks.
+        kind.analysis.flags = 0;
         g_object_ref(kind.analysis.font);
         kind.contextSerial = serial;
     } else if (!SameAnalysis(kind.analysis, analysis)) {
