@@ -4,7 +4,6 @@
 // fonts included.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -130,14 +129,8 @@ TEST_P(SingleRunShaperTableTest, ATextShapedWithoutALayoutLooksAsItsLayoutDoes) 
     EXPECT_TRUE(shaped.pixels == laidOut.pixels) << "the pixels differ";
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SingleRunShaperTableTest, ::testing::ValuesIn(kShapedCases),
-                         [](const ::testing::TestParamInfo<ShapedCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) {
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+// A failure names its case (PrintTo).
+INSTANTIATE_TEST_SUITE_P(Texts, SingleRunShaperTableTest, ::testing::ValuesIn(kShapedCases));
 
 }  // namespace
 }  // namespace platform
