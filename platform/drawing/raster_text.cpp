@@ -16,6 +16,7 @@
 
 #include "platform/drawing/drawing_context.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/single_run_shaper.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -51,6 +52,8 @@ struct LoadedFont {
     double stretch = 1;
     // By character (UTF-32), the glyphs shaped so far.
     std::unordered_map<char32_t, CellGlyph> glyphs;
+    // Texts that come out as one run, shaped without a layout.
+    SingleRunShaper shaper;
 };
 
 void ForgetGlyphs(LoadedFont& loaded) {
@@ -70,14 +73,16 @@ struct RecentFont {
 };
 constexpr std::size_t kRecentFonts = 4;
 
-// A text laid out lately, with its layout. DrawTextW measures a text before it draws it
-// (it places the text by its width), and a bar draws the same texts again at each of its
-// repaints: both uses draw from the layout the first one made.
+// A text laid out lately, with its layout, or shaped without one (its glyphs in the font
+// of its one run). DrawTextW measures a text before it draws it (it places the text by its
+// width), and a bar draws the same texts again at each of its repaints: both uses draw from
+// what the first one made.
 struct KeptLayout {
     const LoadedFont* font = nullptr;
     std::string text;  // UTF-8
     PangoLayout* layout = nullptr;
-    guint serial = 0;  // the layout's serial when it was laid out
+    ShapedRun run;     // one reference to its font
+    guint serial = 0;  // the layout's (or the context's, for a run) serial when it was made
     double width = 0;  // natural width in pixels, before any stretch
 };
 constexpr std::size_t kKeptLayouts = 32;
@@ -114,12 +119,20 @@ PangoLayout* NewLayout(FontCache& cache, PangoFontDescription* description,
     return layout;
 }
 
+void Release(KeptLayout& kept) {
+    if (kept.layout != nullptr) {
+        g_object_unref(kept.layout);
+    }
+    if (kept.run.glyphs != nullptr) {
+        pango_glyph_string_free(kept.run.glyphs);
+        g_object_unref(kept.run.font);
+    }
+    kept = KeptLayout{};
+}
+
 void ForgetLayouts(FontCache& cache) {
     for (KeptLayout& kept : cache.layouts) {
-        if (kept.layout != nullptr) {
-            g_object_unref(kept.layout);
-        }
-        kept = KeptLayout{};
+        Release(kept);
     }
     cache.nextLayout = 0;
 }
@@ -265,7 +278,7 @@ LoadedFont& LoadByKey(FontCache& cache, const LOGFONTW& font) {
     metrics.tmMaxCharWidth = std::max(static_cast<LONG>(wide), metrics.tmAveCharWidth);
     // TMPF_FIXED_PITCH set means a font of variable pitch.
     metrics.tmPitchAndFamily |= narrow != wide ? TMPF_FIXED_PITCH : 0;
-    return cache.fonts.emplace(key, loaded).first->second;
+    return cache.fonts.emplace(key, std::move(loaded)).first->second;
 }
 
 LoadedFont& Load(FontCache& cache, const LOGFONTW& font) {
@@ -307,33 +320,50 @@ PangoLayout* MakeLayout(FontCache& cache, const LoadedFont& loaded, const LOGFON
     return layout;
 }
 
-// The kept layout of a text in a font (made and kept when there is none); the cache owns it.
-const KeptLayout& KeptLayoutOf(FontCache& cache, const LoadedFont& loaded, const LOGFONTW& font,
+// The kept layout or run of a text in a font (made and kept when there is none); the cache
+// owns it.
+const KeptLayout& KeptLayoutOf(FontCache& cache, LoadedFont& loaded, const LOGFONTW& font,
                                std::u16string_view text) {
     std::string utf8 = FromUtf16(text, CP_UTF8);
     for (KeptLayout& kept : cache.layouts) {
-        if (kept.font == &loaded && kept.text == utf8) {
-            // A layout whose context changed is laid out again at its next use.
-            const guint serial = pango_layout_get_serial(kept.layout);
-            if (serial != kept.serial) {
-                ++cache.layoutsMade;
-                kept.serial = serial;
-            }
-            return kept;
+        if (kept.font != &loaded || kept.text != utf8) {
+            continue;
         }
+        if (kept.layout == nullptr) {
+            // A run shaped before its context changed is made again.
+            if (kept.serial == pango_context_get_serial(cache.context)) {
+                return kept;
+            }
+            Release(kept);
+            break;
+        }
+        // A layout whose context changed is laid out again at its next use.
+        const guint serial = pango_layout_get_serial(kept.layout);
+        if (serial != kept.serial) {
+            ++cache.layoutsMade;
+            kept.serial = serial;
+        }
+        return kept;
     }
     KeptLayout& kept = cache.layouts[cache.nextLayout];
     cache.nextLayout = (cache.nextLayout + 1) % kKeptLayouts;
-    if (kept.layout != nullptr) {
-        g_object_unref(kept.layout);
-    }
+    Release(kept);
     kept.font = &loaded;
-    kept.layout = MakeLayout(cache, loaded, font, utf8);
+    kept.run = loaded.shaper.Shape(cache.context, utf8);
+    if (kept.run.glyphs != nullptr) {
+        g_object_ref(kept.run.font);
+        kept.width =
+            static_cast<double>(pango_glyph_string_get_width(kept.run.glyphs)) / PANGO_SCALE;
+        kept.serial = pango_context_get_serial(cache.context);
+    } else {
+        kept.layout = MakeLayout(cache, loaded, font, utf8);
+        PangoRectangle logical;
+        pango_layout_get_extents(kept.layout, nullptr, &logical);
+        kept.width = static_cast<double>(logical.width) / PANGO_SCALE;
+        kept.serial = pango_layout_get_serial(kept.layout);
+        loaded.shaper.Learn(cache.context, kept.layout, utf8);
+    }
     kept.text = std::move(utf8);
-    PangoRectangle logical;
-    pango_layout_get_extents(kept.layout, nullptr, &logical);
-    kept.width = static_cast<double>(logical.width) / PANGO_SCALE;
-    kept.serial = pango_layout_get_serial(kept.layout);
     return kept;
 }
 
@@ -353,6 +383,17 @@ void ShowAt(cairo_t* cairo, PangoLayout* layout, double stretch, double x, doubl
     cairo_scale(cairo, stretch, 1);
     cairo_move_to(cairo, 0, baseline - layoutBaseline);
     pango_cairo_show_layout(cairo, layout);
+    cairo_restore(cairo);
+}
+
+// Draws a run shaped without a layout as its layout would draw it: glyphs from the left end
+// of the baseline, stretched as the font asks.
+void ShowRun(cairo_t* cairo, const ShapedRun& run, double stretch, double x, double baseline) {
+    cairo_save(cairo);
+    cairo_translate(cairo, x, 0);
+    cairo_scale(cairo, stretch, 1);
+    cairo_move_to(cairo, 0, baseline);
+    pango_cairo_show_glyph_string(cairo, run.font, run.glyphs);
     cairo_restore(cairo);
 }
 
@@ -513,7 +554,7 @@ TEXTMETRICW RasterFontMetrics(const LOGFONTW& font) {
 int RasterTextWidth(const LOGFONTW& font, std::u16string_view text) {
     FontCache& cache = Fonts();
     std::lock_guard guard(cache.lock);
-    const LoadedFont& loaded = Load(cache, font);
+    LoadedFont& loaded = Load(cache, font);
     return static_cast<int>(
         std::lround(KeptLayoutOf(cache, loaded, font, text).width * loaded.stretch));
 }
@@ -596,7 +637,12 @@ void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, cons
                          ((color >> 16) & 0xFF) / 255.0);
     const double baseline = y + loaded.metrics.tmAscent;
     if (advances.empty()) {
-        ShowAt(cairo, KeptLayoutOf(cache, loaded, font, text).layout, loaded.stretch, x, baseline);
+        const KeptLayout& kept = KeptLayoutOf(cache, loaded, font, text);
+        if (kept.layout != nullptr) {
+            ShowAt(cairo, kept.layout, loaded.stretch, x, baseline);
+        } else {
+            ShowRun(cairo, kept.run, loaded.stretch, x, baseline);
+        }
         return;
     }
     DrawCells(cairo, cache, loaded, font, x, baseline, text, advances);

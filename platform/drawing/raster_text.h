@@ -32,7 +32,9 @@ std::u16string RasterFontFace(const LOGFONTW& font);
 // program added or removed font files.
 void ReloadRasterFonts();
 // How many texts were laid out so far. A text measured and then drawn in the same font is
-// laid out once: the last few texts keep their layouts.
+// laid out once: the last few texts keep their layouts. A text of printable ASCII is shaped
+// without a layout once earlier texts of its kind (with letters or without) showed that each
+// of its characters comes out in one run of one font (single_run_shaper.h).
 std::size_t RasterTextLayouts();
 // How many texts went to cairo so far, and how many kept glyphs (of text drawn a width per
 // character). Glyphs without ink (spaces) draw nothing and do not go to cairo, nor does a
