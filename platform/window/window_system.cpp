@@ -255,6 +255,7 @@ void RemoveWindowsLocked(const std::vector<HWND>& handles) {
             SetHasUpdateLocked(*found->second, false);
             SetFrameDirtyLocked(*found->second, false);
             system.windows.erase(found);
+            ++system.windowsDestroyed;
         }
     }
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -185,6 +186,9 @@ struct WindowSystem {
     std::map<std::uintptr_t, Window*> framesToPaint;
     // How many windows those looks went through, for the tests.
     std::uint64_t windowsLookedAtForPaint = 0;
+    // How many windows were taken out of the table (WindowsDestroyed), changed under the
+    // lock and read without it.
+    std::atomic<std::uint64_t> windowsDestroyed{0};
 };
 
 // The state; made on first use and never destroyed.

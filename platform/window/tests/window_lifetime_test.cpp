@@ -2,10 +2,12 @@
 // words, text, relations, geometry, painting, and registered message numbers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <thread>
 
 #include "platform/window/window.h"
+#include "platform/window/window_backend.h"
 #include "platform/window/window_test_hooks.h"
 #include "window_test_support.h"
 
@@ -64,7 +66,11 @@ TEST_F(WindowLifetimeTest, CreationAndDestructionSendTheirMessagesInOrder) {
     EXPECT_TRUE(IsChild(parent, grandchild));
     MessageLog::Get().Take();
 
+    // A back end's count of destroyed windows moves by the four, once they are gone.
+    const std::uint64_t destroyed = WindowsDestroyed();
     EXPECT_TRUE(DestroyWindow(parent));
+    EXPECT_FALSE(DestroyWindow(parent));
+    EXPECT_EQ(WindowsDestroyed() - destroyed, 4u);
     EXPECT_EQ(MessageLog::Get().Take(),
               (std::vector<std::string>{"owned WM_DESTROY", "owned WM_NCDESTROY",
                                         "parent WM_DESTROY", "child WM_DESTROY",
