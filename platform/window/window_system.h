@@ -189,6 +189,10 @@ struct WindowSystem {
     // How many windows were taken out of the table (WindowsDestroyed), changed under the
     // lock and read without it.
     std::atomic<std::uint64_t> windowsDestroyed{0};
+    // Windows found by handle lately, each in a slot its handle picks (FindWindowLocked): a
+    // message's many window calls ask for the same few windows, found so without a walk down
+    // the table. A window leaves its slot when it leaves the table (handles are not reused).
+    std::array<Window*, 64> recentlyFound{};
 };
 
 // The state; made on first use and never destroyed.

@@ -81,6 +81,33 @@ TEST_F(WindowLifetimeTest, CreationAndDestructionSendTheirMessagesInOrder) {
     }
 }
 
+// More windows than the window system keeps at hand for its lookups, so that many share a
+// place there: each call still finds its own window, and none finds a window that went.
+TEST_F(WindowLifetimeTest, LookupsTellManyWindowsApartAndFindNoneThatWent) {
+    EnsureClass(u"Lookup Test Window", DefWindowProcW);
+    std::vector<HWND> windows;
+    for (int index = 0; index < 300; ++index) {
+        windows.push_back(CreateWindowExW(0, u"Lookup Test Window", u"", 0, 0, 0, 0, 0,
+                                          HWND_MESSAGE, nullptr, nullptr, nullptr));
+        ASSERT_NE(windows.back(), nullptr);
+        SetWindowLongPtrW(windows.back(), GWLP_USERDATA, index);
+    }
+    for (int index = 0; index < 300; index += 3) {
+        EXPECT_EQ(GetWindowLongPtrW(windows[index], GWLP_USERDATA), index);
+        DestroyWindow(windows[index]);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int index = 0; index < 300; ++index) {
+            const bool kept = index % 3 != 0;
+            EXPECT_EQ(IsWindow(windows[index]) != FALSE, kept) << index;
+            EXPECT_EQ(GetWindowLongPtrW(windows[index], GWLP_USERDATA), kept ? index : 0) << index;
+        }
+    }
+    for (HWND window : windows) {
+        DestroyWindow(window);
+    }
+}
+
 TEST_F(WindowLifetimeTest, CreateFailsWhenTheWindowRefusesAndHandlesAreNotReused) {
     HWND probe = MakeRecordingWindow("probe");
     EnsureClass(u"Refusing Window", [](HWND window, UINT message, WPARAM w, LPARAM l) -> LRESULT {
