@@ -67,6 +67,10 @@ bool HasQueuedInput() {
     return queue && !queue->input.empty();
 }
 
+std::uint64_t WindowsDestroyed() {
+    return System().windowsDestroyed.load();
+}
+
 void SetKeyCharactersHook(KeyCharactersHook hook) {
     installedKeyHook.store(hook);
 }

@@ -6,6 +6,7 @@
 // its queue alone, and TranslateMessage uses its own US layout.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,11 @@ public:
 // key message goes to the window that has the focus when it is taken, so keys typed before
 // the focus moved would otherwise follow it.
 bool HasQueuedInput();
+
+// How many windows the process has destroyed so far. A back end that keeps something for
+// child windows (their pixels) looks for the ones that went only when this moved; it moves
+// once they are gone from the table, so that IsWindow then says so.
+std::uint64_t WindowsDestroyed();
 
 // Makes the source the calling thread's (null: none); it lives until replaced or until the
 // thread ends. FALSE with the last error when the thread can have no queue.

@@ -60,17 +60,25 @@ HWND GetWindow(HWND window, UINT relation) {
     if (found == nullptr) {
         return nullptr;
     }
-    const auto& siblings = SiblingsLocked(*found);
-    auto place = std::find(siblings.begin(), siblings.end(), window);
     switch (relation) {
-        case GW_HWNDFIRST:
+        case GW_HWNDFIRST: {
+            const auto& siblings = SiblingsLocked(*found);
             return siblings.empty() ? nullptr : siblings.front();
-        case GW_HWNDLAST:
+        }
+        case GW_HWNDLAST: {
+            const auto& siblings = SiblingsLocked(*found);
             return siblings.empty() ? nullptr : siblings.back();
-        case GW_HWNDNEXT:
+        }
+        case GW_HWNDNEXT: {
+            const auto& siblings = SiblingsLocked(*found);
+            const auto place = std::find(siblings.begin(), siblings.end(), window);
             return place == siblings.end() || place + 1 == siblings.end() ? nullptr : *(place + 1);
-        case GW_HWNDPREV:
+        }
+        case GW_HWNDPREV: {
+            const auto& siblings = SiblingsLocked(*found);
+            const auto place = std::find(siblings.begin(), siblings.end(), window);
             return place == siblings.end() || place == siblings.begin() ? nullptr : *(place - 1);
+        }
         case GW_OWNER:
             return found->owner;
         case GW_CHILD:

@@ -135,14 +135,29 @@ std::shared_ptr<ThreadQueue> LiveQueueLocked(DWORD threadId) {
     return found->second;
 }
 
+namespace {
+
+// The slot of WindowSystem::recentlyFound a window's handle picks (handles go in steps of 2).
+Window*& RecentSlotLocked(HWND window) {
+    auto& slots = System().recentlyFound;
+    return slots[(reinterpret_cast<std::uintptr_t>(window) >> 1) % slots.size()];
+}
+
+}  // namespace
+
 Window* FindWindowLocked(HWND window) {
+    Window*& recent = RecentSlotLocked(window);
+    if (recent != nullptr && recent->handle == window) {
+        return recent;
+    }
     auto& windows = System().windows;
     auto found = windows.find(reinterpret_cast<std::uintptr_t>(window));
     if (found == windows.end()) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    return found->second.get();
+    recent = found->second.get();
+    return recent;
 }
 
 Window* FindLiveWindowLocked(HWND window) {
@@ -254,7 +269,12 @@ void RemoveWindowsLocked(const std::vector<HWND>& handles) {
         if (found != system.windows.end()) {
             SetHasUpdateLocked(*found->second, false);
             SetFrameDirtyLocked(*found->second, false);
+            Window*& recent = RecentSlotLocked(handle);
+            if (recent == found->second.get()) {
+                recent = nullptr;
+            }
             system.windows.erase(found);
+            ++system.windowsDestroyed;
         }
     }
 }

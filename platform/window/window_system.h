@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -185,6 +186,13 @@ struct WindowSystem {
     std::map<std::uintptr_t, Window*> framesToPaint;
     // How many windows those looks went through, for the tests.
     std::uint64_t windowsLookedAtForPaint = 0;
+    // How many windows were taken out of the table (WindowsDestroyed), changed under the
+    // lock and read without it.
+    std::atomic<std::uint64_t> windowsDestroyed{0};
+    // Windows found by handle lately, each in a slot its handle picks (FindWindowLocked): a
+    // message's many window calls ask for the same few windows, found so without a walk down
+    // the table. A window leaves its slot when it leaves the table (handles are not reused).
+    std::array<Window*, 64> recentlyFound{};
 };
 
 // The state; made on first use and never destroyed.

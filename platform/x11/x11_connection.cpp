@@ -162,14 +162,18 @@ void Connection::Fetch() {
     }
     // A thread that always has messages waiting (a stream of output, say) never idles:
     // its windows are shown at a frame's pace meanwhile.
-    for (const auto& topLevel : TopLevelsOf(*this)) {
-        topLevel->PresentIfDue(kBusyFrameInterval);
+    if (windowsWithChanges_->load() > 0) {
+        for (const auto& topLevel : TopLevelsOf(*this)) {
+            topLevel->PresentIfDue(kBusyFrameInterval);
+        }
     }
 }
 
 bool Connection::Idle() {
-    for (const auto& topLevel : TopLevelsOf(*this)) {
-        topLevel->Present();
+    if (windowsWithChanges_->load() > 0) {
+        for (const auto& topLevel : TopLevelsOf(*this)) {
+            topLevel->Present();
+        }
     }
     XFlush(display_);
     // A reply awaited while presenting (or by a handler since the last fetch) may have read

@@ -68,6 +68,13 @@ public:
 
     // The serial of the last activation request made on the connection (Activate).
     std::atomic<unsigned long> lastActivation{0};
+    // How many of the connection's top-level windows hold changes not shown yet: each counts
+    // itself in when first marked and out when shown (TopLevel), so that a fetch or an idle
+    // with none waiting looks at no window. Shared with the windows, which a device context
+    // may hold a little past the connection's end.
+    const std::shared_ptr<std::atomic<int>>& windowsWithChanges() const {
+        return windowsWithChanges_;
+    }
 
 private:
     explicit Connection(Display* display);
@@ -97,6 +104,7 @@ private:
     // every retrieval makes, takes only what Xlib holds already.
     bool readable_ = true;
     std::chrono::steady_clock::time_point lookedAt_{};
+    std::shared_ptr<std::atomic<int>> windowsWithChanges_ = std::make_shared<std::atomic<int>>(0);
 };
 
 // The calling thread's connection: opened on first use and made the thread's message

@@ -11,6 +11,7 @@
 #include "platform/drawing/window_composition.h"
 #include "platform/threads.h"
 #include "platform/window/window.h"
+#include "platform/window/window_backend.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_frame_upload.h"
 
@@ -33,6 +34,8 @@ TopLevelTable& Table() {
 bool IsEmptyRect(const RECT& rect) {
     return rect.right <= rect.left || rect.bottom <= rect.top;
 }
+
+std::atomic<std::uint64_t> presentChecks{0};
 
 }  // namespace
 
@@ -60,7 +63,12 @@ RECT FrameInsets(HWND window) {
 }
 
 TopLevel::TopLevel(HWND window, Connection& connection, ::Window xid)
-    : window_(window), connection_(connection), xid_(xid), ownerThread_(GetCurrentThreadId()) {
+    : window_(window),
+      connection_(connection),
+      xid_(xid),
+      ownerThread_(GetCurrentThreadId()),
+      windowsWithChanges_(connection.windowsWithChanges()),
+      destroyedWhenSwept_(WindowsDestroyed()) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(connection.display(), xid, &attributes);
     visual_ = attributes.visual;
@@ -73,6 +81,9 @@ TopLevel::TopLevel(HWND window, Connection& connection, ::Window xid)
 }
 
 TopLevel::~TopLevel() {
+    if (!damage_.Empty()) {
+        --*windowsWithChanges_;
+    }
     if (inputContext != nullptr) {
         XDestroyIC(inputContext);
     }
@@ -152,6 +163,9 @@ void TopLevel::MarkChanged(const RECT& rect) {
         if (IsEmptyRect(rect)) {
             return;
         }
+        if (damage_.Empty()) {
+            ++*windowsWithChanges_;
+        }
         damage_.Add(rect);
         if (ownerThread_ == GetCurrentThreadId() || wakePosted_) {
             return;
@@ -170,7 +184,13 @@ void TopLevel::ForgetWindow(HWND window) {
     painted_.erase(window);
 }
 
+bool TopLevel::KeepsPixelsOf(HWND window) {
+    std::lock_guard guard(lock_);
+    return surfaces_.count(window) != 0 || frames_.count(window) != 0;
+}
+
 void TopLevel::PresentIfDue(std::chrono::milliseconds interval) {
+    presentChecks.fetch_add(1, std::memory_order_relaxed);
     {
         std::lock_guard guard(lock_);
         // A frame that is slow to compose and send comes less often, so that the thread
@@ -184,6 +204,7 @@ void TopLevel::PresentIfDue(std::chrono::milliseconds interval) {
 }
 
 void TopLevel::Present() {
+    presentChecks.fetch_add(1, std::memory_order_relaxed);
     DamageRegion damage;
     std::vector<HWND> kept;
     {
@@ -192,15 +213,21 @@ void TopLevel::Present() {
             return;
         }
         std::swap(damage, damage_);
+        --*windowsWithChanges_;
         wakePosted_ = false;
-        for (const auto& [window, surface] : surfaces_) {
-            kept.push_back(window);
-        }
-        for (const auto& [window, surface] : frames_) {
-            kept.push_back(window);
+        // The pixels of child windows that were destroyed since the last look go now; while
+        // no window was destroyed, none is looked for.
+        const std::uint64_t destroyed = WindowsDestroyed();
+        if (destroyed != destroyedWhenSwept_) {
+            destroyedWhenSwept_ = destroyed;
+            for (const auto& [window, surface] : surfaces_) {
+                kept.push_back(window);
+            }
+            for (const auto& [window, surface] : frames_) {
+                kept.push_back(window);
+            }
         }
     }
-    // The pixels of child windows that were destroyed since go now.
     for (HWND window : kept) {
         if (!IsWindow(window)) {
             ForgetWindow(window);
@@ -346,6 +373,10 @@ bool IsTopLevelXid(::Window xid) {
     std::lock_guard guard(table.lock);
     return std::any_of(table.windows.begin(), table.windows.end(),
                        [xid](const auto& entry) { return entry.second->Xid() == xid; });
+}
+
+std::uint64_t PresentChecks() {
+    return presentChecks.load(std::memory_order_relaxed);
 }
 
 std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection) {

@@ -73,6 +73,8 @@ public:
     bool FrameShared();
     // Forgets the pixels of windows that are gone.
     void ForgetWindow(HWND window);
+    // Whether pixels of the window (its client area's or its frame's) are kept, for the tests.
+    bool KeepsPixelsOf(HWND window);
     // A paint of the client area of `window` (this one or a descendant) ended, having drawn
     // `touched` (in its client coordinates). Once a window paints the pixels it was given
     // for the first time, or this window paints rows it gave back, the next frame gives back
@@ -135,6 +137,12 @@ private:
     int depth_ = 0;
     std::unique_ptr<FrameUpload> upload_;
     DamageRegion damage_;
+    // The connection's count of windows with changes waiting, which this one is in while
+    // `damage_` holds any.
+    std::shared_ptr<std::atomic<int>> windowsWithChanges_;
+    // The count of windows destroyed (WindowsDestroyed) when the kept pixels were last
+    // cleared of windows that went.
+    std::uint64_t destroyedWhenSwept_ = 0;
     std::chrono::steady_clock::time_point presented_{};  // when the last frame was shown
     std::chrono::steady_clock::duration presentCost_{};
 };
@@ -149,6 +157,9 @@ std::shared_ptr<TopLevel> TopLevelOfXid(const Connection& connection, ::Window x
 std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection);
 // Whether the X window is a top-level window of the process (of any thread).
 bool IsTopLevelXid(::Window xid);
+// How many times the process looked at a top-level window for changes to show (Present,
+// PresentIfDue), for the tests: a retrieval while nothing changed looks at none.
+std::uint64_t PresentChecks();
 
 // The part of the screen a top-level window's X window covers: its client area, or the
 // whole window for a pop-up placed by the program.

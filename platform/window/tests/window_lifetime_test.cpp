@@ -2,10 +2,12 @@
 // words, text, relations, geometry, painting, and registered message numbers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <thread>
 
 #include "platform/window/window.h"
+#include "platform/window/window_backend.h"
 #include "platform/window/window_test_hooks.h"
 #include "window_test_support.h"
 
@@ -64,7 +66,11 @@ TEST_F(WindowLifetimeTest, CreationAndDestructionSendTheirMessagesInOrder) {
     EXPECT_TRUE(IsChild(parent, grandchild));
     MessageLog::Get().Take();
 
+    // A back end's count of destroyed windows moves by the four, once they are gone.
+    const std::uint64_t destroyed = WindowsDestroyed();
     EXPECT_TRUE(DestroyWindow(parent));
+    EXPECT_FALSE(DestroyWindow(parent));
+    EXPECT_EQ(WindowsDestroyed() - destroyed, 4u);
     EXPECT_EQ(MessageLog::Get().Take(),
               (std::vector<std::string>{"owned WM_DESTROY", "owned WM_NCDESTROY",
                                         "parent WM_DESTROY", "child WM_DESTROY",
@@ -72,6 +78,33 @@ TEST_F(WindowLifetimeTest, CreationAndDestructionSendTheirMessagesInOrder) {
                                         "child WM_NCDESTROY", "parent WM_NCDESTROY"}));
     for (HWND window : {parent, child, grandchild, owned}) {
         EXPECT_FALSE(IsWindow(window));
+    }
+}
+
+// More windows than the window system keeps at hand for its lookups, so that many share a
+// place there: each call still finds its own window, and none finds a window that went.
+TEST_F(WindowLifetimeTest, LookupsTellManyWindowsApartAndFindNoneThatWent) {
+    EnsureClass(u"Lookup Test Window", DefWindowProcW);
+    std::vector<HWND> windows;
+    for (int index = 0; index < 300; ++index) {
+        windows.push_back(CreateWindowExW(0, u"Lookup Test Window", u"", 0, 0, 0, 0, 0,
+                                          HWND_MESSAGE, nullptr, nullptr, nullptr));
+        ASSERT_NE(windows.back(), nullptr);
+        SetWindowLongPtrW(windows.back(), GWLP_USERDATA, index);
+    }
+    for (int index = 0; index < 300; index += 3) {
+        EXPECT_EQ(GetWindowLongPtrW(windows[index], GWLP_USERDATA), index);
+        DestroyWindow(windows[index]);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int index = 0; index < 300; ++index) {
+            const bool kept = index % 3 != 0;
+            EXPECT_EQ(IsWindow(windows[index]) != FALSE, kept) << index;
+            EXPECT_EQ(GetWindowLongPtrW(windows[index], GWLP_USERDATA), kept ? index : 0) << index;
+        }
+    }
+    for (HWND window : windows) {
+        DestroyWindow(window);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -235,6 +237,88 @@ TEST(X11PaintTest, PaintingFromAnotherThreadIsShownByTheWindowsThread) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     PostThreadMessageW(ownerId, WM_QUIT, 0, 0);
     owner.join();
+}
+
+// A thread looks at its windows for changes to show only while one of them holds some: the
+// many retrievals of a typed key around its frame look at none. What changes, on the
+// window's thread, from another thread or by a child's going, is still shown, and the
+// pixels of a child that was destroyed are given up with the next frame.
+TEST(X11PaintTest, RetrievalsLookAtTheWindowsOnlyWhileAChangeWaitsToBeShown) {
+    ONDREL_REQUIRE_XSERVER();
+    constexpr int kWidth = 120;
+    constexpr int kHeight = 80;
+    const auto filled = [](COLORREF colour) {
+        return [colour](HDC dc, HWND shown) {
+            RECT client{};
+            GetClientRect(shown, &client);
+            FillWith(dc, client, colour);
+        };
+    };
+    HWND window = x11test::MakeRecordingWindow(u"looks", WS_POPUP | WS_VISIBLE, 600, 400, kWidth,
+                                               kHeight, nullptr, filled(RGB(30, 60, 160)));
+    HWND other = x11test::MakeRecordingWindow(u"other", WS_POPUP | WS_VISIBLE, 750, 400, 60, 40,
+                                              nullptr, filled(RGB(30, 60, 160)));
+    HWND child = x11test::MakeRecordingWindow(u"", WS_CHILD | WS_VISIBLE, 80, 40, 40, 40, window,
+                                              filled(RGB(20, 180, 60)));
+    ASSERT_NE(child, nullptr);
+    const unsigned long xid = X11WindowOf(window);
+    ASSERT_TRUE(ShowsColours(xid, kWidth, kHeight,
+                             {{POINT{10, 10}, 0xFF1E3CA0}, {POINT{100, 60}, 0xFF14B43C}}));
+    ASSERT_TRUE(ShowsColours(X11WindowOf(other), 60, 40, {{POINT{10, 10}, 0xFF1E3CA0}}));
+    x11test::WaitForWindowManager();
+    const std::shared_ptr<x11::TopLevel> topLevel = x11::TopLevelOf(window);
+    ASSERT_NE(topLevel, nullptr);
+    EXPECT_TRUE(topLevel->KeepsPixelsOf(child));
+    const auto drawFrom = [window](RECT rect, COLORREF colour) {
+        HDC dc = GetDC(window);
+        FillWith(dc, rect, colour);
+        ReleaseDC(window, dc);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        POINT point;
+        DWORD colour;
+    } cases[] = {
+        {"nothing changed", [] {}, {10, 10}, 0xFF1E3CA0},
+        {"drawn on the window's thread",
+         [&] {
+             drawFrom(RECT{0, 0, 20, 20}, RGB(250, 200, 0));
+         },
+         {10, 10},
+         0xFFFAC800},
+        {"drawn from another thread",
+         [&] { std::thread([&] {
+                   drawFrom(RECT{20, 0, 40, 20}, RGB(0, 120, 250));
+               }).join(); },
+         {30, 10},
+         0xFF0078FA},
+        {"a child destroyed and its place painted over",
+         [&] {
+             DestroyWindow(child);
+             InvalidateRect(window, nullptr, FALSE);
+         },
+         {100, 60},
+         0xFF1E3CA0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        test.change();
+        EXPECT_TRUE(ShowsColours(xid, kWidth, kHeight, {{test.point, test.colour}}));
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+        const std::uint64_t before = x11::PresentChecks();
+        for (int look = 0; look < 20; ++look) {
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+            PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+        }
+        EXPECT_EQ(x11::PresentChecks() - before, 0u);
+    }
+    EXPECT_FALSE(topLevel->KeepsPixelsOf(child));
+    DestroyWindow(other);
+    DestroyWindow(window);
 }
 
 // An echoed character and the status bar's cursor pane, far apart in a large window: the
