@@ -112,8 +112,9 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
             OffsetRect(&inParent, corner.x - place.left, corner.y - place.top);
             RECT inside{};
             if (scroll == nullptr || IntersectRect(&inside, &inParent, &source) != FALSE) {
+                // Its pixels moved with the rest: the place it leaves is the scroll's.
                 SetWindowPos(child, nullptr, corner.x + dx, corner.y + dy, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
             }
         }
     }

@@ -163,6 +163,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         moved = rect.left != found->rect.left || rect.top != found->rect.top;
         sized = rect.right - rect.left != found->rect.right - found->rect.left ||
                 rect.bottom - rect.top != found->rect.bottom - found->rect.top;
+        if ((moved || sized) && (flags & SWP_NOREDRAW) == 0) {
+            InvalidateUncoveredLocked(*found);
+        }
         found->rect = rect;
         if ((found->style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0) {
             found->normal = rect;
@@ -286,6 +289,9 @@ BOOL ShowWindow(HWND window, int command) {
             default:
                 SetLastError(ERROR_INVALID_PARAMETER);
                 return FALSE;
+        }
+        if ((before & WS_VISIBLE) != 0 && (style & WS_VISIBLE) == 0) {
+            InvalidateUncoveredLocked(*found);
         }
         found->style = style;
         wasVisible = (before & WS_VISIBLE) != 0;

@@ -188,6 +188,7 @@ BOOL DestroyWindow(HWND window) {
         const auto& queue = *found->thread;
         hadFocus = IsAmong(queue.focus, subtree);
         hadCapture = IsAmong(queue.capture, subtree);
+        InvalidateUncoveredLocked(*found);
         found->style &= ~WS_VISIBLE;
         SetHasUpdateLocked(*found, false);
     }

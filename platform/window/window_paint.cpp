@@ -49,6 +49,39 @@ RECT Subtract(const RECT& region, const RECT& rect) {
 
 }  // namespace
 
+namespace windowing {
+
+void InvalidateLocked(Window& window, const RECT* rect, bool erase) {
+    const RECT area = ClientAreaOf(window);
+    const RECT added = rect != nullptr ? Intersect(*rect, area) : area;
+    if (IsEmpty(added)) {
+        return;
+    }
+    if (window.hasUpdate) {
+        window.update =
+            RECT{std::min(window.update.left, added.left), std::min(window.update.top, added.top),
+                 std::max(window.update.right, added.right),
+                 std::max(window.update.bottom, added.bottom)};
+    } else {
+        window.update = added;
+        SetHasUpdateLocked(window, true);
+    }
+    window.erase = window.erase || erase;
+    WakeLocked(*window.thread);
+}
+
+void InvalidateUncoveredLocked(const Window& child) {
+    if (child.parent == nullptr || (child.style & WS_VISIBLE) == 0) {
+        return;
+    }
+    Window* parent = FindWindowLocked(child.parent);
+    if (parent != nullptr && (parent->style & WS_VISIBLE) != 0) {
+        InvalidateLocked(*parent, &child.rect, true);
+    }
+}
+
+}  // namespace windowing
+
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
@@ -56,22 +89,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     if (found == nullptr) {
         return FALSE;
     }
-    const RECT area = ClientAreaOf(*found);
-    const RECT added = rect != nullptr ? Intersect(*rect, area) : area;
-    if (IsEmpty(added)) {
-        return TRUE;
-    }
-    if (found->hasUpdate) {
-        found->update =
-            RECT{std::min(found->update.left, added.left), std::min(found->update.top, added.top),
-                 std::max(found->update.right, added.right),
-                 std::max(found->update.bottom, added.bottom)};
-    } else {
-        found->update = added;
-        SetHasUpdateLocked(*found, true);
-    }
-    found->erase = found->erase || erase != FALSE;
-    WakeLocked(*found->thread);
+    InvalidateLocked(*found, rect, erase != FALSE);
     return TRUE;
 }
 

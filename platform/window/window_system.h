@@ -226,6 +226,13 @@ bool IsAmong(HWND window, const std::vector<HWND>& windows);
 // Marks the window's client area as waiting for WM_PAINT or not, and its frame as waiting
 // for WM_NCPAINT or not, keeping the system's lists of the windows that wait (under the lock).
 void SetHasUpdateLocked(Window& window, bool waits);
+// Adds `rect` (client coordinates; null: the whole client area) to the window's update
+// region, to be erased when `erase`, and wakes its thread.
+void InvalidateLocked(Window& window, const RECT* rect, bool erase);
+// A visible child window is about to leave the part of its parent's client area it covers
+// (hidden, destroyed, moved or resized): that part of a visible parent is to be erased and
+// painted again, as nothing else may cover it.
+void InvalidateUncoveredLocked(const Window& child);
 void SetFrameDirtyLocked(Window& window, bool waits);
 // Takes the windows out of the table, their queues' messages, timers, focus and capture,
 // and the z-order; pending sends to them fail when served.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -305,6 +306,58 @@ TEST(RegisteredMessagesTest, NumbersAreStableCaseBlindAndDistinct) {
     EXPECT_EQ(RegisterWindowMessageW(u""), 0u);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegisterWindowMessageW(std::u16string(256, u'x').c_str()), 0u);
+}
+
+// A visible child that leaves part of its parent's client area (hidden, destroyed, moved or
+// resized) leaves that part to be erased and painted by the parent: nothing else may cover
+// it, and the child's last pixels would stay on the screen there.
+TEST_F(WindowLifetimeTest, AChildLeavingPartOfItsParentLeavesThatPartToPaint) {
+    struct Case {
+        const char* what;
+        std::function<void(HWND child)> leave;
+        bool parentPaints;
+    };
+    const Case cases[] = {
+        {"hidden", [](HWND child) { ShowWindow(child, SW_HIDE); }, true},
+        {"destroyed", [](HWND child) { DestroyWindow(child); }, true},
+        {"moved",
+         [](HWND child) { SetWindowPos(child, nullptr, 100, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         true},
+        {"made smaller",
+         [](HWND child) { SetWindowPos(child, nullptr, 0, 0, 20, 20, SWP_NOMOVE | SWP_NOZORDER); },
+         true},
+        {"moved without redrawing",
+         [](HWND child) {
+             SetWindowPos(child, nullptr, 100, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+         },
+         false},
+        {"raised",
+         [](HWND child) { SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        HWND parent = MakeRecordingWindow("parent", nullptr, WS_POPUP | WS_VISIBLE);
+        HWND child = MakeRecordingWindow("child", parent, WS_CHILD | WS_VISIBLE);
+        SetWindowPos(child, nullptr, 10, 20, 50, 40, SWP_NOZORDER);
+        PumpUntilIdle();
+        ASSERT_FALSE(GetUpdateRect(parent, nullptr, FALSE));
+
+        test.leave(child);
+        RECT update{};
+        EXPECT_EQ(GetUpdateRect(parent, &update, FALSE) != FALSE, test.parentPaints);
+        if (test.parentPaints) {
+            EXPECT_EQ(update.left, 10);
+            EXPECT_EQ(update.top, 20);
+            EXPECT_EQ(update.right, 60);
+            EXPECT_EQ(update.bottom, 60);
+            PAINTSTRUCT paint{};
+            BeginPaint(parent, &paint);
+            EXPECT_TRUE(paint.fErase);
+            EndPaint(parent, &paint);
+        }
+        DestroyWindow(parent);
+    }
 }
 
 }  // namespace
