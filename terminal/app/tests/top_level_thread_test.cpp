@@ -342,6 +342,14 @@ TEST_F(UnadoptedSessionTest, AMovedSessionEndsWhileTheWindowItLeftIsBlocked) {
     EXPECT_TRUE(PumpMessagesUntil([&] { return pipe->HasReportedEnd(); }, 5000));
 }
 
+// Puts `procedure` in front of the frame's own procedure, which `original` takes first.
+void SubclassFrame(platform::HWND frame, platform::WNDPROC procedure, platform::WNDPROC& original) {
+    original = reinterpret_cast<platform::WNDPROC>(
+        platform::GetWindowLongPtrW(frame, platform::GWLP_WNDPROC));
+    platform::SetWindowLongPtrW(frame, platform::GWLP_WNDPROC,
+                                reinterpret_cast<platform::LONG_PTR>(procedure));
+}
+
 // Window threads of this test's own, with the message boxes they show answered and noted.
 class WindowStartTest : public ConfigFolderTest {
 protected:
@@ -422,6 +430,29 @@ protected:
     static void UnregisterWholeFrameClass() {
         platform::UnregisterClassW(MainFrame::kWindowClassName, nullptr);
     }
+    // Shows a moved session (the probe's) in a new window of the whole frame, its frame
+    // subclassed with the probe's procedure, runs `body` with the frame, its thread, a
+    // virtual clock and the session, then closes the window.
+    template <class Probe>
+    void InProbedWholeFrame(
+        const std::function<void(platform::HWND, platform::DWORD, platform::VirtualClock&,
+                                 TermSession&)>& body) {
+        AddMovedProtocol();
+        YUnknownPointer<TermSession> session = MovingSession();
+        Probe::session = session.Get();
+        RegisterWholeFrameClass();
+        const platform::HWND frame = ShowInNewWindow(session);
+        if (frame != nullptr) {
+            const platform::DWORD threadId = platform::GetWindowThreadProcessId(frame, nullptr);
+            platform::VirtualClock clock;
+            SubclassFrame(frame, &Probe::Procedure, Probe::original);
+            body(frame, threadId, clock, *session.Get());
+            platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
+        }
+        ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
+        UnregisterWholeFrameClass();
+        EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
+    }
 
     QuietApp app_;
     TopLevelThreadList list_{platform::GetCurrentThreadId()};
@@ -497,14 +528,6 @@ TEST_F(WindowStartTest, AWindowOpenedWithAMovedSessionKeepsItsCursor) {
     EXPECT_EQ(session->GetScreen().GetCursorRow(), 1);
     EXPECT_EQ(session->GetScreen().GetCursorColumn(), 2);
     EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
-}
-
-// Puts `procedure` in front of the frame's own procedure, which `original` takes first.
-void SubclassFrame(platform::HWND frame, platform::WNDPROC procedure, platform::WNDPROC& original) {
-    original = reinterpret_cast<platform::WNDPROC>(
-        platform::GetWindowLongPtrW(frame, platform::GWLP_WNDPROC));
-    platform::SetWindowLongPtrW(frame, platform::GWLP_WNDPROC,
-                                reinterpret_cast<platform::LONG_PTR>(procedure));
 }
 
 // What the frame of the window below saw: the session's buffer is fed on the window's own
@@ -590,23 +613,15 @@ struct EchoWaitProbe {
 // until the echo has come and a frame's time has passed since it was shown (the server
 // takes the echo's frame meanwhile), or, when none comes, until the wait's time is up.
 TEST_F(WindowStartTest, ATypedKeysCommandUiUpdateWaitsForItsEcho) {
-    AddMovedProtocol();
-    YUnknownPointer<TermSession> session = MovingSession();
-    EchoWaitProbe::session = session.Get();
-    RegisterWholeFrameClass();
-    const platform::HWND frame = ShowInNewWindow(session);
-    if (frame != nullptr) {
-        const platform::DWORD threadId = platform::GetWindowThreadProcessId(frame, nullptr);
-        platform::VirtualClock clock;
-        SubclassFrame(frame, &EchoWaitProbe::Procedure, EchoWaitProbe::original);
-
+    InProbedWholeFrame<EchoWaitProbe>([&](platform::HWND frame, platform::DWORD threadId,
+                                          platform::VirtualClock& clock, TermSession& session) {
         // The echo comes and is shown at once; the update follows it a frame later, once.
         platform::PostMessageW(frame, EchoWaitProbe::kTypeMessage, 0, 0);
         EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
         EXPECT_EQ(EchoWaitProbe::updates, 0);
         platform::PostMessageW(frame, EchoWaitProbe::kFeedMessage, 0, 0);
         EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
-        EXPECT_EQ(session->GetStream()->GetBuffer().UnreadCount(), 0);
+        EXPECT_EQ(session.GetStream()->GetBuffer().UnreadCount(), 0);
         clock.Advance(WindowTermSurface::kOutputFrameMilliseconds - 1);
         EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
         EXPECT_EQ(EchoWaitProbe::updates, 0);
@@ -639,11 +654,7 @@ TEST_F(WindowStartTest, ATypedKeysCommandUiUpdateWaitsForItsEcho) {
         clock.Advance(1);
         EXPECT_TRUE(PumpMessagesUntil([] { return EchoWaitProbe::updates > 0; }, kEndMilliseconds));
         EXPECT_FALSE(EchoWaitProbe::fedAtFirstUpdate);
-        platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
-    }
-    ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
-    UnregisterWholeFrameClass();
-    EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
+    });
 }
 
 // What the frame of the window below saw of an echo's delivery: a key is typed, then its
@@ -753,15 +764,8 @@ struct StreamProbe {
 // for each receive pass: the passes whose output waits for the frame timer add none, the
 // frame they wait for one; a user's command is shown at once all the same.
 TEST_F(WindowStartTest, StreamedOutputUpdatesTheCommandUiOncePerShownFrame) {
-    AddMovedProtocol();
-    YUnknownPointer<TermSession> session = MovingSession();
-    StreamProbe::session = session.Get();
-    RegisterWholeFrameClass();
-    const platform::HWND frame = ShowInNewWindow(session);
-    if (frame != nullptr) {
-        const platform::DWORD threadId = platform::GetWindowThreadProcessId(frame, nullptr);
-        platform::VirtualClock clock;
-        SubclassFrame(frame, &StreamProbe::Procedure, StreamProbe::original);
+    InProbedWholeFrame<StreamProbe>([&](platform::HWND frame, platform::DWORD threadId,
+                                        platform::VirtualClock& clock, TermSession& session) {
         const auto settle = [&] {
             clock.Advance(WindowTermSurface::kOutputFrameLimitMilliseconds);
             EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
@@ -783,7 +787,7 @@ TEST_F(WindowStartTest, StreamedOutputUpdatesTheCommandUiOncePerShownFrame) {
                 return StreamProbe::updates == 2;
             },
             kEndMilliseconds));
-        EXPECT_EQ(session->GetStream()->GetBuffer().UnreadCount(), 0);
+        EXPECT_EQ(session.GetStream()->GetBuffer().UnreadCount(), 0);
 
         // A command while the output waits for its frame: its state is shown at once.
         settle();
@@ -796,11 +800,7 @@ TEST_F(WindowStartTest, StreamedOutputUpdatesTheCommandUiOncePerShownFrame) {
         platform::PostMessageW(frame, platform::WM_COMMAND, kNoSuchCommand, 0);
         EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
         EXPECT_EQ(StreamProbe::updates, 2);
-        platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
-    }
-    ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
-    UnregisterWholeFrameClass();
-    EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
+    });
 }
 
 // Output whose frame a paint of the window shows (the window uncovered, say) rather than the
@@ -808,15 +808,8 @@ TEST_F(WindowStartTest, StreamedOutputUpdatesTheCommandUiOncePerShownFrame) {
 // nothing else may come to the thread for a long while, and the status bar would show where
 // the cursor was before that output.
 TEST_F(WindowStartTest, OutputShownByAPaintOfTheWindowUpdatesTheCommandUi) {
-    AddMovedProtocol();
-    YUnknownPointer<TermSession> session = MovingSession();
-    StreamProbe::session = session.Get();
-    RegisterWholeFrameClass();
-    const platform::HWND frame = ShowInNewWindow(session);
-    if (frame != nullptr) {
-        const platform::DWORD threadId = platform::GetWindowThreadProcessId(frame, nullptr);
-        platform::VirtualClock clock;
-        SubclassFrame(frame, &StreamProbe::Procedure, StreamProbe::original);
+    InProbedWholeFrame<StreamProbe>([&](platform::HWND frame, platform::DWORD threadId,
+                                        platform::VirtualClock& clock, TermSession& session) {
         clock.Advance(WindowTermSurface::kOutputFrameLimitMilliseconds);
         EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
 
@@ -830,12 +823,8 @@ TEST_F(WindowStartTest, OutputShownByAPaintOfTheWindowUpdatesTheCommandUi) {
         StreamProbe::Uncover(frame);
         EXPECT_TRUE(platform::WaitForThreadIdle(threadId, kEndMilliseconds));
         EXPECT_EQ(StreamProbe::updates, 1);
-        EXPECT_EQ(session->GetStream()->GetBuffer().UnreadCount(), 0);
-        platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
-    }
-    ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
-    UnregisterWholeFrameClass();
-    EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
+        EXPECT_EQ(session.GetStream()->GetBuffer().UnreadCount(), 0);
+    });
 }
 
 }  // namespace
