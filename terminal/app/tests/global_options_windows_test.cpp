@@ -73,7 +73,7 @@ TEST_F(GlobalOptionsWindowsTest, AnOptionTurnedOffInTheDialogLeavesTheWindow) {
     environment["ONDREL_TEST_PIPE_PROGRAM"] = "printf 'Session %s\\r\\n$ ' \"$1\"; exec cat";
     AddSession("Alpha");
     OndrelProcess run(Arguments({"/S", "Alpha"}), environment);
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
     const ::Window frame = OndrelFrames().front();
     ASSERT_TRUE(TakeKeyboard(frame)) << run.ErrorOutput();
     const ::Window dialog = OpenGlobalOptions({frame});
@@ -81,7 +81,7 @@ TEST_F(GlobalOptionsWindowsTest, AnOptionTurnedOffInTheDialogLeavesTheWindow) {
     ExpectShowsReviewed(dialog, "global_options_general", kBlockTolerance);
     ClickAt(dialog, kStatusBarBoxX, kStatusBarBoxY);
     TypeKey(XK_Return);
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
 
     ExpectLooksReviewed(frame, "window_without_status_bar", kBlockTolerance);
     EXPECT_TRUE(CloseAndConfirm(frame));
@@ -97,7 +97,7 @@ TEST_F(GlobalOptionsWindowsTest, AnOptionChangedInOneInstanceReachesTheOther) {
     environment["ONDREL_TEST_PIPE_PROGRAM"] = "printf 'Session %s\\r\\n$ ' \"$1\"; exec cat";
     AddSession("Alpha");
     OndrelProcess first(Arguments({"/S", "Alpha"}), environment);
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << first.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(first));
     const ::Window firstFrame = OndrelFrames().front();
     OndrelProcess second(Arguments({"/S", "Alpha"}), environment);
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 2; })) << second.ErrorOutput();

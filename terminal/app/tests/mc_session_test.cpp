@@ -89,7 +89,7 @@ TEST_F(McSessionTest, McInTheDefaultSessionShowsItsPanelsWithJoinedFrames) {
         "' XDG_CONFIG_HOME='" + (home / ".config").string() +
         "' TZ=UTC TERM=vt100 exec script -qfec 'stty rows 24 cols 80; exec mc -u' /dev/null";
     OndrelProcess run(Arguments({"/S", "Files"}), environment);
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
     const ::Window frame = OndrelFrames().front();
     ExpectLooksReviewed(frame, "mc_panels", 24);
 

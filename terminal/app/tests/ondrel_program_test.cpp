@@ -166,7 +166,7 @@ TEST_F(OndrelProgramTest, OnlyATraceRunLeavesATraceFile) {
         fs::remove(traceFile);
         OndrelProcess run(Arguments(c.switches), Environment(true));
         ASSERT_TRUE(run.Started());
-        ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+        ASSERT_TRUE(ShowsOneFrame(run));
         CloseWindow(OndrelFrames().front());
         EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
         ASSERT_EQ(fs::exists(traceFile), c.traced);
@@ -273,7 +273,7 @@ TEST_F(OndrelProgramTest, TheWindowOpensAndClosingItEndsTheProgram) {
     ONDREL_REQUIRE_XSERVER();
     OndrelProcess run(Arguments({}), Environment(true));
     ASSERT_TRUE(run.Started());
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
     // The frame paints its background (the window colour), not the black of an empty
     // server.
     const ::Window frame = OndrelFrames().front();
@@ -294,7 +294,7 @@ TEST_F(OndrelProgramTest, NoMenuAndNoToolbarReachTheWindowWhichFitsItsTerminalWi
     const auto heightWith = [&](std::vector<std::string> switches) {
         switches.insert(switches.end(), {"/S", "Alpha"});
         OndrelProcess run(Arguments(std::move(switches)), environment);
-        EXPECT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+        EXPECT_TRUE(ShowsOneFrame(run));
         const int height = OndrelFrames().empty() ? 0 : SettledHeight(OndrelFrames().front());
         for (::Window frame : OndrelFrames()) {
             EXPECT_TRUE(CloseAndConfirm(frame)) << run.ErrorOutput();
@@ -314,7 +314,7 @@ TEST_F(OndrelProgramTest, ASessionRunsItsLocalProgramUntilTheWindowCloses) {
     ONDREL_REQUIRE_XSERVER();
     const fs::path said = root_ / "program.pid";
     OndrelProcess run(Arguments({"/S", "Local"}), LocalSessionSayingItsProgram(said));
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
     ASSERT_TRUE(WaitFor([&said] { return !ReadAll(said).empty(); })) << run.ErrorOutput();
     const pid_t program = std::stoi(ReadAll(said));
     EXPECT_EQ(kill(program, 0), 0);
@@ -335,7 +335,7 @@ TEST_F(OndrelProgramTest, WithSingleInstanceALaterStartLeavesItToTheRunningWindo
     std::ofstream(root_ / "config" / "global.ini", std::ios::app)
         << "D:\"Single Instance\"=00000001\r\n";
     OndrelProcess first(Arguments({"/S", "Local"}), environment);
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << first.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(first));
     const ::Window frame = OndrelFrames().front();
     OndrelProcess later(Arguments({}), environment);
     EXPECT_EQ(later.Wait(), 0) << later.ErrorOutput();
@@ -359,7 +359,7 @@ TEST_F(OndrelProgramTest, AutoSessionsOpenAtStartUpAndAMissingOneIsNamed) {
     ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
     platform::x11test::PressKeysym(0xff0d, true);
     platform::x11test::PressKeysym(0xff0d, false);
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
     ASSERT_TRUE(WaitFor([&said] { return !ReadAll(said).empty(); })) << run.ErrorOutput();
     ASSERT_TRUE(CloseAndConfirm(OndrelFrames().front())) << run.ErrorOutput();
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
@@ -422,7 +422,7 @@ TEST_F(OndrelProgramTest, ThreeSessionsOpenAsTabsOfOneWindowThatShowsTheirOutput
         arguments.insert(arguments.end(), {"/S", name});
     }
     OndrelProcess run(Arguments(arguments), environment);
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
     const ::Window frame = OndrelFrames().front();
     // The last tab opened is the active one, its output in the view; the tab bar names all
     // three.
@@ -445,7 +445,7 @@ TEST_F(OndrelProgramTest, AUtf8SessionShowsCharactersBeyondTheCodePageAsThemselv
         << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n"
            "S:\"Output Transformer Name\"=UTF-8\r\n";
     OndrelProcess run(Arguments({"/S", "Words"}), environment);
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
     const ::Window frame = OndrelFrames().front();
     ExpectFrameLooksReviewed(frame, "utf8_words");
 
@@ -463,7 +463,7 @@ TEST_F(OndrelProgramTest, ACommandOnAPseudoTerminalFindsOneThatEchoesWhatIsTyped
         said.string() + "; exec sleep 600");
     environment["ONDREL_TEST_PIPE_TERMINAL"] = "1";
     OndrelProcess run(Arguments({"/S", "Local"}), environment);
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
     const ::Window frame = OndrelFrames().front();
     ASSERT_TRUE(WaitFor([&] { return fs::exists(said); })) << run.ErrorOutput();
     ASSERT_TRUE(GiveKeyboardTo(frame));
@@ -486,7 +486,7 @@ TEST_F(OndrelProgramTest, KeysTypedJustBeforeTheFocusLeavesReachTheSession) {
     OndrelProcess run(
         Arguments({"/S", "Local"}),
         LocalSessionRunning("touch " + said.string() + "; exec cat > " + typed.string()));
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
     const ::Window frame = OndrelFrames().front();
     ASSERT_TRUE(WaitFor([&] { return fs::exists(said); })) << run.ErrorOutput();
     const ::Window other =
@@ -517,7 +517,7 @@ TEST_F(OndrelProgramTest, AWindowWhoseSessionDidNotConnectOffersTheConnectDialog
     std::ofstream(root_ / "config" / "Sessions" / "Other.ini")
         << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
     OndrelProcess run(Arguments({}), Environment(true));
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
     ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
     platform::x11test::PressKeysym(0xff1b, true);  // Escape closes the dialog
     platform::x11test::PressKeysym(0xff1b, false);
@@ -558,7 +558,7 @@ TEST_F(OndrelProgramTest, ASessionChosenInAConnectDialogOnlyStartOpensInAWindow)
     ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
         << chooser.ErrorOutput();
     ClickAt(OndrelWindows(Kind::Box).front(), 237, 297);  // Connect
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << chooser.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(chooser));
 
     CloseWindow(OndrelFrames().front());
     ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
@@ -583,7 +583,7 @@ TEST_F(OndrelProgramTest, AFirstSessionWithoutAUsableProtocolIsReportedAndNoWind
 TEST_F(OndrelProgramTest, ASecondStartWithTHandsItsCommandLineToTheRunningWindow) {
     ONDREL_REQUIRE_XSERVER();
     OndrelProcess first(Arguments({}), Environment(true));
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << first.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(first));
 
     // A line with nothing but "/T" names no host: the running window says so and opens
     // nothing.
@@ -605,7 +605,7 @@ TEST_F(OndrelProgramTest, ASecondStartWithTHandsItsCommandLineToTheRunningWindow
 TEST_F(OndrelProgramTest, ASecondStartWithTAndAnotherConfigurationFolderStartsOnItsOwn) {
     ONDREL_REQUIRE_XSERVER();
     OndrelProcess first(Arguments({}), Environment(true));
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << first.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(first));
     const fs::path other = root_ / "other config";
     fs::copy(root_ / "config", other, fs::copy_options::recursive);
 
@@ -622,7 +622,7 @@ TEST_F(OndrelProgramTest, ASecondStartWithTAndAnotherConfigurationFolderStartsOn
 TEST_F(OndrelProgramTest, ASecondStartWhileTheFirstDoesNotAnswerStartsOnItsOwn) {
     ONDREL_REQUIRE_XSERVER();
     OndrelProcess first(Arguments({}), Environment(true));
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << first.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(first));
     kill(first.Pid(), SIGSTOP);
 
     OndrelProcess second(Arguments({"/T"}), Environment(true));

@@ -84,6 +84,15 @@ std::vector<::Window> OndrelFrames() {
     return OndrelWindows(Kind::Frame);
 }
 
+::testing::AssertionResult ShowsOneFrame(OndrelProcess& run) {
+    if (WaitFor([] { return OndrelFrames().size() == 1; })) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << OndrelFrames().size() << " frames shown; the program "
+                                         << (run.HasEnded() ? "ended" : "still runs")
+                                         << "; its error output: \"" << run.ErrorOutput() << "\"";
+}
+
 unsigned long CenterPixel(::Window window) {
     Display* peer = Server().peer;
     XWindowAttributes attributes{};

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class OndrelProcess;
+
 namespace ondreltest {
 
 // Retries `done` until it holds or `limit` passes; returns whether it held.
@@ -28,6 +30,10 @@ bool WaitFor(const std::function<bool()>& done,
 enum class Kind { Frame, Box };
 std::vector<::Window> OndrelWindows(Kind kind);
 std::vector<::Window> OndrelFrames();
+
+// Waits until the program shows exactly one frame. A failure tells how many frames it shows,
+// whether it still runs, and what it wrote to its error output.
+::testing::AssertionResult ShowsOneFrame(::OndrelProcess& run);
 
 // The colour the server shows at the middle of the window.
 unsigned long CenterPixel(::Window window);

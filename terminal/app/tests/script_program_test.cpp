@@ -462,8 +462,7 @@ TEST_F(ScriptProgramTest, AHandedOverLineRunsItsScriptWithItsArgumentsInTheRunni
     std::map<std::string, std::string> environment = Environment(true);
     environment["ONDREL_TEST_PIPE_PROGRAM"] = Recorder();
     OndrelProcess first(Arguments({}), environment);
-    ASSERT_TRUE(WaitFor([] { return ondreltest::OndrelFrames().size() == 1; }))
-        << first.ErrorOutput();
+    ASSERT_TRUE(ondreltest::ShowsOneFrame(first));
 
     OndrelProcess second(Arguments({"/T", "/S", "Alpha", "/N", "Named", "/SCRIPT", script.string(),
                                     "/ARG", "hello", "/ARG", "two words"}),

@@ -35,7 +35,7 @@ TEST_F(SessionOptionsProgramTest, TheMenusSessionOptionsSavesItsPagesIntoTheSess
     std::ofstream(root_ / "config" / "global.ini", std::ios::app)
         << "D:\"Auto Save Options\"=00000001\r\n";
     OndrelProcess run(Arguments({"/S", "Local"}), environment);
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
     const ::Window frame = OndrelFrames().front();
     ClickAt(frame, 200, 200);
     TypeKey(XK_o, {XK_Alt_L});  // the Options menu
@@ -55,7 +55,7 @@ TEST_F(SessionOptionsProgramTest, TheMenusSessionOptionsSavesItsPagesIntoTheSess
     ClickAt(dialog, 90, 54);  // the Logon Actions page
     ExpectShowsReviewed(dialog, "session_options_dialog", 24);
     ClickAt(dialog, 403, 449);  // OK
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(ShowsOneFrame(run));
     EXPECT_TRUE(CloseAndConfirm(frame)) << run.ErrorOutput();
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
     const std::string saved = ReadAll(root_ / "config" / "Sessions" / "Local.ini");

@@ -72,7 +72,7 @@ protected:
             switches.insert(switches.end(), {"/S", name});
         }
         run_ = std::make_unique<OndrelProcess>(Arguments(switches), environment);
-        ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run_->ErrorOutput();
+        ASSERT_TRUE(ShowsOneFrame(*run_));
         frame_ = OndrelFrames().front();
         std::vector<std::string> sorted = names;
         std::sort(sorted.begin(), sorted.end());

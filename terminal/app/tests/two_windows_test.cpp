@@ -54,7 +54,7 @@ protected:
             switches.insert(switches.end(), {"/S", name});
         }
         run_ = std::make_unique<OndrelProcess>(Arguments(switches), environment);
-        ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run_->ErrorOutput();
+        ASSERT_TRUE(ShowsOneFrame(*run_));
         first_ = OndrelFrames().front();
         ASSERT_TRUE(WaitFor([this] { return Runs("Alpha") && Runs("Beta") && Runs("Gamma"); }))
             << run_->ErrorOutput();
