@@ -60,24 +60,23 @@ HWND GetWindow(HWND window, UINT relation) {
     if (found == nullptr) {
         return nullptr;
     }
+    const auto& siblings = SiblingsLocked(*found);
     switch (relation) {
-        case GW_HWNDFIRST: {
-            const auto& siblings = SiblingsLocked(*found);
+        case GW_HWNDFIRST:
             return siblings.empty() ? nullptr : siblings.front();
-        }
-        case GW_HWNDLAST: {
-            const auto& siblings = SiblingsLocked(*found);
+        case GW_HWNDLAST:
             return siblings.empty() ? nullptr : siblings.back();
-        }
-        case GW_HWNDNEXT: {
-            const auto& siblings = SiblingsLocked(*found);
-            const auto place = std::find(siblings.begin(), siblings.end(), window);
-            return place == siblings.end() || place + 1 == siblings.end() ? nullptr : *(place + 1);
-        }
+        case GW_HWNDNEXT:
         case GW_HWNDPREV: {
-            const auto& siblings = SiblingsLocked(*found);
+            // Only these two look for the window among its siblings.
             const auto place = std::find(siblings.begin(), siblings.end(), window);
-            return place == siblings.end() || place == siblings.begin() ? nullptr : *(place - 1);
+            if (place == siblings.end()) {
+                return nullptr;
+            }
+            if (relation == GW_HWNDNEXT) {
+                return place + 1 == siblings.end() ? nullptr : *(place + 1);
+            }
+            return place == siblings.begin() ? nullptr : *(place - 1);
         }
         case GW_OWNER:
             return found->owner;
