@@ -88,9 +88,10 @@ HRESULT DoDragDrop(IDataObject* data, DWORD allowedEffects, DWORD* effect);
 // With the left button down (as the calling thread's key state says) on a window of the
 // calling thread, else FALSE at once: captures the mouse and
 // follows it until it leaves the kDragWidth x kDragHeight rectangle centred on `point`
-// (screen coordinates), TRUE; or until the left button is released, Escape is pressed or
-// WM_QUIT is pending, FALSE. Mouse and keyboard messages are consumed meanwhile; other
-// messages wait. The capture is released at the end.
+// (screen coordinates), TRUE; or until the left button is released (also where the thread
+// does not hear it: the input has it up), Escape is pressed or WM_QUIT is pending, FALSE.
+// Mouse and keyboard messages are consumed meanwhile, keys only while the button is down;
+// other messages wait. The capture is released at the end.
 BOOL DragDetect(HWND window, POINT point);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "platform/framework/drag_drop.h"
+#include "platform/framework/drag_drop_targets.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -38,8 +39,12 @@ BOOL DragDetect(HWND window, POINT point) {
     DetectStep step = DetectStep::Going;
     while (step == DetectStep::Going) {
         MSG message{};
-        if (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE) ||
-            PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        if (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+            step = DetectStepOf(message, point);
+        } else if (drag_drop::ReleasedElsewhere(MK_LBUTTON)) {
+            // No release will come: the keys typed since are not the detection's to take.
+            step = DetectStep::NoDrag;
+        } else if (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
             step = DetectStepOf(message, point);
         } else if (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
             step = DetectStep::NoDrag;

@@ -133,16 +133,6 @@ bool IsMouseMessage(UINT message) {
     return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
 }
 
-// Whether the buttons came up where this thread does not hear it: the input has them up
-// and no mouse input waits for the thread (a window system that could not give the capture
-// the whole screen sends the release to the window under the pointer, which may be another
-// thread's).
-bool ReleasedElsewhere(DWORD startButtons) {
-    MSG waiting{};
-    return (ButtonsDown(&GetAsyncKeyState) & startButtons) == 0 &&
-           PeekMessageW(&waiting, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE) == FALSE;
-}
-
 // Runs the loop until the drag drops (true) or is cancelled (false).
 bool RunDragLoop(DragSession& session, HWND tracker, DWORD startButtons, DWORD* effect) {
     POINT cursor{};
@@ -153,7 +143,7 @@ bool RunDragLoop(DragSession& session, HWND tracker, DWORD startButtons, DWORD* 
             *effect = session.Drop();
             return true;
         }
-        if (ReleasedElsewhere(startButtons)) {
+        if (drag_drop::ReleasedElsewhere(startButtons)) {
             // It drops where the pointer was released.
             GetCursorPos(&cursor);
             session.Follow(cursor);
@@ -187,6 +177,12 @@ bool RunDragLoop(DragSession& session, HWND tracker, DWORD startButtons, DWORD* 
 }
 
 }  // namespace
+
+bool drag_drop::ReleasedElsewhere(DWORD buttons) {
+    MSG waiting{};
+    return (ButtonsDown(&GetAsyncKeyState) & buttons) == 0 &&
+           PeekMessageW(&waiting, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE) == FALSE;
+}
 
 HRESULT DoDragDrop(IDataObject* data, DWORD allowedEffects, DWORD* effect) {
     constexpr DWORD kEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;

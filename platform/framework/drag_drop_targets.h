@@ -1,5 +1,5 @@
-// The drop targets registered on windows, and the way a drag reaches a target on its own
-// thread (internal to drag and drop).
+// The drop targets registered on windows, the way a drag reaches a target on its own thread,
+// and a release that the drag's thread did not hear (internal to drag and drop).
 #pragma once
 
 #include <functional>
@@ -25,5 +25,11 @@ HWND MakeMessageWindow(const char16_t* className, WNDPROC procedure);
 // Runs `call` on the thread behind `caller`; false when that thread could not be reached
 // (it ended, say).
 bool CallOnTargetThread(HWND caller, const std::function<void()>& call);
+
+// Whether the buttons (MK_LBUTTON, MK_RBUTTON, MK_MBUTTON) came up where the calling thread
+// does not hear it: the input has them up and no mouse input waits for the thread (a window
+// system that could not give the capture the whole screen sends the release to the window
+// under the pointer, which may be another thread's).
+bool ReleasedElsewhere(DWORD buttons);
 
 }  // namespace platform::drag_drop

@@ -436,5 +436,35 @@ TEST(DragDetectTest, APressBecomesADragOnlyOnceThePointerLeavesTheDragRectangle)
     test::MessageLog::Get().Clear();
 }
 
+// The release went to another thread's window (the capture did not hold the whole screen):
+// the detection ends without a drag, and the keys typed after it stay for the focus window.
+TEST(DragDetectTest, AReleaseHeardOnlyByAnotherThreadEndsTheDetectionAndLeavesTheKeys) {
+    HWND window = MakeDragWindow(0, 100);
+    HWND other = nullptr;
+    test::LoopThread otherThread([&other] { other = MakeDragWindow(1000, 100); });
+    InjectMouseInput(window, WM_LBUTTONDOWN, 10, 10);
+    PumpUntilIdle();
+    otherThread.Run([&other] { InjectMouseInput(other, WM_LBUTTONUP, 10, 10); });
+    KeyInput('B', true);
+    KeyInput(VK_ESCAPE, true);  // what would end a detection that took the keys
+
+    EXPECT_FALSE(DragDetect(window, POINT{kScreenX + 10, 10}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    MSG key{};
+    ASSERT_TRUE(PeekMessageW(&key, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+    EXPECT_EQ(key.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(key.wParam, static_cast<WPARAM>('B'));
+
+    KeyInput('B', false);
+    KeyInput(VK_ESCAPE, false);
+    PumpUntilIdle();
+    otherThread.Run([&other] {
+        PumpUntilIdle();
+        DestroyWindow(other);
+    });
+    DestroyWindow(window);
+    test::MessageLog::Get().Clear();
+}
+
 }  // namespace
 }  // namespace platform

@@ -124,11 +124,12 @@ protected:
         return names;
     }
 
-    // Types the letter and says which session's program got it ("" when none did).
+    // Types the letter and says which session's program got it. When none did, it says so
+    // and what each session's program got.
     std::string SessionTyping(char letter) {
         TypeText(std::string(1, letter));
         std::string typedInto;
-        WaitFor(
+        const bool got = WaitFor(
             [&] {
                 for (const auto& entry : fs::directory_iterator(root_)) {
                     if (entry.path().extension() == ".typed" &&
@@ -140,6 +141,15 @@ protected:
                 return false;
             },
             std::chrono::seconds(10));
+        if (!got) {
+            typedInto = "none; typed so far:";
+            for (const auto& entry : fs::directory_iterator(root_)) {
+                if (entry.path().extension() == ".typed") {
+                    typedInto +=
+                        " " + entry.path().stem().string() + " \"" + ReadAll(entry.path()) + "\"";
+                }
+            }
+        }
         return typedInto;
     }
 
