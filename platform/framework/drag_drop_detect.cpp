@@ -39,12 +39,11 @@ BOOL DragDetect(HWND window, POINT point) {
     DetectStep step = DetectStep::Going;
     while (step == DetectStep::Going) {
         MSG message{};
-        if (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-            step = DetectStepOf(message, point);
-        } else if (drag_drop::ReleasedElsewhere(MK_LBUTTON)) {
+        if (drag_drop::ReleasedElsewhere(MK_LBUTTON)) {
             // No release will come: the keys typed since are not the detection's to take.
             step = DetectStep::NoDrag;
-        } else if (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        } else if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
+            // The input in the order it came: a release goes before the keys typed after it.
             step = DetectStepOf(message, point);
         } else if (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
             step = DetectStep::NoDrag;

@@ -88,8 +88,9 @@ BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    const Retrieved result = Retrieve(message, Filter{window, filterMin, filterMax},
-                                      (removeFlags & PM_REMOVE) != 0, false, true);
+    const bool inputOnly = (removeFlags & PM_QS_INPUT) == PM_QS_INPUT;
+    const Retrieved result = Retrieve(message, Filter{window, filterMin, filterMax, inputOnly},
+                                      (removeFlags & PM_REMOVE) != 0, false, !inputOnly);
     return result == Retrieved::Message || result == Retrieved::Quit ? TRUE : FALSE;
 }
 

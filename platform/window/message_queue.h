@@ -44,7 +44,8 @@ namespace platform {
 // window filter that is not a window, else a non-zero value.
 BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax);
 // Takes a message without waiting (PM_REMOVE) or looks at it (PM_NOREMOVE); FALSE when
-// nothing matches. Sent messages are served in either case.
+// nothing matches. With PM_QS_INPUT only the input is looked at. Sent messages are served
+// in either case.
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 // Waits until something can be retrieved (serving sent messages meanwhile).
 BOOL WaitMessage();

@@ -187,8 +187,10 @@ void AddressKeyInputLocked(ThreadQueue& queue) {
 // message was taken from the input and its window is to choose the cursor first.
 std::optional<MSG> TakeLocked(ThreadQueue& queue, const Filter& filter, bool remove,
                               bool includeQuit, ULONGLONG now, bool* setsCursor = nullptr) {
-    if (auto message = TakeFrom(queue.posted, filter, remove)) {
-        return message;
+    if (!filter.inputOnly) {
+        if (auto message = TakeFrom(queue.posted, filter, remove)) {
+            return message;
+        }
     }
     AddressKeyInputLocked(queue);
     if (auto message = TakeFrom(queue.input, filter, remove)) {
@@ -200,6 +202,9 @@ std::optional<MSG> TakeLocked(ThreadQueue& queue, const Filter& filter, bool rem
             }
         }
         return message;
+    }
+    if (filter.inputOnly) {
+        return std::nullopt;
     }
     if (includeQuit && QuitMatches(queue, filter)) {
         if (remove) {
@@ -315,14 +320,15 @@ Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, b
         // source and the frames hold: what they have waits for the retrieval that takes it,
         // which reads them first. So the common look before each take (the message loop's)
         // costs no read of the source.
-        const bool postedFirst = !remove && TakeFrom(queue->posted, filter, false).has_value();
+        const bool postedFirst =
+            !remove && !filter.inputOnly && TakeFrom(queue->posted, filter, false).has_value();
         if (queue->source && !postedFirst) {
             FetchFromSourceLocked(guard, *queue);
         }
         if (ServeSentLocked(guard, *queue)) {
             continue;
         }
-        if (!postedFirst && PaintFrameLocked(guard, *queue, filter)) {
+        if (!postedFirst && !filter.inputOnly && PaintFrameLocked(guard, *queue, filter)) {
             continue;
         }
         if (filter.window != nullptr && filter.window != kThreadMessagesOnly &&

@@ -125,6 +125,8 @@ constexpr WPARAM SIZE_MAXIMIZED = 2;
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 constexpr UINT PM_NOYIELD = 0x0002;
+// Only the input (key and mouse messages), in the order it came; sent messages are served.
+constexpr UINT PM_QS_INPUT = 0x04070000;
 
 // SendMessageTimeoutW options. SMTO_BLOCK keeps the sender from serving sends aimed at it
 // while it waits; the others are accepted and change nothing here.

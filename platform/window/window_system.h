@@ -37,6 +37,7 @@ struct Filter {
     HWND window = nullptr;  // null: all; (HWND)-1: thread messages only
     UINT min = 0;
     UINT max = 0;
+    bool inputOnly = false;  // only the key and mouse input (PM_QS_INPUT)
 };
 
 // A message sent to a window of another thread, shared by the sender and the receiver.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "clipboard_test_support.h"
@@ -13,6 +15,7 @@
 #include "platform/framework/view.h"
 #include "platform/window/tests/window_test_support.h"
 #include "platform/window/window.h"
+#include "platform/window/window_backend.h"
 #include "platform/window/window_test_hooks.h"
 
 namespace platform {
@@ -432,6 +435,50 @@ TEST(DragDetectTest, APressBecomesADragOnlyOnceThePointerLeavesTheDragRectangle)
     }
     // Without the button down there is no drag to detect.
     EXPECT_FALSE(DragDetect(window, POINT{kScreenX + 10, 10}));
+    DestroyWindow(window);
+    test::MessageLog::Get().Clear();
+}
+
+// A source that brings what came while the thread was busy at its `deliverAt`-th read, as a
+// display connection does; until then it says that input waits to be read.
+class LateInputSource final : public MessageSource {
+public:
+    LateInputSource(int deliverAt, std::function<void()> deliver)
+        : deliverAt_(deliverAt), deliver_(std::move(deliver)) {}
+    void Fetch() override {
+        if (++reads_ == deliverAt_) {
+            deliver_();
+        }
+    }
+    bool Idle() override { return reads_ < deliverAt_; }
+    int Descriptor() const override { return -1; }
+
+private:
+    int reads_ = 0;
+    int deliverAt_;
+    std::function<void()> deliver_;
+};
+
+// The release and a key typed after it are read together, whichever look of the detection
+// reads them: the detection ends at the release, and the key stays for the focus window.
+TEST(DragDetectTest, AKeyReadWithTheReleaseIsLeftForTheFocusWindow) {
+    HWND window = MakeDragWindow(0, 100);
+    for (int read = 1; read <= 4; ++read) {
+        SCOPED_TRACE(read);
+        InjectMouseInput(window, WM_LBUTTONDOWN, 10, 10);
+        PumpUntilIdle();
+        SetThreadMessageSource(std::make_shared<LateInputSource>(read, [window] {
+            InjectMouseInput(window, WM_LBUTTONUP, 10, 10);
+            KeyInput('B', true);
+        }));
+        EXPECT_FALSE(DragDetect(window, POINT{kScreenX + 10, 10}));
+        SetThreadMessageSource(nullptr);
+        MSG key{};
+        ASSERT_TRUE(PeekMessageW(&key, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+        EXPECT_EQ(key.wParam, static_cast<WPARAM>('B'));
+        KeyInput('B', false);
+        PumpUntilIdle();
+    }
     DestroyWindow(window);
     test::MessageLog::Get().Clear();
 }

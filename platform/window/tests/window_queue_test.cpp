@@ -112,6 +112,34 @@ TEST_F(WindowQueueTest, FiltersSelectByRangeAndWindow) {
     EXPECT_EQ(Drain(), (std::vector<std::string>{"WM_USER+1 1", "WM_CLOSE 5"}));
 }
 
+// A look at the input alone takes the keys and the mouse in the order they came, and leaves
+// the posted messages, the quit, the paints and the timers for the next retrieval.
+TEST_F(WindowQueueTest, ALookAtTheInputAloneTakesItInOrderAndLeavesTheRest) {
+    VirtualClock clock;
+    HWND window = Make("w");
+    ShowWindow(window, SW_SHOW);  // needs a paint
+    SetTimer(window, 7, 100, nullptr);
+    clock.Advance(100);
+    PostMessageW(window, WM_USER + 1, 1, 0);
+    PostQuitMessage(3);
+    ASSERT_TRUE(InjectMouseInput(window, WM_LBUTTONDOWN, 5, 5));
+    ASSERT_TRUE(InjectKeyInput(GetCurrentThreadId(), 'A', true));
+    ASSERT_TRUE(InjectMouseInput(window, WM_LBUTTONUP, 5, 5));
+
+    std::vector<std::string> input;
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
+        input.push_back(MessageLog::MessageName(message.message));
+    }
+    // 514: WM_LBUTTONUP, which the log does not name.
+    EXPECT_EQ(input, (std::vector<std::string>{"WM_LBUTTONDOWN", "WM_KEYDOWN", "514"}));
+    EXPECT_EQ(Drain(),
+              (std::vector<std::string>{"WM_USER+1 1", "18 3", "WM_PAINT 0", "WM_TIMER 7"}));
+    InjectKeyInput(GetCurrentThreadId(), 'A', false);
+    Drain();
+    KillTimer(window, 7);
+}
+
 TEST_F(WindowQueueTest, WindowFilterTakesChildrenToo) {
     HWND parent = Make("parent");
     HWND child = MakeRecordingWindow("child", parent, WS_CHILD);
