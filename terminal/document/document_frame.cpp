@@ -15,7 +15,10 @@ IFrameDocument::IdleState DocumentFrame::GetActiveIdleState() {
 }
 
 void DocumentFrame::HomeActiveCursor() {
-    if (TermSession* session = document_.GetActiveSession()) {
+    // Output shown before the window's first activation (which a window manager may give
+    // late) has placed the cursor where the next output continues.
+    TermSession* session = document_.GetActiveSession();
+    if (session != nullptr && !session->HasShownOutput()) {
         TermScreen& screen = session->GetScreen();
         screen.SetCursorRow(0);
         screen.SetCursorColumn(0, true);

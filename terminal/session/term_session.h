@@ -147,6 +147,8 @@ public:
     void Disconnect() override;
     bool IsSftpTab() override { return sftpTab_; }
     bool HasConnectedOnce() const { return connectedOnce_; }
+    // Whether received bytes have gone through the emulator onto the screen.
+    bool HasShownOutput() const { return outputShown_; }
     bool WasDisconnectRequested() const override { return disconnectRequested_; }
 
     // --- Reconnecting and the idle checks (term_session_reconnect.cpp) ----------------------
@@ -349,6 +351,7 @@ private:
     ZmodemStartDetector zmodem_;
     std::atomic<int> busyCount_{0};
     int lastAppendCount_ = -1;
+    bool outputShown_ = false;
     // A typed send whose echo is awaited: when it went, and the buffer's append count then.
     bool echoAwaited_ = false;
     bool typedEchoTaken_ = false;

@@ -154,6 +154,7 @@ void TermSession::PumpReceivedData(bool drain) {
         if (transfers_.TakeStripPass()) {
             buffer.StripCancelAndBackspace();
         }
+        outputShown_ = true;
         RunEmulator(*stream.Get());
     }
     if (zmodemStart) {

@@ -44,7 +44,8 @@ public:
     };
     virtual IdleState GetActiveIdleState() = 0;
     // The window shows for the first time: the active session's cursor goes home (row 0,
-    // column 0). Not asked for a window opened with a session moved from another window.
+    // column 0), unless the session has shown output already. Not asked for a window opened
+    // with a session moved from another window.
     virtual void HomeActiveCursor() = 0;
 
 protected:
