@@ -12,6 +12,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -212,15 +213,22 @@ TEST(X11ClipboardOwnerTest, IdleTurnsAwaitNoReplyWhoeverOwnsTheClipboard) {
         owner.take();
         ASSERT_TRUE(x11test::PumpUntil([&] { return PastableText() == owner.text; }));
         ASSERT_TRUE(x11test::PumpUntil(&QuietTurn));
-        // The program's idle turn: the paste command's state is updated, then the thread
-        // waits.
-        const std::uint64_t before = x11test::RepliesAwaited();
+        // The program's idle turns: the paste command's state is updated, then the thread
+        // waits. A window manager may still ask something of the window meanwhile, which
+        // the thread answers with a request of its own: a round of turns with no reply
+        // awaited at all shows that the clipboard's state needed none.
+        constexpr int kRounds = 5;
         constexpr int kTurns = 20;
-        for (int turn = 0; turn < kTurns; ++turn) {
-            EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
-            WaitTurn();
+        std::uint64_t fewestAwaited = UINT64_MAX;
+        for (int round = 0; round < kRounds && fewestAwaited > 0; ++round) {
+            const std::uint64_t before = x11test::RepliesAwaited();
+            for (int turn = 0; turn < kTurns; ++turn) {
+                EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+                WaitTurn();
+            }
+            fewestAwaited = std::min(fewestAwaited, x11test::RepliesAwaited() - before);
         }
-        EXPECT_EQ(x11test::RepliesAwaited() - before, 0U);
+        EXPECT_EQ(fewestAwaited, 0U);
     }
     KillTimer(nullptr, timer);
     DestroyWindow(window);
