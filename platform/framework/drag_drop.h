@@ -90,8 +90,8 @@ HRESULT DoDragDrop(IDataObject* data, DWORD allowedEffects, DWORD* effect);
 // follows it until it leaves the kDragWidth x kDragHeight rectangle centred on `point`
 // (screen coordinates), TRUE; or until the left button is released (also where the thread
 // does not hear it: the input has it up), Escape is pressed or WM_QUIT is pending, FALSE.
-// Mouse and keyboard messages are consumed meanwhile, keys only while the button is down;
-// other messages wait. The capture is released at the end.
+// Mouse and keyboard messages are consumed meanwhile in the order they came (a key typed
+// after the release stays queued); other messages wait. The capture is released at the end.
 BOOL DragDetect(HWND window, POINT point);
 
 }  // namespace platform
