@@ -143,6 +143,13 @@ bool CloseAndConfirm(::Window frame) {
     if (!WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) {
         return false;
     }
+    // Answered once the question has the keyboard, as a person answers what shows in front:
+    // a key typed while a loaded window manager still had to give it the focus went to the
+    // frame, which takes none while it asks.
+    const ::Window question = OndrelWindows(Kind::Box).front();
+    if (!WaitFor([question] { return KeyboardWindow() == question; })) {
+        return false;
+    }
     TypeKey(XK_Return);
     return true;
 }

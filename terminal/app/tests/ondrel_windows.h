@@ -48,7 +48,9 @@ void ExpectShowsReviewed(::Window window, const std::string& name, int tolerance
 
 // Asks the window to close as a window manager does when the user closes it.
 void CloseWindow(::Window frame);
-// Closes a window with connected sessions: it asks first, and Enter takes the default, Yes.
+// Closes a window with connected sessions: it asks first, and Enter takes the default, Yes,
+// once the question has the keyboard. False when no question showed or it never got the
+// keyboard.
 bool CloseAndConfirm(::Window frame);
 // Clicks the window at a point of it (with the left button unless told), which gives it the
 // keyboard as a window manager would; returns once the server has let the click through.
