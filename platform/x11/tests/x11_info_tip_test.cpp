@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -121,8 +122,9 @@ TEST(X11InfoTipTest, ATreesInfoTipShowsPaintedAndGoesWhenThePointerLeaves) {
     ASSERT_NE(tip, nullptr);
     // Longer than any wait below: a tip that goes did so because the pointer left.
     SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+    // The item goes in the rectangle's first bytes (copied: a RECT is no HTREEITEM).
     RECT label{};
-    *reinterpret_cast<HTREEITEM*>(&label) = hovered;
+    std::memcpy(&label, &hovered, sizeof hovered);
     ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
     POINT point{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
     ClientToScreen(tree, &point);
