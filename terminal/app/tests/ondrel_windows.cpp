@@ -236,6 +236,12 @@ void OndrelRunTest::SetUp() {
     // The Default session uses the tests' plug-in.
     std::ofstream(root_ / "config" / "Sessions" / "Default.ini")
         << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n";
+    // The clipboard starts empty, whatever test ran before (the Paste button shows in the
+    // pictures): a client that an earlier test left owning it gives it up.
+    if (Display* peer = Server().peer) {
+        XSetSelectionOwner(peer, XInternAtom(peer, "CLIPBOARD", False), None, CurrentTime);
+        XSync(peer, False);
+    }
 }
 
 void OndrelRunTest::TearDown() {

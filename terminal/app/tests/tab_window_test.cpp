@@ -43,12 +43,6 @@ protected:
     void SetUp() override {
         OndrelRunTest::SetUp();
         fs::create_directories(root_ / "running");
-        // The clipboard starts empty (the Paste button shows in the pictures): a client an
-        // earlier test left owning it gives it up.
-        if (Display* peer = platform::x11test::Server().peer) {
-            XSetSelectionOwner(peer, XInternAtom(peer, "CLIPBOARD", False), None, CurrentTime);
-            XSync(peer, False);
-        }
     }
 
     // Starts the program with the sessions as tabs of one window; each session's program
