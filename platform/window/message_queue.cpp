@@ -90,7 +90,7 @@ BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     const bool inputOnly = (removeFlags & PM_QS_INPUT) == PM_QS_INPUT;
     const Retrieved result = Retrieve(message, Filter{window, filterMin, filterMax, inputOnly},
-                                      (removeFlags & PM_REMOVE) != 0, false, !inputOnly);
+                                      (removeFlags & PM_REMOVE) != 0, false, true);
     return result == Retrieved::Message || result == Retrieved::Quit ? TRUE : FALSE;
 }
 
