@@ -21,7 +21,9 @@
 #   sh terminal/view/bench/view_bench.sh build-rel/tests/ondrel_program
 #
 # A second argument "typing" runs the typing latency alone. VIEW_BENCH_PEERS names the peers
-# to run (as "xterm mlterm"; all four by default), VIEW_BENCH_KEYS the keys typed (200).
+# to run (as "xterm mlterm"; all four by default), VIEW_BENCH_KEYS the keys typed (200),
+# VIEW_BENCH_WRAP a command that starts the terminals of the typing run (key_instructions.sh
+# starts them under callgrind).
 set -eu
 
 folder=${1:-build/tests/ondrel_program}
@@ -66,8 +68,9 @@ ondrel_setup "$work"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 
-# The terminals run through $timed: nothing, or run_timed writing their times.
-timed=
+# The terminals run through $timed: VIEW_BENCH_WRAP while they are typed into, run_timed
+# writing their times while they show the streams.
+timed=${VIEW_BENCH_WRAP:-}
 # Runs Ondrel titled $1 at the size $2 (COLSxROWS) on the shell command $3, in a session of
 # that name that closes when the command ends.
 ondrel() {
