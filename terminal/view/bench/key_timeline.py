@@ -11,8 +11,14 @@ in microseconds:
   write    the terminal woken until it wakes the far end with the key (the far end: a task
            that is neither the server nor the terminal, such as cat or the kernel worker
            of a pseudo-terminal);
-  echo     the write until the terminal wakes the server with the echo's drawing;
-  shown    that until the server wakes key_latency with the change;
+  echo     the write until the terminal wakes the server with the echo's drawing, in three
+           parts (over the keys where the far end woke a thread of the terminal):
+  far        the write until the far end wakes a thread of the terminal with the echo;
+  reader     that thread woken until it wakes another thread of the terminal (a reader
+             thread handing the bytes to the window's thread); 0 where it draws itself
+             or where the window's thread was awake already;
+  window     that until the drawing;
+  shown    the drawing until the server wakes key_latency with the change;
   total    the press until key_latency is woken;
   cpu      the terminal's running time (all its threads) from its wake to its drawing:
            the work on the key's way, against the time it waits for the far end.
@@ -47,8 +53,8 @@ def read_events(path):
             if event in ('sched:sched_waking', 'sched:sched_wakeup'):
                 target = WAKE.search(rest)
                 if target:
-                    events.append(('wake', float(time), comm, int(pid), target.group(1),
-                                   int(target.group(2))))
+                    events.append(('wake', float(time), comm, int(pid), int(tid),
+                                   target.group(1), int(target.group(2))))
             elif event == 'sched:sched_switch':
                 switch = SWITCH.search(rest)
                 if switch:
@@ -81,7 +87,7 @@ def keys_of(events, process, terminal):
     for event in events:
         if event[0] != 'wake':
             continue
-        _, time, waker, waker_pid, target, target_tid = event
+        _, time, waker, waker_pid, waker_tid, target, target_tid = event
         if waker == 'key_latency' and target == 'Xvfb':
             if time - last_press_wake > QUIET:
                 key = {'press': time}
@@ -100,6 +106,16 @@ def keys_of(events, process, terminal):
         elif 'drawn' not in key:
             if waker_pid == key['pid'] and target == 'Xvfb':
                 key['drawn'] = time
+            elif 'reached' not in key:
+                # Timers fire in the idle task (pid 0); the server and key_latency bring
+                # the key's release, not the echo.
+                if (process.get(target_tid) == key['pid'] and waker_pid not in (key['pid'], 0)
+                        and waker not in ('Xvfb', 'key_latency')):
+                    key['reached'] = time
+                    key['reader'] = target_tid
+            elif 'handed' not in key:
+                if waker_tid == key['reader'] and process.get(target_tid) == key['pid']:
+                    key['handed'] = time
         elif 'shown' not in key:
             if waker == 'Xvfb' and target == 'key_latency':
                 key['shown'] = time
@@ -113,6 +129,7 @@ def report(events, process, terminal):
     if not whole:
         print(f'{terminal}: no key seen whole ({len(keys)} keys)')
         return
+    reached = [k for k in whole if 'reached' in k]
     spans = {}
     for k in whole:
         if k['pid'] not in spans:
@@ -121,14 +138,17 @@ def report(events, process, terminal):
         'key': [k['woken'] - k['press'] for k in whole],
         'write': [k['write'] - k['woken'] for k in whole],
         'echo': [k['drawn'] - k['write'] for k in whole],
+        'far': [k['reached'] - k['write'] for k in reached],
+        'reader': [k.get('handed', k['reached']) - k['reached'] for k in reached],
+        'window': [k['drawn'] - k.get('handed', k['reached']) for k in reached],
         'shown': [k['shown'] - k['drawn'] for k in whole],
         'total': [k['shown'] - k['press'] for k in whole],
         'cpu': [cpu_within(spans[k['pid']], k['woken'], k['drawn']) for k in whole],
     }
     figures = '  '.join(f'{name} {statistics.median(values) * 1e6:.0f}'
-                        for name, values in steps.items())
-    print(f'{terminal}: {figures}  (us, median of {len(whole)} keys; '
-          f'left out {len(keys) - len(whole)})')
+                        for name, values in steps.items() if values)
+    print(f'{terminal}: {figures}  (us, median of {len(whole)} keys, of {len(reached)} for '
+          f'far, reader and window; left out {len(keys) - len(whole)})')
 
 
 def main():
