@@ -11,6 +11,10 @@ in microseconds:
   write    the terminal woken until it wakes the far end with the key (the far end: a task
            that is neither the server nor the terminal, such as cat or the kernel worker
            of a pseudo-terminal);
+  queued   of that, the woken thread's wait for a processor: short where it runs on the
+           server's processor, which is about to wait; on another one, an idle processor
+           is woken first, which under a hypervisor can take far longer. The line ends
+           with the share of keys whose thread ran on the server's processor;
   echo     the write until the terminal wakes the server with the echo's drawing, in three
            parts (over the keys where the far end woke a thread of the terminal):
   far        the write until the far end wakes a thread of the terminal with the echo;
@@ -48,18 +52,18 @@ def read_events(path):
             found = LINE.match(line)
             if found is None:
                 continue
-            comm, pid, tid, _, time, event, rest = found.groups()
+            comm, pid, tid, cpu, time, event, rest = found.groups()
             process[int(tid)] = int(pid)
             if event in ('sched:sched_waking', 'sched:sched_wakeup'):
                 target = WAKE.search(rest)
                 if target:
                     events.append(('wake', float(time), comm, int(pid), int(tid),
-                                   target.group(1), int(target.group(2))))
+                                   target.group(1), int(target.group(2)), int(cpu)))
             elif event == 'sched:sched_switch':
                 switch = SWITCH.search(rest)
                 if switch:
                     events.append(('switch', float(time), int(switch.group(1)),
-                                   int(switch.group(2))))
+                                   int(switch.group(2)), int(cpu)))
     return events, process
 
 
@@ -69,7 +73,7 @@ def running_spans(events, process, pid):
     for event in events:
         if event[0] != 'switch':
             continue
-        _, time, prev_tid, next_tid = event
+        _, time, prev_tid, next_tid, _ = event
         if prev_tid in started:
             spans.append((started.pop(prev_tid), time))
         if process.get(next_tid) == pid:
@@ -82,12 +86,18 @@ def cpu_within(spans, start, end):
 
 
 def keys_of(events, process, terminal):
-    """Each key's times (press, terminal woken, write, drawing, shown) and process."""
+    """Each key's times (press, terminal woken, running, write, drawing, shown), process, and
+    whether the woken thread ran on the processor of the server that woke it."""
     keys, key, last_press_wake = [], None, -1.0
     for event in events:
-        if event[0] != 'wake':
+        if event[0] == 'switch':
+            _, time, _, next_tid, cpu = event
+            if key is not None and 'woken' in key and 'running' not in key and \
+                    next_tid == key['woken_tid']:
+                key['running'] = time
+                key['beside_server'] = cpu == key['server_cpu']
             continue
-        _, time, waker, waker_pid, waker_tid, target, target_tid = event
+        _, time, waker, waker_pid, waker_tid, target, target_tid, cpu = event
         if waker == 'key_latency' and target == 'Xvfb':
             if time - last_press_wake > QUIET:
                 key = {'press': time}
@@ -99,6 +109,8 @@ def keys_of(events, process, terminal):
         if 'woken' not in key:
             if waker == 'Xvfb' and target == terminal:
                 key['woken'] = time
+                key['woken_tid'] = target_tid
+                key['server_cpu'] = cpu
                 key['pid'] = process.get(target_tid)
         elif 'write' not in key:
             if waker_pid == key['pid'] and target not in ('Xvfb', terminal):
@@ -137,6 +149,7 @@ def report(events, process, terminal):
     steps = {
         'key': [k['woken'] - k['press'] for k in whole],
         'write': [k['write'] - k['woken'] for k in whole],
+        'queued': [k['running'] - k['woken'] for k in whole if 'running' in k],
         'echo': [k['drawn'] - k['write'] for k in whole],
         'far': [k['reached'] - k['write'] for k in reached],
         'reader': [k.get('handed', k['reached']) - k['reached'] for k in reached],
@@ -147,8 +160,10 @@ def report(events, process, terminal):
     }
     figures = '  '.join(f'{name} {statistics.median(values) * 1e6:.0f}'
                         for name, values in steps.items() if values)
+    beside = sum(1 for k in whole if k.get('beside_server'))
     print(f'{terminal}: {figures}  (us, median of {len(whole)} keys, of {len(reached)} for '
-          f'far, reader and window; left out {len(keys) - len(whole)})')
+          f'far, reader and window; left out {len(keys) - len(whole)}; '
+          f'{100 * beside // len(whole)}% ran beside the server)')
 
 
 def main():

@@ -2,8 +2,10 @@
 # Where a typed key's time goes, in Ondrel and in the peers: runs view_bench.sh's typing
 # latency under the scheduler's trace (perf sched record, which needs root or a
 # perf_event_paranoid of -1) and prints, for each terminal, the medians of the steps of a key
-# that key_timeline.py names: the server's delivery, the key's way to its write, the echo's
-# way to the drawing, the server's report, and the terminal's running time on that way.
+# that key_timeline.py names: the server's delivery, the key's way to its write (and the
+# woken thread's wait for a processor), the echo's way to the drawing (the far end's answer,
+# a reader thread's hand-over, the window's drawing), the server's report, and the terminal's
+# running time on that way.
 # Takes view_bench.sh's program folder and its environment (VIEW_BENCH_PEERS,
 # VIEW_BENCH_KEYS); pin it as the bench is pinned:
 #
