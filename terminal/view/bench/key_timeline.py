@@ -92,8 +92,8 @@ def keys_of(events, process, terminal):
     for event in events:
         if event[0] == 'switch':
             _, time, _, next_tid, cpu = event
-            if key is not None and 'woken' in key and 'running' not in key and \
-                    next_tid == key['woken_tid']:
+            if (key is not None and 'woken' in key and 'running' not in key
+                    and next_tid == key['woken_tid']):
                 key['running'] = time
                 key['beside_server'] = cpu == key['server_cpu']
             continue
