@@ -4,10 +4,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/window/message_clock.h"
@@ -235,26 +237,39 @@ void FetchFromSourceLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& que
     guard.lock();
 }
 
-// Waits, without the lock, until the queue is woken, the source's descriptor is readable
-// or `timeout` milliseconds (-1: no limit) have passed; the source idles first, and
-// input it already holds ends the wait at once.
-void WaitOnSourceLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue, int timeout) {
+// Waits, without the lock, until the queue is woken, the source's descriptor or a watched
+// one is ready or `timeout` milliseconds (-1: no limit) have passed; the source idles first,
+// and input it already holds ends the wait at once. The watches found ready post their
+// messages.
+void WaitOnDescriptorsLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue, int timeout) {
     std::shared_ptr<MessageSource> source = queue.source;
     std::shared_ptr<ScopedDescriptor> wake = queue.wakeDescriptor;
-    const bool outerWait = queue.waitingOnSource;  // idle work may wait in a nested loop
-    queue.waitingOnSource = true;
+    const bool outerWait = queue.waitingOnDescriptors;  // idle work may wait in a nested loop
+    queue.waitingOnDescriptors = true;
+    const std::vector<DescriptorWatch> watches = queue.watches;
     guard.unlock();
-    const bool inputWaiting = source->Idle();
-    pollfd watched[2] = {{wake->Get(), POLLIN, 0}, {source->Descriptor(), POLLIN, 0}};
-    const int ready = ::poll(watched, 2, inputWaiting ? 0 : timeout);
+    const bool inputWaiting = source && source->Idle();
+    // A negative descriptor is left out of the poll: a thread without a source.
+    std::vector<pollfd> watched{{wake->Get(), POLLIN, 0},
+                                {source ? source->Descriptor() : -1, POLLIN, 0}};
+    for (const DescriptorWatch& watch : watches) {
+        watched.push_back(pollfd{watch.descriptor, POLLIN, 0});
+    }
+    const int ready = ::poll(watched.data(), watched.size(), inputWaiting ? 0 : timeout);
     if (ready > 0 && (watched[0].revents & POLLIN) != 0) {
         std::uint64_t count = 0;
         (void)!::read(wake->Get(), &count, sizeof count);
     }
-    // A failed poll tells nothing: the source then reads as though its descriptor were ready.
-    source->Waited(ready < 0 || watched[1].revents != 0);
+    if (source) {
+        // A failed poll tells nothing: the source then reads as though its descriptor were
+        // ready.
+        source->Waited(ready < 0 || watched[1].revents != 0);
+    }
     guard.lock();
-    queue.waitingOnSource = outerWait;
+    queue.waitingOnDescriptors = outerWait;
+    if (ready > 0) {
+        PostReadyWatchesLocked(queue, watches, watched.data() + 2);
+    }
 }
 
 }  // namespace
@@ -353,15 +368,20 @@ Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, b
             return taken->message == WM_QUIT ? Retrieved::Quit : Retrieved::Message;
         }
         if (!wait) {
+            // The watched descriptors are looked at only when nothing else waits: a wait
+            // looks at them anyway.
+            if (PostReadyWatchesLocked(*queue)) {
+                continue;
+            }
             return Retrieved::Nothing;
         }
         queue->idleWaiting = true;
         queue->idleFilter = filter;
         system.idleChanged.notify_all();
         const auto due = NextTimerDueLocked(*queue, filter);
-        if (queue->source) {
+        if (queue->source || !queue->watches.empty()) {
             const bool timed = due && !IsMessageClockVirtual();
-            WaitOnSourceLocked(guard, *queue, timed ? static_cast<int>(*due - now) : -1);
+            WaitOnDescriptorsLocked(guard, *queue, timed ? static_cast<int>(*due - now) : -1);
         } else if (due && !IsMessageClockVirtual()) {
             queue->wake.wait_for(guard, std::chrono::milliseconds(*due - now));
         } else {

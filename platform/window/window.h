@@ -79,11 +79,12 @@ BOOL IsWindow(HWND window);
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
 
 // Moves a window, its children of the same thread, its posted and input messages, its
-// pending sends and its timers to another thread that has a message queue (the order of
-// the moved messages is kept; they come after what the target has queued). The window
-// loses focus and capture on its old thread. FALSE with ERROR_INVALID_WINDOW_HANDLE, or
-// ERROR_INVALID_THREAD_ID when the target has no queue or has ended. May be called from
-// any thread.
+// pending sends, its timers and its descriptor watches to another thread that has a message
+// queue (the order of the moved messages is kept; they come after what the target has
+// queued). The window loses focus and capture on its old thread. FALSE with
+// ERROR_INVALID_WINDOW_HANDLE, ERROR_INVALID_THREAD_ID when the target has no queue or has
+// ended, or ERROR_NOT_ENOUGH_MEMORY when the target's wait cannot be made to watch. May be
+// called from any thread.
 BOOL MoveWindowToThread(HWND window, DWORD threadId);
 
 // Window words: GWLP_USERDATA (pointer-sized), GWL_STYLE, GWL_EXSTYLE, GWLP_ID,

@@ -2,8 +2,6 @@
 // message sources.
 #include "platform/window/window_backend.h"
 
-#include <sys/eventfd.h>
-
 #include <atomic>
 
 #include "platform/errors.h"
@@ -47,13 +45,9 @@ BOOL SetThreadMessageSource(std::shared_ptr<MessageSource> source) {
         SetLastError(ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
-    if (source && !queue->wakeDescriptor) {
-        const int descriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (descriptor < 0) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return FALSE;
-        }
-        queue->wakeDescriptor = std::make_shared<ScopedDescriptor>(descriptor);
+    if (source && !MakeWakeDescriptorLocked(*queue)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
     }
     std::swap(queue->source, source);
     guard.unlock();

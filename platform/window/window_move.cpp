@@ -1,4 +1,5 @@
-// Moving a window, with what is queued for it and its timers, to another thread.
+// Moving a window, with what is queued for it, its timers and its descriptor watches, to
+// another thread.
 #include <algorithm>
 
 #include "platform/errors.h"
@@ -41,16 +42,27 @@ BOOL MoveWindowToThread(HWND window, DWORD threadId) {
     std::vector<HWND> moving;
     for (Window* member : SubtreeLocked(*found)) {
         if (member->thread == source) {
-            member->thread = target;
             moving.push_back(member->handle);
         }
     }
     auto isMoving = [&](HWND candidate) { return IsAmong(candidate, moving); };
+    // The watched descriptors go along, for the new thread's wait.
+    const bool watching = std::any_of(source->watches.begin(), source->watches.end(),
+                                      [&](const DescriptorWatch& w) { return isMoving(w.window); });
+    if (watching && !MakeWakeDescriptorLocked(*target)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    for (HWND handle : moving) {
+        FindWindowLocked(handle)->thread = target;
+    }
     MoveEntries(source->posted, target->posted, [&](const MSG& m) { return isMoving(m.hwnd); });
     MoveEntries(source->input, target->input, [&](const MSG& m) { return isMoving(m.hwnd); });
     MoveEntries(source->sent, target->sent,
                 [&](const std::shared_ptr<SentMessage>& s) { return isMoving(s->window); });
     MoveEntries(source->timers, target->timers, [&](const Timer& t) { return isMoving(t.window); });
+    MoveEntries(source->watches, target->watches,
+                [&](const DescriptorWatch& w) { return isMoving(w.window); });
     if (isMoving(source->focus)) {
         source->focus = nullptr;
     }

@@ -1,6 +1,7 @@
 // The window system's state: the table, the threads' queues and their end, lookups.
 #include "platform/window/window_system.h"
 
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -249,6 +250,10 @@ void RemoveWindowsLocked(const std::vector<HWND>& handles) {
         queue->timers.erase(std::remove_if(queue->timers.begin(), queue->timers.end(),
                                            [&](const Timer& timer) { return dying(timer.window); }),
                             queue->timers.end());
+        queue->watches.erase(
+            std::remove_if(queue->watches.begin(), queue->watches.end(),
+                           [&](const DescriptorWatch& watch) { return dying(watch.window); }),
+            queue->watches.end());
         if (dying(queue->focus)) {
             queue->focus = nullptr;
         }
@@ -288,7 +293,19 @@ std::shared_ptr<ScopedDescriptor> WakeLaterLocked(ThreadQueue& queue) {
     // A thread outside its wait looks at its queues again, under the lock, before it waits:
     // the descriptor is written only while it waits (its own idle work within the wait
     // too). Written otherwise, it would end the thread's next wait for what it took already.
-    return queue.waitingOnSource ? queue.wakeDescriptor : nullptr;
+    return queue.waitingOnDescriptors ? queue.wakeDescriptor : nullptr;
+}
+
+bool MakeWakeDescriptorLocked(ThreadQueue& queue) {
+    if (queue.wakeDescriptor) {
+        return true;
+    }
+    const int descriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    queue.wakeDescriptor = std::make_shared<ScopedDescriptor>(descriptor);
+    return true;
 }
 
 void WakeSource(const std::shared_ptr<ScopedDescriptor>& wake) {

@@ -67,6 +67,13 @@ struct Timer {
     TIMERPROC procedure;
 };
 
+// A window's watch of a native descriptor (descriptor_watch.h).
+struct DescriptorWatch {
+    int descriptor;
+    HWND window;
+    UINT message;
+};
+
 struct ThreadQueue {
     DWORD threadId = 0;
     std::shared_ptr<ThreadRecord> record;
@@ -86,12 +93,15 @@ struct ThreadQueue {
     bool idleWaiting = false;
     Filter idleFilter;
     // An outside source of messages (a display connection), and the event descriptor that
-    // wakes the thread's wait on both.
+    // wakes the thread's wait on it and on the watched descriptors.
     std::shared_ptr<MessageSource> source;
     std::shared_ptr<ScopedDescriptor> wakeDescriptor;
-    // Set from the moment the thread leaves the lock to wait on its source until it takes
-    // the lock again (its source's idle work runs within).
-    bool waitingOnSource = false;
+    // Set from the moment the thread leaves the lock to wait on its descriptors (the wake,
+    // the source's, the watched ones) until it takes the lock again (its source's idle work
+    // runs within).
+    bool waitingOnDescriptors = false;
+    // The descriptors its windows watch (descriptor_watch.h), in the order they were watched.
+    std::vector<DescriptorWatch> watches;
 };
 
 // The values of one of a window's scroll bars (window_scroll_bars.h).
@@ -246,6 +256,9 @@ void WakeLocked(ThreadQueue& queue);
 // left. Null: that wait needs no wake.
 std::shared_ptr<ScopedDescriptor> WakeLaterLocked(ThreadQueue& queue);
 void WakeSource(const std::shared_ptr<ScopedDescriptor>& wake);
+// Makes the event descriptor that wakes the queue's wait on descriptors, when it has none;
+// false when it cannot be made.
+bool MakeWakeDescriptorLocked(ThreadQueue& queue);
 
 // The screen position of the window's client area.
 POINT ClientOriginLocked(const Window& window);

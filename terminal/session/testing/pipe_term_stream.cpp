@@ -16,6 +16,7 @@
 #include <set>
 
 #include "foundation/report.h"
+#include "platform/window/descriptor_watch.h"
 
 extern char** environ;
 
@@ -188,6 +189,12 @@ bool PipeTermStream::Connect() {
         PipeCloseEnds(ends);
         return false;
     }
+    // The session's thread hears of the bytes the socket holds.
+    if (!platform::WatchDescriptor(GetNotificationSink().GetWindow(), ends[0], kReadableMessage)) {
+        PipeCloseEnds(ends);
+        ::close(wake);
+        return false;
+    }
     socket_ = ends[0];
     if (script_) {
         scriptThread_ = std::thread([script = script_, socket = ends[1]] {
@@ -201,6 +208,7 @@ bool PipeTermStream::Connect() {
             ::close(ends[1]);
         }
         if (processId_ == 0) {
+            platform::UnwatchDescriptor(GetNotificationSink().GetWindow(), socket_);
             ::close(socket_);
             socket_ = -1;
             ::close(wake);
@@ -213,8 +221,8 @@ bool PipeTermStream::Connect() {
     AddRef();
     session_->AddRef();
     holdsReferences_ = true;
-    QueueEvent(Event{Event::Kind::State, {}, kTermStateSettingUp});
-    QueueEvent(Event{Event::Kind::State, {}, kTermStateConnected});
+    QueueEvent(Event{Event::Kind::State, kTermStateSettingUp});
+    QueueEvent(Event{Event::Kind::State, kTermStateConnected});
     reading_ = true;
     ioThread_ = std::thread([this] { RunIo(); });
     return true;
@@ -247,6 +255,7 @@ void PipeTermStream::Stop(int reason) {
     }
     stopped_ = true;
     stopping_ = true;
+    platform::UnwatchDescriptor(GetNotificationSink().GetWindow(), socket_);
     ::shutdown(socket_, SHUT_RDWR);
     WakeIo();
     if (ioThread_.joinable()) {
@@ -261,11 +270,10 @@ void PipeTermStream::Stop(int reason) {
         if (!closedQueued_) {
             // What the session has not heard yet no longer matters.
             events_.clear();
-            pendingBytes_ = 0;
         }
     }
     if (reason >= 0) {
-        QueueEvent(Event{Event::Kind::Closed, {}, reason});
+        QueueEvent(Event{Event::Kind::Closed, reason});
     }
 }
 
@@ -321,12 +329,19 @@ void PipeTermStream::QueueEvent(Event event) {
 
 platform::LRESULT PipeTermStream::OnNotify(platform::UINT message, platform::WPARAM,
                                            platform::LPARAM) {
-    if (message == kTermStreamConsumedNotice) {
+    if (message == kReadableMessage || message == kTermStreamConsumedNotice) {
         ReadOnSessionThread();
     } else if (message == kEventsMessage) {
         DeliverEvents();  // may end the object: nothing may follow
     }
     return 0;
+}
+
+void PipeTermStream::OnTimer(platform::UINT_PTR id) {
+    if (id == kRoomRetryTimer) {
+        GetNotificationSink().KillTimer(kRoomRetryTimer);
+        ReadOnSessionThread();
+    }
 }
 
 void PipeTermStream::DeliverEvents() {
@@ -342,13 +357,6 @@ void PipeTermStream::DeliverEvents() {
             continue;  // the session disconnected meanwhile
         }
         switch (event.kind) {
-            case Event::Kind::Data:
-                GetBuffer().Append(event.bytes.data(), static_cast<int>(event.bytes.size()));
-                pendingBytes_ -= static_cast<int>(event.bytes.size());
-                // What else has come is read here while the room lasts; without room the
-                // notice of the bytes' consumption reads on.
-                ReadOnSessionThread();
-                break;
             case Event::Kind::State:
                 session_->OnConnectionStateChanged(event.value, YUnicodeString(), nullptr);
                 break;

@@ -11,18 +11,14 @@
 //   a process group of its own, or a session of its own on a pseudo-terminal) or the
 //   script's thread, then reports state 4 and state 2
 //   and starts the connection's I/O thread.
-// - Every read asks ITermSession::GetReceiveRoom first and reads at most the room. The
-//   session's thread reads what the socket holds when kTermStreamConsumedNotice comes and
-//   after it appended bytes the I/O thread handed over (a few reads while the room lasts),
-//   appending them at once, so a steady stream goes without a hand-over between threads.
-//   When the socket holds nothing it wakes the I/O thread unless that waits for the socket
-//   already. The I/O thread waits for the socket (until a read of it fills what it asked
-//   for, so that the session's thread reads on; it also looks again after a quiet while),
-//   reads at most the room less what it read but the session's thread has not yet
-//   appended, and hands the bytes to the session's thread. The session's thread reads only
-//   when every handed-over byte was appended, so bytes keep their order. With no room the
-//   I/O thread waits for a wake (asking again now and then, so that a session that frees
-//   room without a notice is not left waiting).
+// - Reads are made on the session's thread, which watches the socket through the sink's
+//   window (descriptor_watch.h): once the socket holds bytes, it reads them while the room
+//   lasts (a few reads, each at most ITermSession::GetReceiveRoom), appends them at once and
+//   watches again. So an echo goes from the socket to the screen on one thread, without a
+//   hand-over. With no room it waits for kTermStreamConsumedNotice (asking again now and
+//   then, so that a session that frees room without a notice is not left waiting). The
+//   connection's I/O thread waits only for a full socket to take output again and for the
+//   end of a timed block.
 // - Write accepts what the socket takes without waiting (possibly fewer bytes than given,
 //   or none); when the socket is full, output is blocked (CanSend false, IsWriteBlocked
 //   true) until it can take more, and then the session hears OnReadyToSend and the
@@ -36,8 +32,8 @@
 //   delivered when Disconnect is called are dropped. A script must return once its end
 //   reports the connection's end (PipePeerEnd's reads and writes fail then), since
 //   Disconnect waits for it.
-// Every session callback except GetReceiveRoom comes on the thread that made the stream
-// (the session's thread), from its messages: tests pump them (message_pump.h). From
+// Every session callback comes on the thread that made the stream (the session's thread),
+// from its messages: tests pump them (message_pump.h). From
 // Connect until the final OnConnectionClosed is delivered, the stream holds a reference to
 // itself and to the session, so a session may release it right after Disconnect.
 #pragma once
@@ -65,6 +61,8 @@ class PipeTermStream : public TermStream {
 public:
     // Message on the stream's notification sink that delivers queued events.
     static constexpr platform::UINT kEventsMessage = 0x0420;
+    // Message on the stream's notification sink that tells of bytes in the socket.
+    static constexpr platform::UINT kReadableMessage = 0x0421;
 
     // A connection to the program arguments[0] (looked up on PATH when it holds no '/'),
     // started at Connect with the whole vector as its arguments.
@@ -107,11 +105,14 @@ public:
 protected:
     platform::LRESULT OnNotify(platform::UINT message, platform::WPARAM wParam,
                                platform::LPARAM lParam) override;
+    void OnTimer(platform::UINT_PTR id) override;
 
 private:
+    // The sink's timer that asks for room again.
+    static constexpr platform::UINT_PTR kRoomRetryTimer = 1;
+
     struct Event {
-        enum class Kind { Data, State, Ready, Closed } kind;
-        std::string bytes;          // Data
+        enum class Kind { State, Ready, Closed } kind;
         int value = 0;              // State: the state; Closed: the reason
         platform::DWORD error = 0;  // Closed: a read error, 0 for none
     };
@@ -126,9 +127,8 @@ private:
     void ApplyTerminalSize();
     void DeliverEvents();
     void RunIo();
-    // The I/O thread: reads once what the room allows; false when the connection ended.
-    bool ReadAvailable();
-    // The session's thread: reads and appends what the socket holds while the room lasts.
+    // The session's thread: reads and appends what the socket holds while the room lasts,
+    // then watches the socket again.
     void ReadOnSessionThread();
     void WakeIo();
     // Ends threads, socket and program; posts the final event with `reason` unless one was
@@ -149,6 +149,7 @@ private:
     std::thread ioThread_;
     std::thread scriptThread_;
     std::atomic<bool> reading_{false};
+    // The I/O thread is to end: at Stop, or once the far end ended.
     std::atomic<bool> stopping_{false};
     bool started_ = false;
     bool stopped_ = false;
@@ -165,15 +166,6 @@ private:
     bool eventsPosted_ = false;
     bool closedQueued_ = false;
     bool holdsReferences_ = false;
-    std::atomic<int> pendingBytes_{0};
-    // One reader at a time: a read, with the hand-over or append of what it got.
-    std::mutex readMutex_;
-    // The I/O thread waits for bytes (its last read emptied the socket, the session's
-    // thread found none, or a while passed without any wake).
-    std::atomic<bool> watchReads_{true};
-    // Whether the I/O thread's current wait includes the socket's bytes (it leaves them out
-    // while the session has no room).
-    std::atomic<bool> socketWatched_{false};
     std::vector<char> sessionReadBuffer_;
 
     std::atomic<int> rows_{0};

@@ -1,5 +1,5 @@
-// PipeTermStream: reading by the receive room (on the session's thread and on the I/O
-// thread), the I/O thread watching a full socket, and the write side.
+// PipeTermStream: reading by the receive room on the session's thread, the I/O thread
+// watching a full socket, and the write side.
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/errors.h"
+#include "platform/window/descriptor_watch.h"
 #include "terminal/session/testing/pipe_term_stream.h"
 
 namespace {
@@ -47,7 +48,7 @@ void PipeTermStream::BlockWrites(int milliseconds) {
         }
     }
     if (ended && !socketFull_) {
-        QueueEvent(Event{Event::Kind::Ready, {}, 0});
+        QueueEvent(Event{Event::Kind::Ready, 0, 0});
     }
     if (reading_) {
         WakeIo();
@@ -99,72 +100,38 @@ int PipeTermStream::Write(const char* bytes, int count) {
 }
 
 void PipeTermStream::ReadOnSessionThread() {
-    bool armIo = false;
-    {
-        std::lock_guard<std::mutex> lock(readMutex_);
-        if (!started_ || stopped_ || pendingBytes_ != 0) {
-            // What the I/O thread read is still on its way and must come first.
+    if (!started_ || stopped_) {
+        return;
+    }
+    for (int reads = 0; reads < kPipeSessionReads; ++reads) {
+        const int room = std::min(session_->GetReceiveRoom(), kPipeReadLimit);
+        if (room <= 0) {
+            // The notice of the bytes' consumption reads on; the timer asks again meanwhile.
+            GetNotificationSink().SetTimer(kRoomRetryTimer, kPipeRoomRetryMilliseconds);
             return;
         }
-        // The I/O thread waits for the socket unless the room ran out here.
-        armIo = true;
-        for (int reads = 0; reads < kPipeSessionReads; ++reads) {
-            const int room = std::min(session_->GetReceiveRoom(), kPipeReadLimit);
-            if (room <= 0) {
-                armIo = false;
-                break;
-            }
-            sessionReadBuffer_.resize(static_cast<std::size_t>(room));
-            const ssize_t got = ReadSocket(sessionReadBuffer_.data(), sessionReadBuffer_.size());
-            if (got <= 0) {
-                // Nothing yet, the end or an error: the I/O thread reports what it finds.
-                break;
-            }
-            GetBuffer().Append(sessionReadBuffer_.data(), static_cast<int>(got));
-        }
-    }
-    // The I/O thread is woken only when it does not wait for the socket already.
-    if (armIo && (!watchReads_.exchange(true) || !socketWatched_.load())) {
-        WakeIo();
-    }
-}
-
-bool PipeTermStream::ReadAvailable() {
-    std::string bytes;
-    {
-        std::lock_guard<std::mutex> lock(readMutex_);
-        const int room = session_->GetReceiveRoom() - pendingBytes_;
-        if (room <= 0) {
-            return true;
-        }
-        bytes.resize(static_cast<std::size_t>(std::min(room, kPipeReadLimit)));
-        const ssize_t got = ReadSocket(bytes.data(), bytes.size());
+        sessionReadBuffer_.resize(static_cast<std::size_t>(room));
+        const ssize_t got = ReadSocket(sessionReadBuffer_.data(), sessionReadBuffer_.size());
         if (got > 0) {
-            // The session's thread reads on after it appended these when they filled the
-            // read (more is on its way); after a short read, which emptied the socket,
-            // this thread goes on waiting for the next bytes (an echo comes without a wake
-            // from the session's thread first). Bytes read meanwhile join the queue behind
-            // these, and the session's thread reads only once all were appended.
-            watchReads_ = static_cast<std::size_t>(got) < bytes.size();
-            bytes.resize(static_cast<std::size_t>(got));
-            pendingBytes_ += static_cast<int>(got);
-        } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-            return true;
-        } else {
-            Event closed{Event::Kind::Closed, {}, 0};
-            if (got < 0 && !stopping_) {
-                closed.error = platform::ErrorFromErrno(errno);
-            }
-            if (!stopping_) {
-                QueueEvent(std::move(closed));
-            }
-            return false;
+            GetBuffer().Append(sessionReadBuffer_.data(), static_cast<int>(got));
+            continue;
         }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            break;
+        }
+        // The far end's end, or a read error: the I/O thread ends, and output with it.
+        stopping_ = true;
+        WakeIo();
+        Event closed{Event::Kind::Closed, 0, 0};
+        if (got < 0) {
+            closed.error = platform::ErrorFromErrno(errno);
+        }
+        QueueEvent(closed);
+        return;
     }
-    // Queued outside the read lock: the session's thread, woken by the queue's message,
-    // must not wait for this thread to let go of it.
-    QueueEvent(Event{Event::Kind::Data, std::move(bytes), 0});
-    return true;
+    // The socket is empty, or its bytes are read on at the next turn: the session's thread
+    // hears of them.
+    platform::WatchDescriptor(GetNotificationSink().GetWindow(), socket_, kReadableMessage);
 }
 
 void PipeTermStream::RunIo() {
@@ -178,40 +145,20 @@ void PipeTermStream::RunIo() {
                 if (left.count() <= 0) {
                     blocked_ = false;
                     if (!socketFull_) {
-                        QueueEvent(Event{Event::Kind::Ready, {}, 0});
+                        QueueEvent(Event{Event::Kind::Ready, 0, 0});
                     }
                 } else {
                     timeout = static_cast<int>(left.count()) + 1;
                 }
             }
         }
-        // Bytes are watched for only when the session's thread found none; else it reads
-        // them itself when it has room.
-        // Cleared before the room is looked at: a session's thread that then makes room and
-        // finds it clear wakes this thread, which looks again.
-        socketWatched_ = false;
-        const bool watching = watchReads_.load();
-        const int room = watching ? session_->GetReceiveRoom() - pendingBytes_ : 0;
-        pollfd waiting[2] = {{wake_, POLLIN, 0}, {socket_, 0, 0}};
-        socketWatched_ = room > 0;
-        if (room > 0) {
-            waiting[1].events |= POLLIN;
-        } else {
-            timeout = timeout < 0 ? kPipeRoomRetryMilliseconds
-                                  : std::min(timeout, kPipeRoomRetryMilliseconds);
-        }
-        if (socketFull_) {
-            waiting[1].events |= POLLOUT;
-        }
-        // Without interest in the socket its hang-up would wake the poll at once.
-        const nfds_t count = waiting[1].events != 0 ? 2 : 1;
+        // The socket is waited for only while it is full: its bytes are the session's
+        // thread's (a hang-up would otherwise end every wait at once).
+        pollfd waiting[2] = {{wake_, POLLIN, 0}, {socket_, POLLOUT, 0}};
+        const nfds_t count = socketFull_ ? 2 : 1;
         const int ready = ::poll(waiting, count, timeout);
         if (ready < 0 && errno != EINTR) {
             break;
-        }
-        if (ready == 0) {
-            // A quiet while: look at the socket again, whatever the session's thread did.
-            watchReads_ = true;
         }
         if ((waiting[0].revents & POLLIN) != 0) {
             std::uint64_t wakes = 0;
@@ -221,15 +168,10 @@ void PipeTermStream::RunIo() {
             break;
         }
         const short events = count == 2 ? waiting[1].revents : 0;
-        if (socketFull_ && (events & (POLLOUT | POLLHUP | POLLERR)) != 0) {
+        if ((events & (POLLOUT | POLLHUP | POLLERR)) != 0) {
             socketFull_ = false;
             if (!IsBlockedOnPurpose()) {
-                QueueEvent(Event{Event::Kind::Ready, {}, 0});
-            }
-        }
-        if (room > 0 && (events & (POLLIN | POLLHUP | POLLERR)) != 0) {
-            if (!ReadAvailable()) {
-                break;
+                QueueEvent(Event{Event::Kind::Ready, 0, 0});
             }
         }
     }

@@ -1,6 +1,6 @@
 // The pipe connection used from several threads at once: writers on threads of their own,
-// the room query of the I/O thread while the test thread appends and consumes, and reads
-// on both threads that keep the bytes' order (run under ThreadSanitizer too).
+// and a far end that writes on its own thread while the session's thread watches, reads and
+// consumes, keeping the bytes' order (run under ThreadSanitizer too).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -61,7 +61,7 @@ TEST_F(StreamThreads, WritersOnSeveralThreadsLoseNothing) {
     }
 }
 
-TEST_F(StreamThreads, TheRoomIsQueriedWhileTheSessionThreadConsumes) {
+TEST_F(StreamThreads, AStreamWrittenOnAnotherThreadArrivesWhole) {
     const std::string sent(512 * 1024, 'r');
     ASSERT_TRUE(Open(PipePeerScript([sent](PipePeerEnd& peer) { peer.Write(sent); })));
     std::string got;
@@ -74,10 +74,9 @@ TEST_F(StreamThreads, TheRoomIsQueriedWhileTheSessionThreadConsumes) {
     EXPECT_TRUE(got == sent);
 }
 
-TEST_F(StreamThreads, BytesKeepTheirOrderWhicheverThreadReadsThem) {
+TEST_F(StreamThreads, BytesKeepTheirOrderAtAnUnevenPace) {
     // Pieces of uneven size with pauses between some: the session's thread reads what it
-    // finds after each notice and the I/O thread what arrives while it watches, so both
-    // kinds of read take turns.
+    // finds after each notice and what its watch tells of, so both kinds of read take turns.
     std::string sent(768 * 1024, '\0');
     std::uint32_t seed = 7;
     for (char& byte : sent) {
