@@ -72,7 +72,9 @@ ssize_t PipeTermStream::WriteSocket(const char* bytes, std::size_t size) {
 }
 
 bool PipeTermStream::CanSend() {
-    return reading_ && !socketFull_ && !IsBlockedOnPurpose();
+    // Output ends with the far end's end, as soon as a read saw it: the I/O thread may still
+    // be on its way out when the session hears of it.
+    return reading_ && !stopping_ && !socketFull_ && !IsBlockedOnPurpose();
 }
 
 bool PipeTermStream::IsWriteBlocked(int) {
