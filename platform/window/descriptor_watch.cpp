@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/window/message_clock.h"
 #include "platform/window/message_retrieval.h"
 #include "platform/window/window_system.h"
 
@@ -82,9 +81,9 @@ bool PostReadyWatchesLocked(ThreadQueue& queue, const std::vector<DescriptorWatc
         if (watched == queue.watches.end()) {
             continue;
         }
-        queue.posted.push_back(MSG{watched->window, watched->message,
-                                   static_cast<WPARAM>(watched->descriptor), 0, GetTickCount(),
-                                   System().cursor});
+        // The queue's own thread posts these as it looks at its queue, and takes them next.
+        PostLocked(queue, watched->window, watched->message,
+                   static_cast<WPARAM>(watched->descriptor), 0);
         queue.watches.erase(watched);
         posted = true;
     }

@@ -14,15 +14,14 @@ namespace platform {
 
 using namespace windowing;
 
-namespace {
-
-// Queues the message; the descriptor returned is to be written once the lock is left (the
-// thread waiting on it then takes the lock at once).
-std::shared_ptr<ScopedDescriptor> PostLocked(ThreadQueue& queue, HWND window, UINT message,
-                                             WPARAM wParam, LPARAM lParam) {
+std::shared_ptr<ScopedDescriptor> windowing::PostLocked(ThreadQueue& queue, HWND window,
+                                                        UINT message, WPARAM wParam,
+                                                        LPARAM lParam) {
     queue.posted.push_back(MSG{window, message, wParam, lParam, GetTickCount(), System().cursor});
     return WakeLaterLocked(queue);
 }
+
+namespace {
 
 // PostMessageW, and for a broadcast whether lParam is a window of this process that the
 // user's other processes receive as its peer handle.

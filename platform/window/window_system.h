@@ -256,6 +256,10 @@ void WakeLocked(ThreadQueue& queue);
 // left. Null: that wait needs no wake.
 std::shared_ptr<ScopedDescriptor> WakeLaterLocked(ThreadQueue& queue);
 void WakeSource(const std::shared_ptr<ScopedDescriptor>& wake);
+// Queues a posted message; the descriptor returned is to be written once the lock is left
+// (the thread waiting on it then takes the lock at once).
+std::shared_ptr<ScopedDescriptor> PostLocked(ThreadQueue& queue, HWND window, UINT message,
+                                             WPARAM wParam, LPARAM lParam);
 // Makes the event descriptor that wakes the queue's wait on descriptors, when it has none;
 // false when it cannot be made.
 bool MakeWakeDescriptorLocked(ThreadQueue& queue);
